@@ -1,0 +1,155 @@
+#include "shell/core/UComon.h"
+
+#include "build_config.h"
+
+const int All_Models[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006};
+
+int Build_Device_Model() { return PLEXAR_BUILD_DEVICE_MODEL; }
+
+int Device_Model = PLEXAR_BUILD_DEVICE_MODEL;
+QString Web_Host = QStringLiteral(PLEXAR_BUILD_WEB_HOST);
+QString Maker_Web_Name = QStringLiteral(PLEXAR_BUILD_MAKER_WEB_NAME);
+
+const QString SW_Codes[12] = {
+    "SWPelmo", "SWBrelix", "SWDaskel", "SWMirkel", "SWVendra", "SWKalvo",
+    "SWGarvo", "SWLuntar", "SWSulvo", "SWHeskar", "SWCobrin", "SWQuibbo",
+};
+
+const QString SW_Descriptions[12] = {
+    "J1939 / Modbus Slave - Converter",
+    "J1939 / Modbus TCP Slave - Converter",
+    "J1939 / Modbus TCP Master - Converter",
+    "J1939 / Ethernet - Converter",
+    "J1939 / CANopen - Converter",
+    "J1939 / Modbus Master - Converter",
+    "J1939 / CAN - Converter",
+    "J1939 / Modbus TCP Slave - Converter",
+    "J1939 / PROFIBUS Slave - Converter",
+    "J1939 / Ethernet - Converter",
+    "J1939 / CAN - Converter",
+    "J1939 / CAN - Converter",
+};
+
+const QString SW_Codes_Check[11] = {
+    "SWPelmo", "SWBrelix", "SWDaskel", "SWMirkel", "SWVendra", "SWKalvo",
+    "SWGarvo", "SWLuntar", "SWSulvo", "SWHeskar", "SWCobrin",
+};
+
+namespace {
+const char* const Versions[12] = {"1.101", "1.001", "1.204", "1.100", "1.100", "1.402",
+                                  "1.102", "3.300", "1.000", "2.001", "1.002", "1.100"};
+const char* const Names[12] = {"Pelmo", "Brelix", "Daskel", "Mirkel", "Vendra", "Kalvo",
+                               "Garvo", "Luntar", "Sulvo", "Heskar", "Cobrin", "Quibbo"};
+} // namespace
+
+int Model_Index(int model)
+{
+    if (model >= 0 && model <= 10)
+        return model;
+    if (model == MODEL_QUIBBO)
+        return 11;
+    return -1;
+}
+
+QString SW_Version(int model)
+{
+    const int i = Model_Index(model);
+    return i < 0 ? QString() : QString::fromLatin1(Versions[i]);
+}
+
+QString Doc_Code(int model)
+{
+    const int i = Model_Index(model);
+    if (i < 0 || model == MODEL_QUIBBO)
+        return QString();
+    return QStringLiteral("MN") + QString::fromLatin1(Names[i]);
+}
+
+QString Model_Name(int model)
+{
+    const int i = Model_Index(model);
+    return i < 0 ? QString() : QString::fromLatin1(Names[i]);
+}
+
+QString Project_Name;
+QString Project_Folder;
+QString Projects_Folder;
+QString Exe_Folder;
+QString Master_Folder;
+QString Language_Folder;
+QString Window_Caption;
+QString SW_Code_Text;
+QString SW_Desc_Text;
+QString Last_IP;
+int Update_Option_Index = 0;
+bool Update_Read_Back = false;
+QString Language_Name;
+bool Internet_Enabled = false;
+bool Update_Check_Enabled = false;
+
+QString ParGen_File;
+QString J1939_Receive_File;
+QString Define_J1939_Rec_File;
+QString J1939_Transmit_File;
+QString Define_J1939_Tra_File;
+QString Modbus_Write_Req_File;
+QString Modbus_Read_Req_File;
+QString Modbus_Read_Req_DM1_File;
+QString Define_Alarms_DM1_File;
+QString CANopen_TPDO_File;
+QString CANopen_RPDO_File;
+QString SDO_Server_Read_File;
+QString SDO_Server_Write_File;
+QString SDO_Client_File;
+QString NodeGuard_File;
+QString NodeGuard_J1939_File;
+QString CAN_Receive_File;
+QString CAN_Transmit_File;
+
+void Set_Files()
+{
+    const bool variant_names = Device_Model == MODEL_LUNTAR || Device_Model == MODEL_HESKAR;
+    auto path = [](const char* name) { return Project_Folder + QLatin1Char('/') + QLatin1String(name); };
+
+    ParGen_File = path("ParGen.xml");
+    J1939_Receive_File = path(variant_names ? "RCobDef.xml" : "J1939_Receive.xml");
+    Define_J1939_Rec_File = path(variant_names ? "RInfoCob.xml" : "Define_J1939_Rec.xml");
+    J1939_Transmit_File = path(variant_names ? "TCobDef.xml" : "J1939_Transmit.xml");
+    Define_J1939_Tra_File = path(variant_names ? "TInfoCob.xml" : "Define_J1939_Tra.xml");
+    Modbus_Write_Req_File = path("Modbus_Write_Req.xml");
+    Modbus_Read_Req_File = path("Modbus_Read_Req.xml");
+    Modbus_Read_Req_DM1_File = path("Modbus_Read_Req_DM1.xml");
+    Define_Alarms_DM1_File = path("Define_Alarms_DM1.xml");
+    CANopen_TPDO_File = path("CANopen_TPDO.xml");
+    CANopen_RPDO_File = path("CANopen_RPDO.xml");
+    SDO_Server_Read_File = path("CANopen_Define_Server_SDO_Read.xml");
+    SDO_Server_Write_File = path("CANopen_Define_Server_SDO_Write.xml");
+    SDO_Client_File = path("CANopen_Define_Client_SDO.xml");
+    NodeGuard_File = path("CANopen_Define_NodeGuard.xml");
+    NodeGuard_J1939_File = path("CANopen_Define_NG_J1939_Frames.xml");
+    CAN_Receive_File = path("CAN_Define_Receive.xml");
+    CAN_Transmit_File = path("CAN_Define_Transmit.xml");
+}
+
+void Reset_Shared_State()
+{
+    Device_Model = PLEXAR_BUILD_DEVICE_MODEL;
+    Web_Host = QStringLiteral(PLEXAR_BUILD_WEB_HOST);
+    Maker_Web_Name = QStringLiteral(PLEXAR_BUILD_MAKER_WEB_NAME);
+    Project_Name.clear();
+    Project_Folder.clear();
+    Projects_Folder.clear();
+    Exe_Folder.clear();
+    Master_Folder.clear();
+    Language_Folder.clear();
+    Window_Caption.clear();
+    SW_Code_Text.clear();
+    SW_Desc_Text.clear();
+    Last_IP.clear();
+    Update_Option_Index = 0;
+    Update_Read_Back = false;
+    Language_Name.clear();
+    Internet_Enabled = false;
+    Update_Check_Enabled = false;
+    Set_Files();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Shared state of the configurator: the model of this build and its constants, the program
+// folders, the open project with its eighteen file paths, and the values of the settings file.
+// Everything lives in the one GUI thread; readers use the variables directly.
+
+#include <QString>
+#include <QStringList>
+
+// Model codes (values of Device_Model).
+enum : int {
+    MODEL_PELMO = 0,
+    MODEL_BRELIX = 1,
+    MODEL_DASKEL = 2,
+    MODEL_MIRKEL = 3,
+    MODEL_VENDRA = 4,
+    MODEL_KALVO = 5,
+    MODEL_GARVO = 6,
+    MODEL_LUNTAR = 7,
+    MODEL_SULVO = 8,
+    MODEL_HESKAR = 9,
+    MODEL_COBRIN = 10,
+    MODEL_QUIBBO = 1006,
+};
+
+// The twelve model codes in table order (index 0..10 for models 0..10, index 11 for Quibbo).
+extern const int All_Models[12];
+
+// The converter model. Set from the build setting at program start; tests set it to run
+// another model's branch.
+extern int Device_Model;
+// The build's own model (CMake setting Device_Model).
+int Build_Device_Model();
+
+constexpr int NUM_DATA_BYTES_Daskel = 2000;
+constexpr int NUM_DM1_BYTES_Daskel = 100;
+
+// Host (optionally "host:port") of the maker's web server, and the maker's name in captions.
+// Build settings; tests may change them.
+extern QString Web_Host;
+extern QString Maker_Web_Name;
+
+// Model table.
+extern const QString SW_Codes[12];
+extern const QString SW_Descriptions[12];
+extern const QString SW_Codes_Check[11];
+
+// Index of a model in the model table (0..11), -1 for an unknown code.
+int Model_Index(int model);
+// Software version of the configurator for a model ("3.300" for Luntar).
+QString SW_Version(int model);
+// Document code of a model ("MNLuntar"); empty for Quibbo.
+QString Doc_Code(int model);
+// Model name ("Luntar").
+QString Model_Name(int model);
+
+// Program state.
+extern QString Project_Name;
+extern QString Project_Folder;
+extern QString Projects_Folder;
+extern QString Exe_Folder;
+extern QString Master_Folder;
+extern QString Language_Folder;
+extern QString Window_Caption;
+extern QString SW_Code_Text;
+extern QString SW_Desc_Text;
+extern QString Last_IP;
+extern int Update_Option_Index;
+extern bool Update_Read_Back;
+extern QString Language_Name;
+extern bool Internet_Enabled;
+extern bool Update_Check_Enabled;
+
+// Project file paths (Project_Folder + "/" + file name; "/" + file name while no project is open).
+extern QString ParGen_File;
+extern QString J1939_Receive_File;
+extern QString Define_J1939_Rec_File;
+extern QString J1939_Transmit_File;
+extern QString Define_J1939_Tra_File;
+extern QString Modbus_Write_Req_File;
+extern QString Modbus_Read_Req_File;
+extern QString Modbus_Read_Req_DM1_File;
+extern QString Define_Alarms_DM1_File;
+extern QString CANopen_TPDO_File;
+extern QString CANopen_RPDO_File;
+extern QString SDO_Server_Read_File;
+extern QString SDO_Server_Write_File;
+extern QString SDO_Client_File;
+extern QString NodeGuard_File;
+extern QString NodeGuard_J1939_File;
+extern QString CAN_Receive_File;
+extern QString CAN_Transmit_File;
+
+// Sets the eighteen project file paths from Project_Folder and Device_Model.
+// Reads no file and cannot fail.
+void Set_Files();
+
+// Puts every variable of the program state back to its start value (empty, 0, False) and
+// Device_Model, Web_Host and Maker_Web_Name to the build's settings. For tests.
+void Reset_Shared_State();

@@ -1,0 +1,24 @@
+#include "shell/core/ULanguage.h"
+
+#include "shell/core/UComon.h"
+#include "shell/core/lang_texts_data.h"
+
+QStringList Lang_Texts;
+int Lang_Count = 0;
+
+void Build_English_Texts()
+{
+    Lang_Texts.clear();
+    Lang_Texts.reserve(Built_In_Text_Count);
+    for (int i = 0; i < Built_In_Text_Count; ++i) {
+        QString text = QString::fromUtf16(Built_In_Texts[i]);
+        text.replace(QStringLiteral("{Maker_Web_Name}"), Maker_Web_Name);
+        Lang_Texts.append(text);
+    }
+    Lang_Count = Built_In_Text_Count;
+}
+
+QString LT(int n)
+{
+    return n >= 0 && n < Lang_Texts.size() ? Lang_Texts.at(n) : QString();
+}

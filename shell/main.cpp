@@ -1,0 +1,8 @@
+// Entry of the configurator.
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Look shared by every form of the configurator: background colour RGB(248, 247, 237),
+// Verdana 8 pt (a standard sans font where Verdana is missing), controls placed at fixed
+// positions, and (all but the about box) a title area with L_SW_Code and L_SW_Desc.
+
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+#include <QRgb>
+
+constexpr QRgb Form_Colour = 0xFFF8F7ED; // RGB(248, 247, 237)
+
+// Verdana 8 pt, or the standard sans font when Verdana is not installed.
+QFont Plexar_Font(int point_size = 8, bool bold = false);
+
+// Background colour and font of a form.
+void Apply_Form_Style(QWidget* form);
+
+// Adds the title area: L_SW_Code (grey, 32 px high, SW_Code_Text) and L_SW_Desc (grey bold,
+// SW_Desc_Text).
+struct Title_Area {
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+};
+Title_Area Add_Title_Area(QWidget* form, int left = 16, int code_top = 8, int desc_top = 42);
+
+// A label at a fixed position, its text plain.
+QLabel* Make_Label(QWidget* parent, const QString& object_name, int left, int top, const QString& text = QString());
+
+// Base of the configurator's modal dialogs. Enter in an edit field never presses a button;
+// Esc runs Cancel_Requested (the dialog's Cancel), which by default rejects.
+class TPlexarDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPlexarDialog(QWidget* parent = nullptr, bool with_title_area = true);
+
+    // Applies the interface texts of the dialog (captions, hints). Dialogs override it.
+    virtual void Set_Lang() {}
+
+    // Client size of the dialog (fixed border).
+    void Set_Client_Size(int width, int height);
+
+    QLabel* L_SW_Code = nullptr;
+    QLabel* L_SW_Desc = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Esc and the window's close button come here; the default rejects the dialog.
+    virtual void Cancel_Requested() { reject(); }
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,42 @@
+#include "shell/core/UComon.h"
+
+#include <gtest/gtest.h>
+
+class SharedState : public ::testing::Test {
+protected:
+    void TearDown() override { Reset_Shared_State(); }
+};
+
+TEST_F(SharedState, ProjectFilePathsFollowTheModel)
+{
+    Project_Folder = QStringLiteral("/conf/PROJECTS/Plant1");
+    Device_Model = MODEL_LUNTAR;
+    Set_Files();
+    EXPECT_EQ(J1939_Receive_File, QStringLiteral("/conf/PROJECTS/Plant1/RCobDef.xml"));
+    EXPECT_EQ(Define_J1939_Tra_File, QStringLiteral("/conf/PROJECTS/Plant1/TInfoCob.xml"));
+    EXPECT_EQ(CAN_Transmit_File, QStringLiteral("/conf/PROJECTS/Plant1/CAN_Define_Transmit.xml"));
+    Device_Model = MODEL_PELMO;
+    Set_Files();
+    EXPECT_EQ(J1939_Receive_File, QStringLiteral("/conf/PROJECTS/Plant1/J1939_Receive.xml"));
+    Device_Model = MODEL_HESKAR;
+    Set_Files();
+    EXPECT_EQ(J1939_Transmit_File, QStringLiteral("/conf/PROJECTS/Plant1/TCobDef.xml"));
+    Project_Folder.clear();
+    Set_Files();
+    EXPECT_EQ(ParGen_File, QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(SDO_Client_File, QStringLiteral("/CANopen_Define_Client_SDO.xml"));
+}
+
+TEST_F(SharedState, ModelTable)
+{
+    EXPECT_EQ(Model_Index(MODEL_QUIBBO), 11);
+    EXPECT_EQ(Model_Index(11), -1);
+    EXPECT_EQ(SW_Codes[Model_Index(MODEL_QUIBBO)], QStringLiteral("SWQuibbo"));
+    EXPECT_EQ(SW_Version(MODEL_QUIBBO), QStringLiteral("1.100"));
+    EXPECT_TRUE(Doc_Code(MODEL_QUIBBO).isEmpty());
+    EXPECT_EQ(SW_Version(MODEL_LUNTAR), QStringLiteral("3.300"));
+    EXPECT_EQ(Doc_Code(MODEL_KALVO), QStringLiteral("MNKalvo"));
+    EXPECT_EQ(SW_Descriptions[MODEL_SULVO], QStringLiteral("J1939 / PROFIBUS Slave - Converter"));
+    EXPECT_EQ(SW_Codes_Check[10], QStringLiteral("SWCobrin"));
+    EXPECT_EQ(Build_Device_Model(), 7);
+}
