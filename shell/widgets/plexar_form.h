@@ -37,6 +37,10 @@ public:
     // Applies the interface texts of the dialog (captions, hints). Dialogs override it.
     virtual void Set_Lang() {}
 
+    // Called by Show_Dialog before each modal show with the caller's argument (for example the
+    // combined update dialog's form type). Default: nothing.
+    virtual void Prepare(int arg) {}
+
     // Client size of the dialog (fixed border).
     void Set_Client_Size(int width, int height);
 
