@@ -48,3 +48,36 @@ int Show_Dialog(Dialog_Id id, int arg)
 }
 
 void Set_Show_Dialog_Hook(Show_Dialog_Fn hook) { show_hook = std::move(hook); }
+
+namespace {
+std::function<void()> main_window_lang;
+} // namespace
+
+void Set_Main_Window_Lang(std::function<void()> main_window_set_lang)
+{
+    main_window_lang = std::move(main_window_set_lang);
+}
+
+void Change_Language()
+{
+    if (main_window_lang)
+        main_window_lang();
+    static const Dialog_Id order[] = {
+        Dialog_Id::FNew_Project, Dialog_Id::FOpenConf, Dialog_Id::FParGen, Dialog_Id::FBootCAN,
+        Dialog_Id::FBootTCP, Dialog_Id::FSoftOptions, Dialog_Id::FReceiveJ1939,
+        Dialog_Id::FTransmitJ1939, Dialog_Id::FDefineRecJ1939, Dialog_Id::FDefineTransJ1939,
+        Dialog_Id::FModbusWriteRequest, Dialog_Id::FModbusReadRequest,
+        Dialog_Id::FReceive_J1939_Daskel, Dialog_Id::FTransmit_J1939_Daskel,
+        Dialog_Id::FModbusReadReq_Kalvo, Dialog_Id::FModbusWriteReq_Kalvo,
+        Dialog_Id::FDefine_Client_SDO, Dialog_Id::FDefine_NodeGuard, Dialog_Id::FDefine_RPDO,
+        Dialog_Id::FDefine_Server_SDO_Read, Dialog_Id::FDefine_Server_SDO_Write,
+        Dialog_Id::FDefine_TPDO, Dialog_Id::FReceive_J1939_Frame_Vendra,
+        Dialog_Id::FTransmit_J1939_Frame_Vendra, Dialog_Id::FTransmit_J1939_Frame_Atmel_Luntar,
+        Dialog_Id::FDefineDM1_J1939, Dialog_Id::FModbusReadRequest_DM1_J1939,
+    };
+    static_assert(sizeof(order) / sizeof(order[0]) == 27);
+    for (Dialog_Id id : order) {
+        if (TPlexarDialog* d = Dialog(id))
+            d->Set_Lang();
+    }
+}

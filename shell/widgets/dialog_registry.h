@@ -59,3 +59,9 @@ int Show_Dialog(Dialog_Id id, int arg = 0);
 // Test hook: called instead of showing while set.
 using Show_Dialog_Fn = std::function<int(Dialog_Id id, int arg)>;
 void Set_Show_Dialog_Hook(Show_Dialog_Fn hook);
+
+// Re-applies the interface texts after a language change: the main window's Set_Lang (set
+// with Set_Main_Window_Lang), then Set_Lang of the 27 dialogs that follow a change at once,
+// in their fixed order. The other dialogs take their texts at creation or at each show.
+void Change_Language();
+void Set_Main_Window_Lang(std::function<void()> main_window_set_lang);
