@@ -1,0 +1,60 @@
+#include "editors/core/project_xml.h"
+#include "shell/core/file_save.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(ProjectXml, RootIsTheFirstTopLevelNode)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("a.xml");
+    Write_Test_File(plain, "<Par_Gen><A>1</A><B> x </B><A>2</A></Par_Gen><!--SW_VERSION = 3.300-->");
+    bool found = false;
+    EXPECT_EQ(Read_ParGen_Element(plain, "A", &found), QStringLiteral("1")); // first of the name counts
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Read_ParGen_Element(plain, "B"), QStringLiteral(" x "));
+    EXPECT_EQ(Read_ParGen_Element(plain, "a", &found), QString()); // names are case-sensitive
+    EXPECT_FALSE(found);
+
+    // A declaration or a comment in front of the root leaves no usable root.
+    const QString declared = dir.filePath("b.xml");
+    Write_Test_File(declared, "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>");
+    EXPECT_EQ(Read_ParGen_Element(declared, "A", &found), QString());
+    EXPECT_FALSE(found);
+    const QString commented = dir.filePath("c.xml");
+    Write_Test_File(commented, "<!-- x --><Par_Gen><A>1</A></Par_Gen>");
+    const Project_Xml x = Load_Project_Xml(commented);
+    EXPECT_TRUE(x.well_formed);
+    EXPECT_TRUE(x.root.isNull());
+
+    const QString broken = dir.filePath("d.xml");
+    Write_Test_File(broken, "<Par_Gen><A>1</Par_Gen>");
+    const Project_Xml y = Load_Project_Xml(broken);
+    EXPECT_TRUE(y.exists);
+    EXPECT_FALSE(y.well_formed);
+    EXPECT_FALSE(y.error.isEmpty());
+    EXPECT_FALSE(Load_Project_Xml(dir.filePath("missing.xml")).exists);
+}
+
+TEST(ProjectXml, TextsXmlCannotHold)
+{
+    EXPECT_TRUE(Xml_Can_Hold(QStringLiteral("a & b <c> \"d\"\t\r\n")));
+    EXPECT_FALSE(Xml_Can_Hold(QStringLiteral("a\x01")));
+    EXPECT_FALSE(Xml_Can_Hold(QString(QChar(0xD800))));
+    EXPECT_TRUE(Xml_Can_Hold(QString::fromUtf8("\xF0\x9F\x98\x80")));
+}
+
+TEST(FileSave, ReplacesWholeOrKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.bin");
+    QString error;
+    ASSERT_TRUE(Save_File_Atomic(path, "first", &error));
+    ASSERT_TRUE(Save_File_Atomic(path, "second", &error));
+    EXPECT_EQ(Read_Test_File(path), QByteArray("second"));
+    EXPECT_FALSE(Save_File_Atomic(dir.filePath("no/such/folder/f.bin"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
