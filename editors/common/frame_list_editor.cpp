@@ -1,0 +1,291 @@
+#include "editors/common/frame_list_editor.h"
+
+#include "shell/widgets/message_box.h"
+
+#include <QComboBox>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStringListModel>
+
+TFrame_List_Editor::TFrame_List_Editor(QWidget* parent)
+    : TPlexarDialog(parent)
+{
+    L_J1939_Frame_Desc1 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc1"), 0, 0);
+    L_J1939_Frame_Desc2 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc2"), 0, 0);
+    L_List_Desc1 = Make_Label(this, QStringLiteral("L_List_Desc1"), 0, 0);
+    L_List_Desc2 = Make_Label(this, QStringLiteral("L_List_Desc2"), 0, 0);
+
+    LB_J1939_Frames = new QListWidget(this);
+    LB_J1939_Frames->setObjectName(QStringLiteral("LB_J1939_Frames"));
+    LB_Entries = new QListWidget(this);
+    for (QListWidget* lb : {LB_J1939_Frames, LB_Entries}) {
+        lb->setSelectionMode(QAbstractItemView::SingleSelection);
+        lb->setUniformItemSizes(true);
+    }
+
+    auto button = [this](const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    Btn_Create = button("Btn_Create");
+    Btn_Modify = button("Btn_Modify");
+    Btn_Delete = button("Btn_Delete");
+    Btn_Copy = button("Btn_Copy");
+    Btn_Paste = button("Btn_Paste");
+    Btn_OK = button("Btn_OK");
+    Btn_Cancel = button("Btn_Cancel");
+    for (QPushButton* b : {Btn_Create, Btn_Modify, Btn_Delete, Btn_Copy, Btn_Paste})
+        connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    connect(Btn_OK, &QPushButton::clicked, this, &TFrame_List_Editor::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, [this] { reject(); });
+
+    // Selection changes by mouse or keyboard, and a click on the selected line, refresh alike.
+    connect(LB_J1939_Frames, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!Updating)
+            LB_J1939_FramesClick();
+    });
+    connect(LB_J1939_Frames, &QListWidget::itemClicked, this, [this] { LB_J1939_FramesClick(); });
+    connect(LB_Entries, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!Updating)
+            LB_EntriesClick();
+    });
+    connect(LB_Entries, &QListWidget::itemClicked, this, [this] { LB_EntriesClick(); });
+
+    Byte_Model = new QStringListModel(this);
+}
+
+void TFrame_List_Editor::Add_Byte_List(QComboBox* list)
+{
+    list->setModel(Byte_Model);
+    if (auto* view = qobject_cast<QListView*>(list->view()))
+        view->setUniformItemSizes(true);
+    Byte_Lists.append(list);
+    Add_Choice_List(list);
+}
+
+void TFrame_List_Editor::Add_Choice_List(QComboBox* list)
+{
+    list->setEditable(false);
+    Choice_Lists.append(list);
+}
+
+bool TFrame_List_Editor::Choice_Missing() const
+{
+    for (const QComboBox* list : Choice_Lists) {
+        if (list->currentIndex() < 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+int Selected_Row(const QListWidget* lb)
+{
+    const int row = lb->currentRow();
+    if (row < 0)
+        return -1;
+    const QListWidgetItem* item = lb->item(row);
+    return item && item->isSelected() ? row : -1;
+}
+} // namespace
+
+int TFrame_List_Editor::Selected_Frame() const
+{
+    const int k = Selected_Row(LB_J1939_Frames);
+    return k >= 0 && k < Frame_Count() ? k : -1;
+}
+
+int TFrame_List_Editor::Selected_Entry() const
+{
+    const int k = Selected_Frame();
+    if (k < 0)
+        return -1;
+    const int i = Selected_Row(LB_Entries);
+    return i >= 0 && i < Entry_Count(k) ? i : -1;
+}
+
+void TFrame_List_Editor::Aggiorna_Lista_Frame()
+{
+    Updating = true;
+    LB_J1939_Frames->clear();
+    for (int k = 0; k < Frame_Count(); ++k)
+        LB_J1939_Frames->addItem(Frame_Text(k));
+    LB_J1939_Frames->setCurrentRow(-1);
+    Updating = false;
+}
+
+void TFrame_List_Editor::Aggiorna_Lista_Entries()
+{
+    Updating = true;
+    LB_Entries->clear();
+    const int k = Selected_Frame();
+    if (k >= 0) {
+        for (int i = 0; i < Entry_Count(k); ++i)
+            LB_Entries->addItem(Entry_Text(k, i));
+    }
+    LB_Entries->setCurrentRow(-1);
+    Updating = false;
+}
+
+void TFrame_List_Editor::Aggiorna_Green_Fields()
+{
+    const int k = Selected_Frame();
+    const int i = Selected_Entry();
+    if (k >= 0 && i >= 0)
+        Show_Entry(k, i);
+    else
+        Clear_Panel();
+}
+
+void TFrame_List_Editor::Aggiorna_Lista_Byte()
+{
+    const int k = Selected_Frame();
+    const int count = k >= 0 ? Frame_Byte_Count(k) : 0;
+    QStringList items;
+    items.reserve(count + 1);
+    items.append(None_Text());
+    const QString byte = Byte_Text();
+    for (int n = 1; n <= count; ++n)
+        items.append(byte + QString::number(n));
+    Byte_Model->setStringList(items);
+    for (QComboBox* list : Byte_Lists)
+        list->setCurrentIndex(0);
+    After_Byte_Refill();
+}
+
+void TFrame_List_Editor::LB_J1939_FramesClick()
+{
+    Aggiorna_Lista_Entries();
+    Aggiorna_Green_Fields();
+    Aggiorna_Lista_Byte();
+    After_Frame_Click();
+}
+
+void TFrame_List_Editor::LB_EntriesClick()
+{
+    Aggiorna_Green_Fields();
+}
+
+QString TFrame_List_Editor::Unreadable_Frame_Table_Text(const QString& path, const QString& error)
+{
+    return QStringLiteral("The J1939 frame table cannot be read:\n%1\n%2\n\n"
+                          "Nothing can be saved here until the frame table is mended, so that the saved "
+                          "file is not replaced by one without entries.")
+        .arg(path, error);
+}
+
+QString TFrame_List_Editor::Refused_Save_Text()
+{
+    return QStringLiteral("Not saved: the J1939 frame table could not be read, and saving now would "
+                          "replace the saved file by one without entries. Press Cancel, mend the frame table "
+                          "and open this window again.");
+}
+
+QString TFrame_List_Editor::No_Choice_Text()
+{
+    return QStringLiteral("Error!! The selected J1939 frame does not offer the chosen byte: choose a byte or None in every list");
+}
+
+void TFrame_List_Editor::FormShow()
+{
+    const Load_Report r = Load_Lists();
+    Frame_Table_Bad = r.frame_table_unreadable;
+    Aggiorna_Lista_Frame();
+    Aggiorna_Lista_Entries();
+    Aggiorna_Green_Fields();
+    Aggiorna_Lista_Byte();
+    if (r.frame_table_unreadable)
+        Error_Box(this, Unreadable_Frame_Table_Text(r.frame_file, r.frame_error));
+    else if (r.entries_unreadable)
+        Error_Box(this, r.entries_error);
+}
+
+void TFrame_List_Editor::showEvent(QShowEvent* event)
+{
+    TPlexarDialog::showEvent(event);
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(Desc_Text);
+        L_SW_Desc->adjustSize();
+    }
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrame_List_Editor::Create_Entry()
+{
+    const int k = Selected_Frame();
+    if (k < 0)
+        return;
+    const QString error = Check_Panel(k, -1);
+    if (!error.isEmpty()) {
+        Error_Box(this, error);
+        return;
+    }
+    if (Choice_Missing()) {
+        Error_Box(this, No_Choice_Text());
+        return;
+    }
+    Store_Panel(k, -1);
+    Aggiorna_Lista_Entries();
+}
+
+void TFrame_List_Editor::Modify_Entry()
+{
+    const int k = Selected_Frame();
+    const int i = Selected_Entry();
+    if (k < 0 || i < 0)
+        return;
+    const QString error = Check_Panel(k, i);
+    if (!error.isEmpty()) {
+        Error_Box(this, error);
+        return;
+    }
+    if (Choice_Missing()) {
+        Error_Box(this, No_Choice_Text());
+        return;
+    }
+    Store_Panel(k, i);
+    Aggiorna_Lista_Entries();
+}
+
+void TFrame_List_Editor::Btn_Click(QPushButton* sender)
+{
+    if (sender == Btn_Create) {
+        Create_Entry();
+    } else if (sender == Btn_Modify) {
+        Modify_Entry();
+    } else if (sender == Btn_Delete) {
+        const int k = Selected_Frame();
+        const int i = Selected_Entry();
+        if (k < 0 || i < 0)
+            return;
+        Remove_Entry(k, i);
+        Aggiorna_Lista_Entries();
+    } else if (sender == Btn_Copy) {
+        const int k = Selected_Frame();
+        const int i = Selected_Entry();
+        if (k < 0 || i < 0)
+            return;
+        Copy_Entry(k, i);
+    } else if (sender == Btn_Paste) {
+        Paste_Buffer();
+    }
+}
+
+void TFrame_List_Editor::Btn_OKClick()
+{
+    if (Frame_Table_Bad) {
+        Error_Box(this, Refused_Save_Text());
+        return;
+    }
+    QString error;
+    if (!Save_Lists(&error)) {
+        Error_Box(this, error);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// List editor over the J1939 frame table: a list of the frames, the list of the entries mapped
+// onto the selected frame, and a panel that creates, changes, deletes, copies and pastes one
+// entry. The frames come from the frame table file at every show; OK writes the editor's own
+// file whole, Cancel writes nothing. A configuration (register maps, server SDOs) supplies the
+// entries, their panel, checks and file layout through the hooks below.
+
+#include "shell/widgets/plexar_form.h"
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QStringListModel;
+
+class TFrame_List_Editor : public TPlexarDialog {
+    Q_OBJECT
+public:
+    explicit TFrame_List_Editor(QWidget* parent = nullptr);
+
+    // Frame list with its two labels, entry list with its two labels, buttons.
+    QLabel* L_J1939_Frame_Desc1 = nullptr;
+    QLabel* L_J1939_Frame_Desc2 = nullptr;
+    QListWidget* LB_J1939_Frames = nullptr;
+    QLabel* L_List_Desc1 = nullptr;
+    QLabel* L_List_Desc2 = nullptr;
+    QListWidget* LB_Entries = nullptr;
+    QPushButton* Btn_Create = nullptr;
+    QPushButton* Btn_Modify = nullptr;
+    QPushButton* Btn_Delete = nullptr;
+    QPushButton* Btn_Copy = nullptr;
+    QPushButton* Btn_Paste = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+
+    // Position of the selected frame, -1 when no valid frame is selected.
+    int Selected_Frame() const;
+    // Position of the selected entry of the selected frame, -1 when none is valid.
+    int Selected_Entry() const;
+
+    // True after a show found the frame table present but unreadable: OK then refuses to save.
+    bool Frame_Table_Unreadable() const { return Frame_Table_Bad; }
+
+    // Rebuilds the frame list (nothing selected afterwards).
+    void Aggiorna_Lista_Frame();
+    // Rebuilds the entry list from the selected frame (nothing selected afterwards).
+    void Aggiorna_Lista_Entries();
+    // Shows the selected entry in the panel, or clears the panel.
+    void Aggiorna_Green_Fields();
+    // Refills the byte lists for the selected frame and selects "None" in each.
+    void Aggiorna_Lista_Byte();
+
+    // Loads both files and resets the lists (run at every show).
+    void FormShow();
+    // Shared by Create, Modify, Delete, Copy and Paste.
+    void Btn_Click(QPushButton* sender);
+    // Writes the editor's file and closes with OK.
+    void Btn_OKClick();
+
+    void LB_J1939_FramesClick();
+    void LB_EntriesClick();
+
+    // Fixed texts of the two refusals that protect the editor's file.
+    static QString Unreadable_Frame_Table_Text(const QString& path, const QString& error);
+    static QString Refused_Save_Text();
+    // Shown when Create or Modify find a list without a choice (a pasted or loaded byte number
+    // that the selected frame does not offer); nothing is stored then.
+    static QString No_Choice_Text();
+
+protected:
+    // What a show read.
+    struct Load_Report {
+        QString frame_file;
+        bool frame_table_unreadable = false;
+        QString frame_error;
+        QString entry_file;
+        bool entries_unreadable = false;
+        QString entries_error;
+    };
+
+    // Configuration hooks.
+    virtual int Frame_Count() const = 0;
+    virtual QString Frame_Text(int frame) const = 0;
+    virtual int Frame_Byte_Count(int frame) const = 0;
+    virtual int Entry_Count(int frame) const = 0;
+    virtual QString Entry_Text(int frame, int entry) const = 0;
+    virtual QString None_Text() const = 0;
+    virtual QString Byte_Text() const = 0;
+    // Discards the lists and reads the frame table and the editor's file.
+    virtual Load_Report Load_Lists() = 0;
+    // Writes the editor's file; false with the reason on failure.
+    virtual bool Save_Lists(QString* error) = 0;
+    // Panel <-> entries.
+    virtual void Show_Entry(int frame, int entry) = 0;
+    virtual void Clear_Panel() = 0;
+    // Error text of the panel's values for a new entry (entry = -1) or for that entry; empty if valid.
+    virtual QString Check_Panel(int frame, int entry) const = 0;
+    // Stores the panel into a new entry appended to the frame (entry = -1) or into that entry.
+    virtual void Store_Panel(int frame, int entry) = 0;
+    virtual void Remove_Entry(int frame, int entry) = 0;
+    virtual void Copy_Entry(int frame, int entry) = 0;
+    virtual void Paste_Buffer() = 0;
+    // After the byte lists were refilled (other lists back to their first item, enabling).
+    virtual void After_Byte_Refill() {}
+    // After a frame was clicked (extra refreshes of a configuration).
+    virtual void After_Frame_Click() {}
+
+    // The byte lists (all share one item model) and every list whose choice an entry stores.
+    void Add_Byte_List(QComboBox* list);
+    void Add_Choice_List(QComboBox* list);
+    // True when a stored list has no choice (a position the frame does not offer).
+    bool Choice_Missing() const;
+
+    void showEvent(QShowEvent* event) override;
+    // Text of L_SW_Desc, kept over the show (the title area shows the model's text by default).
+    QString Desc_Text;
+
+private:
+    void Create_Entry();
+    void Modify_Entry();
+
+    QStringListModel* Byte_Model = nullptr;
+    QList<QComboBox*> Byte_Lists;
+    QList<QComboBox*> Choice_Lists;
+    bool Updating = false;
+    bool Frame_Table_Bad = false;
+};

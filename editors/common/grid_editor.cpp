@@ -1,0 +1,192 @@
+#include "editors/common/grid_editor.h"
+
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+#include "shell/widgets/message_box.h"
+
+#include <QMetaObject>
+
+namespace {
+constexpr int Title_Height = 62;
+constexpr int Button_Panel_Height = 41;
+constexpr int Button_Width = 100;
+constexpr int Button_Height = 27;
+
+QString Text_Or(int index, const QString& fallback)
+{
+    return index >= 0 ? LT(index) : fallback;
+}
+} // namespace
+
+QString Surplus_Rows_Text(int file_rows, int grid_rows)
+{
+    return QStringLiteral("The table file holds %1 rows, but this table has only %2. The rows after row %2 are not shown; "
+                          "OK keeps them unchanged at the end of the file.")
+        .arg(file_rows)
+        .arg(grid_rows);
+}
+
+TGrid_Editor::TGrid_Editor(Grid_Editor_Config config, QWidget* parent)
+    : TPlexarDialog(parent)
+    , config_(std::move(config))
+{
+    Set_Client_Size(config_.width, config_.height);
+
+    sga = new TPlexarGrid(this);
+    sga->setGeometry(0, Title_Height, config_.width, config_.height - Title_Height - Button_Panel_Height);
+    sga->Configure(config_.table.columns, config_.width);
+    sga->Set_Data_Rows(config_.table.rows);
+    sga->Double_Click_Hook = [this](int row, int col) {
+        return config_.double_click ? config_.double_click(*this, row, col) : false;
+    };
+
+    P_Button = new QWidget(this);
+    P_Button->setObjectName(QStringLiteral("P_Button"));
+    P_Button->setGeometry(0, config_.height - Button_Panel_Height, config_.width, Button_Panel_Height);
+    const int top = (Button_Panel_Height - Button_Height) / 2;
+    auto make = [&](const char* name, int left) {
+        auto* b = new QPushButton(P_Button);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(left, top, Button_Width, Button_Height);
+        return b;
+    };
+    int left = 8;
+    if (config_.del_row_text >= 0) {
+        Btn_DelRow = make("Btn_DelRow", left);
+        left += Button_Width + 8;
+        if (config_.del_row_acts)
+            connect(Btn_DelRow, &QPushButton::clicked, this, &TGrid_Editor::Btn_DelRowClick);
+    }
+    if (config_.ins_row_text >= 0) {
+        Btn_InsRow = make("Btn_InsRow", left);
+        connect(Btn_InsRow, &QPushButton::clicked, this, &TGrid_Editor::Btn_InsRowClick);
+    }
+    Btn_Cancel = make("Btn_Cancel", config_.width - 8 - Button_Width);
+    Btn_OK = make("Btn_OK", config_.width - 2 * (8 + Button_Width));
+    connect(Btn_OK, &QPushButton::clicked, this, &TGrid_Editor::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TGrid_Editor::Btn_CancelClick);
+
+    if (L_SW_Code)
+        L_SW_Code->setText(SW_Code_Text);
+    Set_Lang();
+}
+
+void TGrid_Editor::Set_Lang()
+{
+    setWindowTitle(Text_Or(config_.caption_text, QString()));
+    desc_ = Text_Or(config_.desc_text, QString());
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(desc_);
+        L_SW_Desc->adjustSize();
+    }
+    sga->Set_Header(0, Text_Or(config_.number_header_text, config_.number_header));
+    for (int i = 0; i < config_.table.columns.size(); ++i) {
+        const Grid_Column& col = config_.table.columns[i];
+        sga->Set_Header(i + 1, col.header_text >= 0 ? LT(col.header_text) : col.fixed_header);
+    }
+    Btn_OK->setText(Text_Or(config_.ok_text, QStringLiteral("OK")));
+    Btn_Cancel->setText(Text_Or(config_.cancel_text, QStringLiteral("Cancel")));
+    if (Btn_DelRow)
+        Btn_DelRow->setText(LT(config_.del_row_text));
+    if (Btn_InsRow)
+        Btn_InsRow->setText(LT(config_.ins_row_text));
+}
+
+void TGrid_Editor::showEvent(QShowEvent* event)
+{
+    TPlexarDialog::showEvent(event);
+    // The title area shows the table's description, not the program's.
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(desc_);
+        L_SW_Desc->adjustSize();
+    }
+    FormShow();
+}
+
+void TGrid_Editor::FormShow()
+{
+    sga->Clear_Data();
+    surplus_.clear();
+    if (config_.before_load)
+        config_.before_load(*this);
+    sga->Select_Cell(1, 1);
+    const QString path = config_.file_path ? config_.file_path() : QString();
+    const Table_File_Read file = Read_Grid_File(config_.table, path);
+    if (!file.exists)
+        return;
+    if (!file.well_formed) {
+        const QString error = file.error;
+        QMetaObject::invokeMethod(this, [this, error] { Error_Box(this, error); }, Qt::QueuedConnection);
+        return;
+    }
+    const Grid_Load_Result loaded = Load_Grid_Rows(config_.table, file);
+    sga->Set_Rows(loaded.rows);
+    surplus_ = loaded.surplus;
+    if (!surplus_.isEmpty()) {
+        const QString text = Surplus_Rows_Text(loaded.file_rows, config_.table.rows);
+        QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
+    }
+}
+
+bool TGrid_Editor::Controllo_dati()
+{
+    const Grid_Check_Result r = Check_Grid_Rows(config_.table, sga->Rows());
+    if (r.ok)
+        return true;
+    if (r.box == Failure_Box::Plain)
+        Plain_Box(this, r.message);
+    else
+        Error_Box(this, r.message);
+    return false;
+}
+
+void TGrid_Editor::Btn_OKClick()
+{
+    if (!Controllo_dati())
+        return;
+    const QString path = config_.file_path ? config_.file_path() : QString();
+    const Table_File_Write_Result w = Write_Table_File(path, config_.table.root, Grid_File_Rows(config_.table, sga->Rows(), surplus_));
+    if (!w.ok) {
+        Error_Box(this, w.error);
+        return;
+    }
+    accept();
+}
+
+void TGrid_Editor::Btn_CancelClick()
+{
+    reject();
+}
+
+void TGrid_Editor::Btn_DelRowClick()
+{
+    const int row = sga->Current_Row();
+    if (row < 1)
+        return;
+    QString prompt = LT(config_.delete_prompt_text) + QString::number(row);
+    if (config_.delete_prompt_tail_text >= 0)
+        prompt += LT(config_.delete_prompt_tail_text);
+    if (Question_Box(this, prompt))
+        Delete_Row(row);
+}
+
+void TGrid_Editor::Btn_InsRowClick()
+{
+    const int row = sga->Current_Row();
+    if (row >= 1)
+        Insert_Row(row);
+}
+
+void TGrid_Editor::Delete_Row(int num_row)
+{
+    Grid_Rows rows = sga->Rows();
+    Delete_Grid_Row(rows, num_row);
+    sga->Set_Rows(rows);
+}
+
+void TGrid_Editor::Insert_Row(int num_row)
+{
+    Grid_Rows rows = sga->Rows();
+    Insert_Grid_Row(rows, num_row);
+    sga->Set_Rows(rows);
+}

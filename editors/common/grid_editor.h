@@ -1,0 +1,56 @@
+#pragma once
+// The grid editor dialog: a title area, one grid whose rows are a project table's rows and a
+// button panel. Every show clears the grid and reloads the table file; OK validates the rows
+// (stopping at the first failing rule with its message) and rewrites the file whole; Cancel
+// discards the edits; Delete Row asks and moves the rows below up; Insert Row (where the
+// table has it) moves the rows down without asking. Each editor is a configuration of it.
+
+#include "editors/common/grid_editor_config.h"
+#include "editors/common/plexar_grid.h"
+#include "shell/widgets/plexar_form.h"
+
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+class TGrid_Editor : public TPlexarDialog {
+    Q_OBJECT
+public:
+    TGrid_Editor(Grid_Editor_Config config, QWidget* parent = nullptr);
+
+    void Set_Lang() override;
+
+    // Clears the grid and reloads it from the table file (run by every show).
+    void FormShow();
+    // Validates the rows; shows the first failure's box and returns false.
+    bool Controllo_dati();
+    void Btn_OKClick();
+    void Btn_CancelClick();
+    void Btn_DelRowClick();
+    void Btn_InsRowClick();
+    void Delete_Row(int num_row);
+    void Insert_Row(int num_row);
+
+    const Grid_Editor_Config& Config() const { return config_; }
+    // The rows the last load found beyond the grid's last row (kept for the next OK).
+    const QList<Table_Row_In>& Surplus_Rows() const { return surplus_; }
+
+    TPlexarGrid* sga = nullptr;
+    QWidget* P_Button = nullptr;
+    QPushButton* Btn_OK = nullptr;
+    QPushButton* Btn_Cancel = nullptr;
+    QPushButton* Btn_DelRow = nullptr;
+    QPushButton* Btn_InsRow = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void Cancel_Requested() override { Btn_CancelClick(); }
+    Grid_Editor_Config config_;
+
+private:
+    QList<Table_Row_In> surplus_;
+    QString desc_;
+};
+
+// The text shown when a table file holds more rows than the grid.
+QString Surplus_Rows_Text(int file_rows, int grid_rows);

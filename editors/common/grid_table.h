@@ -1,0 +1,133 @@
+#pragma once
+// A grid table as plain data: its columns (attribute, header, cell kind, load default,
+// hidden), its row limit, its key column and end rule, and its row rules with their messages.
+// Loading from and saving to the project table file and the validation work on the rows'
+// cell texts alone, so they run (and are tested) without any widget.
+
+#include "editors/core/table_file.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+enum class Cell_Kind {
+    Text,  // free text
+    List,  // one of the column's items (a loaded text not among them stays as it stands)
+    Check, // "Y" ticked, "N" cleared, empty while never touched
+};
+
+// Where the table ends (Stop_*) or which rows it leaves out (Skip_*).
+enum class Table_End {
+    Stop_At_Blank_Key, // the first row whose key cell is empty after trimming ends the table
+    Stop_At_Empty_Key, // the first row whose key cell is empty (not trimmed) ends the table
+    Skip_Blank_Key,    // rows whose key cell is empty after trimming are left out; the rest go on
+};
+
+struct Grid_Column {
+    QString attribute;             // attribute of the "row" element
+    int header_text = -1;          // index into Lang_Texts (-1: fixed_header)
+    QString fixed_header;
+    Cell_Kind kind = Cell_Kind::Text;
+    QStringList items;             // list items fixed at creation (List)
+    std::optional<QString> load_default; // a row without the attribute loads this
+    bool hidden = false;           // not shown; keeps its place and is still written
+    int width = 0;                 // pixels; 0 shares the free width with the others
+    // Replaces the loaded value (for example a hidden column that always holds one value).
+    std::function<QString(const Table_Row_In& row)> load;
+    // Replaces the saved value; nullopt leaves the attribute out of the row.
+    std::function<std::optional<QString>(const QString& cell)> save;
+};
+
+// One data row's cells during validation; Cell(c) is data column c (1 = first data column).
+struct Grid_Row_View {
+    const QStringList& cells;
+    int row; // 1-based row number
+    QString Cell(int col) const { return cells.value(col - 1); }
+    QString Trimmed(int col) const;
+    QString Upper_Trimmed(int col) const;
+    int Int(int col, int def = -1) const; // the integer reader with a default
+    bool Ticked(int col) const { return Cell(col) == QLatin1String("Y"); } // exact "Y"
+};
+
+enum class Failure_Box { Error, Plain };
+
+struct Rule_Failure {
+    QString text;             // the rule's text (after the row prefix when with_prefix)
+    bool with_prefix = true;  // prefix text + row number + text; false: the text alone
+    Failure_Box box = Failure_Box::Error;
+};
+
+// Running values of one validation pass (sums over the kept rows).
+struct Grid_Check_State {
+    qint64 sum = 0;
+    int model = 0; // Device_Model when the pass started
+};
+
+using Grid_Rule = std::function<std::optional<Rule_Failure>(const Grid_Row_View& row, Grid_Check_State& state)>;
+using Grid_Final_Rule = std::function<std::optional<Rule_Failure>(Grid_Check_State& state)>;
+
+struct Grid_Table {
+    QList<Grid_Column> columns; // data columns 1.. in attribute order
+    int rows = 250;             // data rows
+    int key_column = 1;         // data column whose emptiness ends (or skips) a row
+    Table_End end = Table_End::Stop_At_Blank_Key;
+    int row_prefix_text = -1;   // Lang_Texts index of the row prefix ("Error in row ")
+    QList<Grid_Rule> rules;     // in order; the first failure ends the validation
+    Grid_Final_Rule final_rule; // after the last kept row (may be empty)
+    QString root;               // root element written (and looked for when root_by_name)
+    bool root_by_name = false;  // reading finds the top-level element named root
+    QStringList Attributes() const;
+};
+
+// Rows as cell texts: one QStringList per data row, data columns 1.. (no row number).
+using Grid_Rows = QList<QStringList>;
+
+// True when the row's key ends the table or is left out (by the table's end rule).
+bool Key_Is_Empty(const Grid_Table& table, const QStringList& row);
+
+// Indexes (0-based) of the rows that are validated and saved, in table order.
+QList<int> Kept_Rows(const Grid_Table& table, const Grid_Rows& rows);
+
+struct Grid_Check_Result {
+    bool ok = true;
+    int row = 0;        // 1-based row of the failure (0: after the last row)
+    QString message;    // the whole text of the box
+    Failure_Box box = Failure_Box::Error;
+};
+
+// Validates the kept rows: the table's rules in order, then (per row) that every cell can be
+// stored in XML, then the final rule. Stops at the first failure.
+Grid_Check_Result Check_Grid_Rows(const Grid_Table& table, const Grid_Rows& rows);
+
+struct Grid_Load_Result {
+    Grid_Rows rows;                   // exactly table.rows rows, every row with all columns
+    QList<Table_Row_In> surplus;      // rows of the file beyond the grid's last row
+    int file_rows = 0;                // number of rows the file holds
+};
+
+// Puts the file's rows into the grid rows (missing attributes: load default or empty).
+Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& file);
+
+// The rows to write: the kept rows, each with the table's attributes in column order, then
+// the surplus rows that the grid could not show (their attributes in column order, as read).
+QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows, const QList<Table_Row_In>& surplus = {});
+
+// Reads the table's file (first node as root, or the root by name).
+Table_File_Read Read_Grid_File(const Grid_Table& table, const QString& path);
+
+// Rows moved as the Delete Row and Insert Row buttons do (num_row 1-based).
+void Delete_Grid_Row(Grid_Rows& rows, int num_row);
+void Insert_Grid_Row(Grid_Rows& rows, int num_row);
+
+// Rule builders. Each reads the cell with the integer reader (default def) and fails with
+// Lang_Texts entry text.
+Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, int text, int def = -1);
+Grid_Rule Empty_Rule(int col, int text, bool trimmed); // fails when the cell is empty
+// A rule that runs only when the condition holds for the row.
+Grid_Rule Rule_When(std::function<bool(const Grid_Row_View&)> condition, Grid_Rule rule);
+Rule_Failure Text_Failure(int text); // Lang_Texts entry text, with the row prefix
+
+// The fixed text added to the row prefix for a cell that XML cannot hold.
+QString Unstorable_Cell_Text(const QString& header);

@@ -1,0 +1,433 @@
+#include "editors/j1939/j1939_tables.h"
+
+#include "editors/core/text_number.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+
+namespace {
+
+Grid_Column Text_Col(const QString& attr, int header, int width = 0)
+{
+    Grid_Column c;
+    c.attribute = attr;
+    c.header_text = header;
+    c.width = width;
+    return c;
+}
+
+Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.kind = Cell_Kind::List;
+    c.items = items;
+    return c;
+}
+
+Grid_Column Check_Col(const QString& attr, int header, int width = 0)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.kind = Cell_Kind::Check;
+    return c;
+}
+
+const QStringList Data_Pages = {QStringLiteral("0"), QStringLiteral("1")};
+
+bool Luntar_Names(int model)
+{
+    return model == MODEL_LUNTAR || model == MODEL_HESKAR;
+}
+
+// Receive columns 1..7 (the Vendra editor adds On Request and Time before the Mnemonic).
+QList<Grid_Column> Receive_Columns(int model, int first_header)
+{
+    const bool ln = Luntar_Names(model);
+    return {
+        List_Col("DataPage", first_header, Data_Pages, 70),
+        Text_Col("PGN", first_header + 1, 80),
+        Text_Col(ln ? "ID_DEV" : "SourceAddress", first_header + 2, 100),
+        Check_Col(ln ? "MultiFrame" : "TransportProtocol", first_header + 3, 110),
+        Text_Col("StartByte", first_header + 4, 70),
+        Text_Col(ln ? "NByte" : "NumBytes", first_header + 5, 70),
+        Check_Col(ln ? "Delete" : "CancelData", first_header + 6, 80),
+    };
+}
+
+enum Rx { RX_DP = 1, RX_PGN, RX_SA, RX_TP, RX_SB, RX_NB, RX_CANCEL, RX_ONREQ, RX_TIME };
+
+Grid_Editor_Config Receive_Base(int model)
+{
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return J1939_Receive_File; };
+    cfg.table.rows = 250;
+    cfg.table.key_column = RX_PGN;
+    cfg.table.columns = Receive_Columns(model, 75);
+    cfg.table.columns.append(Text_Col("Mnemonic", 82));
+    cfg.width = 774;
+    cfg.height = 337;
+    cfg.caption_text = 72;
+    cfg.desc_text = 73;
+    cfg.number_header_text = 74;
+    cfg.ok_text = 83;
+    cfg.cancel_text = 84;
+    cfg.del_row_text = 85;
+    cfg.delete_prompt_text = 86;
+    cfg.table.row_prefix_text = 87;
+    return cfg;
+}
+
+std::optional<Rule_Failure> Pass()
+{
+    return std::nullopt;
+}
+
+} // namespace
+
+Grid_Editor_Config Receive_J1939_Config(int model)
+{
+    Grid_Editor_Config cfg = Receive_Base(model);
+    cfg.table.root = Luntar_Names(model) ? QStringLiteral("COBID") : QStringLiteral("ReceiveJ1939");
+    const bool luntar = model == MODEL_LUNTAR;
+    auto tp = [](const Grid_Row_View& r) { return r.Ticked(RX_TP); };
+    cfg.table.rules = {
+        Empty_Rule(RX_DP, 88, false),
+        Range_Rule(RX_PGN, 0, 65535, 89),
+        Range_Rule(RX_SA, 0, 255, 90),
+        Rule_When(tp, luntar ? Range_Rule(RX_SB, 0, 1785, 685) : Range_Rule(RX_SB, 1, 1785, 91)),
+        Rule_When(tp, [](const Grid_Row_View& r, Grid_Check_State&) {
+            const qint64 sb = r.Int(RX_SB), nb = r.Int(RX_NB);
+            return (nb < 1 || sb + nb > 1785) ? std::optional(Text_Failure(92)) : Pass();
+        }),
+    };
+    return cfg;
+}
+
+Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
+{
+    // Daskel and Kalvo use the names of the models without the Luntar naming.
+    Grid_Editor_Config cfg = Receive_Base(MODEL_DASKEL);
+    (void)model;
+    cfg.table.root = QStringLiteral("ReceiveJ1939");
+    cfg.table.rules = {
+        Empty_Rule(RX_DP, 88, false),
+        Range_Rule(RX_PGN, 0, 65535, 89),
+        Range_Rule(RX_SA, 0, 255, 90),
+        [](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            if (r.Ticked(RX_TP)) {
+                const qint64 sb = r.Int(RX_SB);
+                if (sb < 0 || sb > 1785)
+                    return Text_Failure(91); // the check accepts 0, whatever the text says
+                const qint64 nb = r.Int(RX_NB);
+                if (nb < 1 || sb + nb > 1785)
+                    return Text_Failure(92);
+                return std::nullopt;
+            }
+            // A single frame of 8 bytes: an empty start byte is 0, an empty count 8.
+            const qint64 sb = r.Int(RX_SB, 0);
+            if (sb < 0 || sb > 7)
+                return Text_Failure(326);
+            const qint64 nb = r.Int(RX_NB, 8);
+            if (nb < 1 || sb + nb > 8)
+                return Text_Failure(327);
+            return std::nullopt;
+        },
+    };
+    return cfg;
+}
+
+Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
+{
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return J1939_Receive_File; };
+    cfg.table.rows = model == MODEL_SULVO ? 30 : 250;
+    cfg.table.key_column = RX_PGN;
+    cfg.table.root = Luntar_Names(model) ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
+    cfg.table.columns = Receive_Columns(model, 529);
+    Grid_Column on_req = Check_Col("OnRequest", 536, 80);
+    on_req.load_default = QStringLiteral("N");
+    Grid_Column time = Text_Col("OnReq_Time", 537, 80);
+    time.load_default = QStringLiteral("1000");
+    cfg.table.columns.append(on_req);
+    cfg.table.columns.append(time);
+    cfg.table.columns.append(Text_Col("Mnemonic", 538));
+    cfg.width = 876;
+    cfg.height = 337;
+    cfg.caption_text = 522;
+    cfg.desc_text = 523;
+    cfg.number_header_text = 528;
+    cfg.ok_text = 524;
+    cfg.cancel_text = 525;
+    cfg.del_row_text = 526;
+    cfg.ins_row_text = 527;
+    cfg.delete_prompt_text = 547;
+    cfg.table.row_prefix_text = 539;
+    const bool heskar = model == MODEL_HESKAR;
+    const bool sulvo = model == MODEL_SULVO;
+    cfg.table.rules = {
+        Empty_Rule(RX_DP, 540, true),
+        Range_Rule(RX_PGN, 0, 65535, 541),
+        Range_Rule(RX_SA, 0, 255, 542),
+        [heskar, sulvo](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
+            qint64 n = 8;
+            if (r.Ticked(RX_TP)) {
+                const qint64 sb = r.Int(RX_SB);
+                if (heskar && (sb < 1 || sb > 1785))
+                    return Text_Failure(779);
+                if (!heskar && (sb < 0 || sb > 1785))
+                    return Text_Failure(543);
+                n = r.Int(RX_NB);
+                if (n < 1 || sb + n > 1785)
+                    return Text_Failure(544);
+            }
+            s.sum += n;
+            if (sulvo && s.sum > 244)
+                return Rule_Failure{QStringLiteral("Error in row ") + QString::number(r.row) + QStringLiteral("!! The Configuration use more of 244 bytes"), false};
+            if (!sulvo && s.sum > 2000)
+                return Text_Failure(545);
+            return std::nullopt;
+        },
+        Rule_When([](const Grid_Row_View& r) { return r.Ticked(RX_ONREQ); }, Range_Rule(RX_TIME, 2, 10000000, 546)),
+    };
+    return cfg;
+}
+
+// ---- Transmit ----
+
+Grid_Editor_Config Transmit_J1939_Config(int model)
+{
+    enum { PRI = 1, DP, PGN, SA, TYPE, TIMER, MNEM };
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return J1939_Transmit_File; };
+    cfg.table.rows = 250;
+    cfg.table.key_column = PGN;
+    cfg.table.root = QStringLiteral("TransmitJ1939");
+    const bool daskel = model == MODEL_DASKEL;
+    QStringList types = {QStringLiteral("On Data Change"), QStringLiteral("On Timer")};
+    if (daskel)
+        types.append(QStringLiteral("On Request"));
+    cfg.table.columns = {
+        Text_Col("Priority", 96, 70),
+        List_Col("DataPage", 97, Data_Pages, 80),
+        Text_Col("PGN", 98, 90),
+        Text_Col("SourceAddress", 99, 110),
+        List_Col("TransmitionType", 100, types, 130),
+        Text_Col("SendTimer", 101, 90),
+        Text_Col("Mnemonic", 102),
+    };
+    cfg.width = 774;
+    cfg.height = 337;
+    cfg.caption_text = 93;
+    cfg.desc_text = 94;
+    cfg.number_header_text = 95;
+    cfg.ok_text = 103;
+    cfg.cancel_text = 104;
+    cfg.del_row_text = 105;
+    cfg.delete_prompt_text = 106;
+    cfg.table.row_prefix_text = 107;
+    cfg.table.rules = {
+        Range_Rule(PRI, 0, 7, 108),
+        Empty_Rule(DP, 109, false),
+        Range_Rule(PGN, 0, 65535, 110),
+        Range_Rule(SA, 0, 239, 111),
+        [daskel](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            const QString t = r.Upper_Trimmed(TYPE);
+            const bool ok = t == QLatin1String("ON DATA CHANGE") || t == QLatin1String("ON TIMER") || (daskel && t == QLatin1String("ON REQUEST"));
+            if (!ok)
+                return Text_Failure(daskel ? 318 : 112);
+            return std::nullopt;
+        },
+        Rule_When([](const Grid_Row_View& r) { return r.Upper_Trimmed(TYPE) == QLatin1String("ON TIMER"); }, Range_Rule(TIMER, 1, 65535, 113)),
+    };
+    return cfg;
+}
+
+int Check_Default_Values(const QString& def_val, int num_byte)
+{
+    int count = 0;
+    QString rest = def_val;
+    do {
+        QString item;
+        const int comma = rest.indexOf(QLatin1Char(','));
+        if (comma >= 0) {
+            item = Trim(rest.left(comma));
+            rest = Trim(rest.mid(comma + 1));
+        } else {
+            item = Trim(rest);
+            rest.clear();
+        }
+        if (item.isEmpty())
+            continue;
+        const int v = Str_To_Int_Def(item, -1);
+        if (v < 0 || v > 255)
+            return 2;
+        ++count;
+    } while (!rest.isEmpty());
+    return count != num_byte ? 3 : 1;
+}
+
+Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
+{
+    enum { PRI = 1, DP, PGN, SA, NUMB, REQ, CHG, ONT, TIMER, DEFV, MNEM };
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return J1939_Transmit_File; };
+    cfg.table.rows = 250;
+    cfg.table.key_column = PGN;
+    cfg.table.root = QStringLiteral("TransmitJ1939");
+    const bool kalvo = model == MODEL_KALVO;
+    Grid_Column defv = Text_Col("DefaultValues", 819, 180);
+    defv.hidden = !kalvo;
+    cfg.table.columns = {
+        Text_Col("Priority", 96, 60),
+        List_Col("DataPage", 97, Data_Pages, 70),
+        Text_Col("PGN", 98, 80),
+        Text_Col("SourceAddress", 99, 100),
+        Text_Col("NumByte", 329, 70),
+        Check_Col("Request", 330, 65),
+        Check_Col("DataChange", 331, 80),
+        Check_Col("OnTimer", 332, 65),
+        Text_Col("SendTimer", 333, 80),
+        defv,
+        Text_Col("Mnemonic", 102),
+    };
+    cfg.width = kalvo ? 954 : 774;
+    cfg.height = 337;
+    cfg.caption_text = 93;
+    cfg.desc_text = 94;
+    cfg.number_header_text = 95;
+    cfg.ok_text = 103;
+    cfg.cancel_text = 104;
+    cfg.del_row_text = 105;
+    cfg.delete_prompt_text = 106;
+    cfg.table.row_prefix_text = 107;
+    cfg.table.rules = {
+        Range_Rule(PRI, 0, 7, 108),
+        Empty_Rule(DP, 109, false),
+        Range_Rule(PGN, 0, 65535, 110),
+        Range_Rule(SA, 0, 239, 111),
+        Range_Rule(NUMB, 1, 1785, 328),
+        // "y" counts as ticked here.
+        Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(ONT)) == QLatin1String("Y"); }, Range_Rule(TIMER, 1, 65535, 113)),
+    };
+    if (kalvo) {
+        cfg.table.rules.append([](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            const QString values = r.Trimmed(DEFV);
+            if (values.isEmpty())
+                return std::nullopt;
+            const int result = Check_Default_Values(values, r.Int(NUMB));
+            if (result == 2)
+                return Text_Failure(820);
+            if (result == 3)
+                return Text_Failure(821);
+            return std::nullopt;
+        });
+    }
+    return cfg;
+}
+
+Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
+{
+    enum { PRI = 1, DP, PGN, SA, NUMB, ONREQ, CHG, ONT, TIME, MNEM };
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return J1939_Transmit_File; };
+    cfg.table.rows = model == MODEL_SULVO ? 30 : 250;
+    cfg.table.key_column = PRI;
+    const bool luntar = model == MODEL_LUNTAR;
+    const bool counts = luntar || model == MODEL_COBRIN; // models whose frames carry their byte count
+    cfg.table.root = luntar ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
+    Grid_Column numb = Text_Col("NumByte", 707, 75);
+    if (counts) {
+        numb.load_default = QStringLiteral("8");
+    } else {
+        // Hidden: every frame has 8 bytes, whatever the file holds.
+        numb.hidden = true;
+        numb.load = [](const Table_Row_In&) { return QStringLiteral("8"); };
+        numb.save = [](const QString&) { return std::optional<QString>(QStringLiteral("8")); };
+    }
+    auto flag = [](const char* attr, int header, int width) {
+        Grid_Column c = Check_Col(attr, header, width);
+        c.load_default = QStringLiteral("N");
+        return c;
+    };
+    Grid_Column time = Text_Col("OnTimer_Time", 562, 80);
+    time.load_default = QStringLiteral("1000");
+    cfg.table.columns = {
+        Text_Col("Priority", 555, 60),
+        List_Col(luntar ? "DP" : "DataPage", 556, Data_Pages, 70),
+        Text_Col("PGN", 557, 80),
+        Text_Col(luntar ? "ID_DEV" : "SourceAddress", 558, 100),
+        numb,
+        flag("OnRequest", 559, 75),
+        flag("DataChange", 560, 80),
+        flag("OnTimer", 561, 65),
+        time,
+        Text_Col("Mnemonic", 563),
+    };
+    cfg.width = 784;
+    cfg.height = 337;
+    cfg.caption_text = 548;
+    cfg.desc_text = 549;
+    cfg.number_header_text = 554;
+    cfg.ok_text = 550;
+    cfg.cancel_text = 551;
+    cfg.del_row_text = 552;
+    cfg.ins_row_text = 553;
+    cfg.delete_prompt_text = 570;
+    cfg.table.row_prefix_text = 564;
+    cfg.table.rules = {
+        Range_Rule(PRI, 0, 7, 565),
+        Empty_Rule(DP, 566, true),
+        Range_Rule(PGN, 0, 131071, 567),
+        Range_Rule(SA, 0, 255, 568),
+    };
+    if (counts) {
+        cfg.table.rules.append([](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
+            const qint64 n = r.Int(NUMB);
+            if (n < 1 || n > 1785)
+                return Text_Failure(708);
+            s.sum += n;
+            return std::nullopt;
+        });
+        cfg.table.final_rule = [](Grid_Check_State& s) -> std::optional<Rule_Failure> {
+            if (s.sum > 2048)
+                return Rule_Failure{LT(823), false};
+            return std::nullopt;
+        };
+    }
+    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(ONT); }, Range_Rule(TIME, 1, 10000000, 569)));
+    return cfg;
+}
+
+Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
+{
+    (void)model;
+    enum { PRI = 1, DP, PGN, SA, MNEM };
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return J1939_Transmit_File; };
+    cfg.table.rows = 250;
+    cfg.table.key_column = PGN;
+    cfg.table.root = QStringLiteral("COBID");
+    cfg.table.columns = {
+        Text_Col("Priority", 674, 80),
+        List_Col("DP", 675, Data_Pages, 90),
+        Text_Col("PGN", 676, 100),
+        Text_Col("ID_DEV", 677, 120),
+        Text_Col("Mnemonic", 678),
+    };
+    cfg.width = 774;
+    cfg.height = 337;
+    cfg.caption_text = 667;
+    cfg.desc_text = 668;
+    cfg.number_header_text = 673;
+    cfg.ok_text = 669;
+    cfg.cancel_text = 670;
+    cfg.del_row_text = 671;
+    cfg.ins_row_text = 672;
+    cfg.delete_prompt_text = 684;
+    cfg.table.row_prefix_text = 679;
+    cfg.table.rules = {
+        Range_Rule(PRI, 0, 7, 680),
+        Empty_Rule(DP, 681, true),
+        Range_Rule(PGN, 0, 65535, 682),
+        Range_Rule(SA, 0, 255, 683),
+    };
+    return cfg;
+}
