@@ -1,0 +1,281 @@
+#include "editors/core/register_map.h"
+
+#include "editors/core/table_file.h"
+#include "editors/core/text_number.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+
+#include <cstdint>
+
+Map_Layout Layout_For(Map_Direction direction, int model)
+{
+    const bool luntar = model == MODEL_LUNTAR;
+    if (direction == Map_Direction::Receive)
+        return luntar ? Map_Layout::RInfoCob : Map_Layout::Define_Rec;
+    return luntar ? Map_Layout::TInfoCob : Map_Layout::Define_Trans;
+}
+
+QString Map_Root_Name(Map_Layout layout)
+{
+    switch (layout) {
+    case Map_Layout::Define_Rec:
+        return QStringLiteral("DefineRecJ1939");
+    case Map_Layout::Define_Trans:
+        return QStringLiteral("DefineTransJ1939");
+    case Map_Layout::RInfoCob:
+        return QStringLiteral("RInfoCob");
+    case Map_Layout::TInfoCob:
+        return QStringLiteral("TInfoCob");
+    }
+    return QString();
+}
+
+QStringList Map_Attributes(Map_Layout layout)
+{
+    switch (layout) {
+    case Map_Layout::Define_Rec:
+        return {QStringLiteral("Num_Frame"), QStringLiteral("Mod_Index"), QStringLiteral("Byte_HiPart"),
+                QStringLiteral("Byte_LoPart")};
+    case Map_Layout::Define_Trans:
+        return {QStringLiteral("Num_Frame"), QStringLiteral("Mod_Index"), QStringLiteral("Byte_HiPart"),
+                QStringLiteral("Byte_LoPart"), QStringLiteral("Send_on_Write")};
+    case Map_Layout::RInfoCob:
+        return {QStringLiteral("Index"), QStringLiteral("NrPdo"), QStringLiteral("PosComp")};
+    case Map_Layout::TInfoCob:
+        return {QStringLiteral("Index"), QStringLiteral("NrPdo"), QStringLiteral("PosComp"), QStringLiteral("Write_J1939"),
+                QStringLiteral("Byte_HiPart"), QStringLiteral("Byte_LoPart")};
+    }
+    return {};
+}
+
+int Offered_Bytes(const TJ1939_Frame& frame)
+{
+    if (frame.Num_Byte < 0)
+        return 0;
+    return frame.Num_Byte > Max_Offered_Bytes ? Max_Offered_Bytes : frame.Num_Byte;
+}
+
+QStringList Byte_List_Items(int count, const QString& none_text, const QString& byte_text)
+{
+    QStringList items;
+    items.reserve(count + 1);
+    items.append(none_text);
+    for (int n = 1; n <= count; ++n)
+        items.append(byte_text + QString::number(n));
+    return items;
+}
+
+namespace {
+
+Map_Read Read_Result(const Table_File_Read& file)
+{
+    Map_Read r;
+    r.exists = file.exists;
+    r.unreadable = file.exists && !file.well_formed;
+    r.error = r.unreadable ? file.error : QString();
+    return r;
+}
+
+bool Is_Y(const QString& text)
+{
+    return Upper_Ascii(Trim(text)) == QLatin1String("Y");
+}
+
+TJ1939_Frame Frame_From_Row(Map_Direction direction, int model, const Table_Row_In& row)
+{
+    const bool luntar = model == MODEL_LUNTAR;
+    TJ1939_Frame f;
+    if (direction == Map_Direction::Receive) {
+        f.Data_Page = row.Value(QStringLiteral("DataPage"));
+        f.PGN = row.Value(QStringLiteral("PGN"));
+        f.Source_Address = row.Value(luntar ? QStringLiteral("ID_DEV") : QStringLiteral("SourceAddress"));
+        const QString multi = row.Value(luntar ? QStringLiteral("MultiFrame") : QStringLiteral("TransportProtocol"));
+        const QString count = row.Value(luntar ? QStringLiteral("NByte") : QStringLiteral("NumBytes"));
+        f.Num_Byte = Is_Y(multi) ? Str_To_Int_Def(count, 0) : 8;
+    } else {
+        f.Priority = row.Value(QStringLiteral("Priority"));
+        f.Data_Page = row.Value(luntar ? QStringLiteral("DP") : QStringLiteral("DataPage"));
+        f.PGN = row.Value(QStringLiteral("PGN"));
+        f.Source_Address = row.Value(luntar ? QStringLiteral("ID_DEV") : QStringLiteral("SourceAddress"));
+        // The Atmel transmit editor writes no "NumByte": its frames offer 8 bytes.
+        f.Num_Byte = luntar ? Str_To_Int_Def(row.Value(QStringLiteral("NumByte")), 8) : 8;
+    }
+    return f;
+}
+
+int Int_Attr(const Table_Row_In& row, const char* name, int def)
+{
+    return Str_To_Int_Def(row.Value(QLatin1String(name)), def);
+}
+
+} // namespace
+
+Map_Read Load_Frame_List(Map_Direction direction, int model, const QString& frame_file, Frame_List& frames)
+{
+    frames.clear();
+    const Table_File_Read file = Read_Table_File(frame_file);
+    Map_Read r = Read_Result(file);
+    for (const Table_Row_In& row : file.rows)
+        frames.append(Frame_From_Row(direction, model, row));
+    return r;
+}
+
+Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& map_file, Frame_List& frames)
+{
+    const Table_File_Read file = Read_Table_File(map_file);
+    Map_Read r = Read_Result(file);
+    const Map_Layout layout = Layout_For(direction, model);
+    for (const Table_Row_In& row : file.rows) {
+        TMod_Reg reg;
+        int k = -1;
+        switch (layout) {
+        case Map_Layout::Define_Rec:
+        case Map_Layout::Define_Trans:
+            k = Int_Attr(row, "Num_Frame", -1);
+            reg.Ind_Mod = row.Value(QStringLiteral("Mod_Index"));
+            reg.HiPart = Int_Attr(row, "Byte_HiPart", 0);
+            reg.LoPart = Int_Attr(row, "Byte_LoPart", 0);
+            if (layout == Map_Layout::Define_Trans)
+                reg.Write = Int_Attr(row, "Send_on_Write", 0);
+            break;
+        case Map_Layout::RInfoCob: {
+            k = Int_Attr(row, "NrPdo", -1) - 1;
+            reg.Ind_Mod = row.Value(QStringLiteral("Index"));
+            const uint32_t p = static_cast<uint32_t>(Int_Attr(row, "PosComp", 0));
+            reg.HiPart = static_cast<int>(p >> 16);
+            reg.LoPart = static_cast<int>(p & 0xFFFFu);
+            break;
+        }
+        case Map_Layout::TInfoCob: {
+            k = Int_Attr(row, "NrPdo", -1) - 1;
+            reg.Ind_Mod = row.Value(QStringLiteral("Index"));
+            if (row.Has(QStringLiteral("Byte_HiPart")) && row.Has(QStringLiteral("Byte_LoPart"))) {
+                // Frames of more than 15 bytes do not fit PosComp's nibbles: the byte attributes win.
+                reg.HiPart = Int_Attr(row, "Byte_HiPart", 0);
+                reg.LoPart = Int_Attr(row, "Byte_LoPart", 0);
+            } else {
+                const int p = Int_Attr(row, "PosComp", 0);
+                reg.HiPart = (p >> 4) & 15;
+                reg.LoPart = p & 15;
+            }
+            reg.Write = Int_Attr(row, "Write_J1939", 0);
+            break;
+        }
+        }
+        if (k < 0 || k >= frames.size()) {
+            ++r.dropped;
+            continue;
+        }
+        frames[k].Lista_Mod_Reg.append(reg);
+    }
+    return r;
+}
+
+Map_Show_Read Load_Frames_And_Map(Map_Direction direction, int model, const QString& frame_file,
+                                  const QString& map_file, Frame_List& frames)
+{
+    Map_Show_Read r;
+    r.frames = Load_Frame_List(direction, model, frame_file, frames);
+    if (!frames.isEmpty())
+        r.map = Load_Register_Map(direction, model, map_file, frames);
+    return r;
+}
+
+QList<QStringList> Register_Map_Rows(Map_Layout layout, const Frame_List& frames)
+{
+    QList<QStringList> rows;
+    for (int k = 0; k < frames.size(); ++k) {
+        for (const TMod_Reg& reg : frames[k].Lista_Mod_Reg) {
+            const QString hi = QString::number(reg.HiPart);
+            const QString lo = QString::number(reg.LoPart);
+            switch (layout) {
+            case Map_Layout::Define_Rec:
+                rows.append({QString::number(k), reg.Ind_Mod, hi, lo});
+                break;
+            case Map_Layout::Define_Trans:
+                rows.append({QString::number(k), reg.Ind_Mod, hi, lo, QString::number(reg.Write)});
+                break;
+            case Map_Layout::RInfoCob: {
+                // A 32-bit value: high byte number in the upper half, low byte number in the lower.
+                const int64_t p = static_cast<int64_t>(reg.HiPart) * 65536 + reg.LoPart;
+                rows.append({reg.Ind_Mod, QString::number(k + 1),
+                             QString::number(static_cast<int32_t>(static_cast<uint32_t>(p)))});
+                break;
+            }
+            case Map_Layout::TInfoCob: {
+                const int64_t p = static_cast<int64_t>(reg.HiPart) * 16 + reg.LoPart;
+                rows.append({reg.Ind_Mod, QString::number(k + 1),
+                             QString::number(static_cast<int32_t>(static_cast<uint32_t>(p))),
+                             QString::number(reg.Write), hi, lo});
+                break;
+            }
+            }
+        }
+    }
+    return rows;
+}
+
+bool Save_Register_Map(Map_Direction direction, int model, const QString& map_file, const Frame_List& frames,
+                       QString* error)
+{
+    const Map_Layout layout = Layout_For(direction, model);
+    const QStringList names = Map_Attributes(layout);
+    QList<Table_Row_Out> rows;
+    for (const QStringList& values : Register_Map_Rows(layout, frames))
+        rows.append(Make_Table_Row(names, values));
+    const Table_File_Write_Result w = Write_Table_File(map_file, Map_Root_Name(layout), rows);
+    if (!w.ok && error)
+        *error = w.error;
+    return w.ok;
+}
+
+bool Check_Mod_Reg_in_Use(const Frame_List& frames, int ind_MR, int app_ind_J1939, int app_ind_MR)
+{
+    for (int k = 0; k < frames.size(); ++k) {
+        const QList<TMod_Reg>& regs = frames[k].Lista_Mod_Reg;
+        for (int i = 0; i < regs.size(); ++i) {
+            if (k == app_ind_J1939 && i == app_ind_MR)
+                continue;
+            if (Str_To_Int_Def(regs[i].Ind_Mod, -1) == ind_MR)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString Check_Mod_Reg_Index(Map_Direction direction, const Frame_List& frames, const QString& index_text, int frame,
+                            int entry)
+{
+    const bool receive = direction == Map_Direction::Receive;
+    const int index = Str_To_Int_Def(index_text, -1);
+    if (index < 0 || index > 65535)
+        return LT(receive ? 133 : 159);
+    if (Check_Mod_Reg_in_Use(frames, index, entry < 0 ? -1 : frame, entry))
+        return LT(receive ? 134 : 160);
+    return QString();
+}
+
+QString Frame_Item_Text(Map_Direction direction, const TJ1939_Frame& frame)
+{
+    const QChar tab = QLatin1Char('\t');
+    QString text;
+    if (direction == Map_Direction::Transmit)
+        text = frame.Priority + tab;
+    return text + frame.Data_Page + tab + frame.PGN + tab + frame.Source_Address;
+}
+
+QString Mod_Reg_Item_Text(const TMod_Reg& reg, const QString& none_text, const QString& byte_text)
+{
+    auto part = [&](int n) { return QLatin1Char(' ') + (n == 0 ? none_text : byte_text + QString::number(n)) + QLatin1Char(';'); };
+    return reg.Ind_Mod + QLatin1Char(';') + part(reg.HiPart) + part(reg.LoPart);
+}
+
+QString Map_None_Text(Map_Direction direction)
+{
+    return LT(direction == Map_Direction::Receive ? 135 : 161);
+}
+
+QString Map_Byte_Text(Map_Direction direction)
+{
+    return LT(direction == Map_Direction::Receive ? 136 : 162);
+}
