@@ -1,0 +1,95 @@
+#include "shell/core/process_starter.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+int Start_Program_Limit_Ms = 150000;
+
+namespace {
+
+constexpr int Poll_Step_Ms = 10;
+
+// A descriptor that becomes readable when the process ends (works for a process that is not
+// our child, which a detached program is not). -1 when the kernel offers none.
+int Open_Process_Fd(qint64 pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+#else
+    errno = ENOSYS;
+    return -1;
+#endif
+}
+
+} // namespace
+
+Start_Result Start_Program(const QString& program, const QStringList& arguments, int limit_ms)
+{
+    Start_Result result;
+    if (limit_ms < 0)
+        limit_ms = Start_Program_Limit_Ms;
+
+    const QFileInfo info(program);
+    if (!info.exists()) {
+        result.error = QStringLiteral("The file does not exist.");
+        return result;
+    }
+    if (info.isDir() || !info.isExecutable()) {
+        result.error = QStringLiteral("The file is not an executable program.");
+        return result;
+    }
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    qint64 pid = 0;
+    if (!process.startDetached(&pid) || pid <= 0) {
+        result.error = process.errorString();
+        return result;
+    }
+    result.pid = pid;
+
+    QElapsedTimer clock;
+    clock.start();
+    const int fd = Open_Process_Fd(pid);
+    if (fd < 0 && errno == ESRCH) {
+        // Already gone: a process whose state cannot be read counts as ended.
+        result.status = Start_Status::Ended;
+        return result;
+    }
+
+    for (;;) {
+        bool ended;
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            ended = ::poll(&p, 1, 0) > 0 || (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+        } else {
+            // No process descriptor on this kernel: ask whether the process still exists.
+            ended = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        }
+        if (ended) {
+            result.status = Start_Status::Ended;
+            break;
+        }
+        if (clock.elapsed() >= limit_ms) {
+            result.status = Start_Status::Still_Running;
+            break;
+        }
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, Poll_Step_Ms);
+        } else {
+            ::usleep(Poll_Step_Ms * 1000);
+        }
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return result;
+}

@@ -1,0 +1,213 @@
+#include "update/core/ethernet_update_xml.h"
+
+#include "shell/core/UComon.h"
+#include "tests/support/test_files.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The element names and texts of an element's children, in order.
+QList<QPair<QString, QString>> Children(const QDomElement& e)
+{
+    QList<QPair<QString, QString>> out;
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        out.append({c.tagName(), c.firstChildElement().isNull() ? c.text() : QStringLiteral("<elements>")});
+    return out;
+}
+
+// The fields of one Operation that differ between operations (the rest is checked once).
+struct Op {
+    QString file;
+    QString start;
+    QString bank_type;
+    QString read_back;
+    QString write_css;
+    QString address_css;
+    QString go_to_app;
+};
+
+void Expect_Operation(const QDomElement& op, const Op& want)
+{
+    const QList<QPair<QString, QString>> expected{
+        {"Ope_Protection_Enabled", ""}, {"Ope_GoToBoot_Before", "0"}, {"Ope_GoToApp_Before", "0"},
+        {"Ope_IP_Address", ""}, {"Ope_Port", "2008"}, {"Ope_Port_Sec", "2007"}, {"Ope_Erase_Memory", "0"},
+        {"Ope_FileName", want.file}, {"Ope_Start_Address", want.start}, {"Ope_Memory_Type", "0"},
+        {"Ope_Bank_Type", want.bank_type}, {"Ope_Read_Back", want.read_back}, {"Ope_Write_CSS", want.write_css},
+        {"Ope_Address_CSS", want.address_css}, {"Ope_Command_CSS", "0x0B"}, {"Ope_Write_Internal_Data", "0"},
+        {"Ope_WID_Address", "0x78200"}, {"Ope_WID_Command", "0x0B"}, {"Ope_WID_Data", ""},
+        {"Ope_GoToApp_After", want.go_to_app},
+    };
+    EXPECT_EQ(op.tagName(), QStringLiteral("Operation"));
+    EXPECT_EQ(Children(op), expected) << want.file.toStdString();
+}
+
+void Expect_Operations(const QDomElement& list, const QList<Op>& want)
+{
+    ASSERT_EQ(list.tagName(), QStringLiteral("Operations"));
+    QList<QDomElement> ops;
+    for (QDomElement c = list.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        ops.append(c);
+    ASSERT_EQ(ops.size(), want.size());
+    for (int i = 0; i < ops.size(); ++i)
+        Expect_Operation(ops[i], want[i]);
+}
+
+struct Xml_Fixture : ::testing::Test {
+    QTemporaryDir dir;
+    Ethernet_Update_Choice c;
+    QString master, project;
+    void SetUp() override
+    {
+        master = dir.filePath("MASTER");
+        project = dir.filePath("PROJECTS/My Project & <Co>");
+        c.ip_address = "192.168.2.205";
+        c.master_folder = master;
+        c.project_folder = project;
+        c.maker_web_name = "Plexar";
+    }
+    QDomElement Load(QByteArray* raw = nullptr)
+    {
+        const QString path = dir.filePath("Ethernet_Update.xml");
+        QString error;
+        EXPECT_TRUE(Write_Ethernet_Update_Xml(path, c, error)) << error.toStdString();
+        const QByteArray bytes = Read_Test_File(path);
+        if (raw)
+            *raw = bytes;
+        QDomDocument doc;
+        EXPECT_TRUE(doc.setContent(bytes));
+        return doc.documentElement();
+    }
+    void Expect_Head(const QDomElement& root, const QString& title, int protections)
+    {
+        const QList<QPair<QString, QString>> head = Children(root).mid(0, 8);
+        const QList<QPair<QString, QString>> expected{
+            {"Version", "1000"}, {"Title", title}, {"IP_Address_Dev", "192.168.2.205"},
+            {"Application_Port", "10000"}, {"Boot_Port", "2008"}, {"Boot_Port_Sec", "2007"},
+            {"Address_Protection", "0x78000"}, {"Protections", "<elements>"},
+        };
+        EXPECT_EQ(head, expected);
+        const QDomElement prot = root.firstChildElement("Protections");
+        int n = 0;
+        for (QDomElement p = prot.firstChildElement(); !p.isNull(); p = p.nextSiblingElement(), ++n) {
+            EXPECT_EQ(p.tagName(), QStringLiteral("Protection"));
+            EXPECT_TRUE(QRegularExpression("^0x[0-9A-F]{2,3}$").match(p.text()).hasMatch()) << p.text().toStdString();
+        }
+        EXPECT_EQ(n, protections);
+    }
+};
+} // namespace
+
+TEST_F(Xml_Fixture, LuntarWithEsp32AllBoxesTicked)
+{
+    c.model = MODEL_LUNTAR;
+    QByteArray raw;
+    const QDomElement root = Load(&raw);
+    EXPECT_TRUE(raw.startsWith("<Ethernet_Update>")) << "no declaration, root first";
+    EXPECT_FALSE(raw.contains('\n')) << "no indentation";
+    EXPECT_EQ(root.tagName(), QStringLiteral("Ethernet_Update"));
+    Expect_Head(root, "Plexar - SWLuntar Ethernet Update", 1);
+    QStringList names;
+    for (const auto& p : Children(root))
+        names << p.first;
+    EXPECT_EQ(names.mid(8), (QStringList{"Operations", "ESP32"}));
+
+    Expect_Operations(root.firstChildElement("Operations"),
+                      {{master + "/simLuntarK.sim", "0x8000", "1", "1", "1", "0x78100", "0"},
+                       {project + "/bin/bank.bin", "0x54000", "2", "1", "0", "0x50100", "1"}});
+    const QDomElement esp = root.firstChildElement("ESP32");
+    EXPECT_EQ(Children(esp), (QList<QPair<QString, QString>>{{"Address_Protection", "0x7800"}, {"Operations", "<elements>"}}));
+    Expect_Operations(esp.firstChildElement("Operations"),
+                      {{master + "/SimLuntar_ESP32.sim", "0x110000", "1", "1", "0", "0x78100", "0"},
+                       {project + "/bin/bank_ESP32_1.bin", "0x09000", "2", "1", "0", "0x50100", "0"},
+                       {project + "/bin/bank_ESP32_2.bin", "0x310000", "2", "1", "0", "0x50100", "1"}});
+}
+
+TEST_F(Xml_Fixture, LuntarFirmwareOnlyReadBackFollowsItsBox)
+{
+    c.model = MODEL_LUNTAR;
+    c.conf = false;
+    c.read_firm = false;
+    c.read_conf = true;
+    const QDomElement root = Load();
+    Expect_Operations(root.firstChildElement("Operations"), {{master + "/simLuntarK.sim", "0x8000", "1", "0", "1", "0x78100", "1"}});
+    Expect_Operations(root.firstChildElement("ESP32").firstChildElement("Operations"),
+                      {{master + "/SimLuntar_ESP32.sim", "0x110000", "1", "0", "0", "0x78100", "1"}});
+}
+
+TEST_F(Xml_Fixture, LuntarConfigurationOnlyWithReadBack)
+{
+    c.model = MODEL_LUNTAR;
+    c.firmware = false;
+    c.read_firm = true;
+    c.read_conf = true;
+    const QDomElement root = Load();
+    Expect_Operations(root.firstChildElement("Operations"), {{project + "/bin/bank.bin", "0x54000", "2", "1", "0", "0x50100", "1"}});
+    Expect_Operations(root.firstChildElement("ESP32").firstChildElement("Operations"),
+                      {{project + "/bin/bank_ESP32_1.bin", "0x09000", "2", "1", "0", "0x50100", "0"},
+                       {project + "/bin/bank_ESP32_2.bin", "0x310000", "2", "1", "0", "0x50100", "1"}});
+}
+
+TEST_F(Xml_Fixture, DaskelProjectOnlyHasNoEsp32)
+{
+    c.model = MODEL_DASKEL;
+    c.firmware = false;
+    c.read_conf = false;
+    const QDomElement root = Load();
+    Expect_Head(root, "Plexar - SWDaskel Ethernet Update", 2);
+    EXPECT_TRUE(root.firstChildElement("ESP32").isNull());
+    EXPECT_TRUE(root.lastChildElement().tagName() == "Operations");
+    Expect_Operations(root.firstChildElement("Operations"),
+                      {{project + "/bin/bank1.bin", "0x68000", "2", "0", "0", "0x50100", "0"},
+                       {project + "/bin/bank2.bin", "0x58000", "2", "0", "0", "0x50100", "1"}});
+}
+
+TEST_F(Xml_Fixture, DaskelFirmwareAndProject)
+{
+    c.model = MODEL_DASKEL;
+    c.read_firm = true;
+    c.read_conf = false;
+    const QDomElement root = Load();
+    Expect_Operations(root.firstChildElement("Operations"),
+                      {{master + "/simDaskel.sim", "0x8000", "1", "1", "1", "0x78100", "0"},
+                       {project + "/bin/bank1.bin", "0x68000", "2", "0", "0", "0x50100", "0"},
+                       {project + "/bin/bank2.bin", "0x58000", "2", "0", "0", "0x50100", "1"}});
+}
+
+TEST_F(Xml_Fixture, NeitherBoxLeavesOperationsEmpty)
+{
+    c.model = MODEL_LUNTAR;
+    c.firmware = false;
+    c.conf = false;
+    const QDomElement root = Load();
+    EXPECT_TRUE(root.firstChildElement("Operations").firstChildElement().isNull());
+    EXPECT_TRUE(root.firstChildElement("ESP32").firstChildElement("Operations").firstChildElement().isNull());
+}
+
+TEST_F(Xml_Fixture, FileIsReplacedWholeAndOtherModelsWriteNothing)
+{
+    const QString path = dir.filePath("Ethernet_Update.xml");
+    ASSERT_TRUE(Write_Test_File(path, QByteArray(5000, 'x')));
+    c.model = MODEL_DASKEL;
+    QString error;
+    ASSERT_TRUE(Write_Ethernet_Update_Xml(path, c, error));
+    EXPECT_TRUE(Read_Test_File(path).endsWith("</Ethernet_Update>"));
+
+    const QByteArray before = Read_Test_File(path);
+    c.model = MODEL_BRELIX;
+    EXPECT_FALSE(Write_Ethernet_Update_Xml(path, c, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Read_Test_File(path), before);
+
+    c.model = MODEL_LUNTAR;
+    c.ip_address = QStringLiteral("192.168.2.2\x01");
+    EXPECT_FALSE(Write_Ethernet_Update_Xml(path, c, error));
+    EXPECT_EQ(Read_Test_File(path), before);
+    c.ip_address = QStringLiteral("192.168.2.2");
+    EXPECT_FALSE(Write_Ethernet_Update_Xml(dir.filePath("no/such/folder/Ethernet_Update.xml"), c, error));
+    EXPECT_FALSE(error.isEmpty());
+}

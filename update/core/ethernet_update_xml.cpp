@@ -1,0 +1,139 @@
+#include "update/core/ethernet_update_xml.h"
+
+#include "shell/core/UComon.h"
+#include "shell/core/file_save.h"
+#include "editors/core/project_xml.h"
+
+#include <QXmlStreamWriter>
+
+namespace {
+
+// Protection constants the Ethernet updater checks before it writes (per model).
+const char* const Daskel_Protections[] = {"0x5A", "0x1A5"};
+const char* const Luntar_Protections[] = {"0x3C"};
+
+struct Operation {
+    QString file_name;
+    const char* start_address;
+    bool firmware;      // bank type 1 (firmware image) or 2 (configuration file)
+    bool write_css;
+    const char* address_css;
+    bool go_to_app_after;
+};
+
+void Write_Operation(QXmlStreamWriter& w, const Operation& op, const Ethernet_Update_Choice& c)
+{
+    const bool read_back = op.firmware ? c.read_firm : c.read_conf;
+    w.writeStartElement(QStringLiteral("Operation"));
+    w.writeTextElement(QStringLiteral("Ope_Protection_Enabled"), QString());
+    w.writeTextElement(QStringLiteral("Ope_GoToBoot_Before"), QStringLiteral("0"));
+    w.writeTextElement(QStringLiteral("Ope_GoToApp_Before"), QStringLiteral("0"));
+    w.writeTextElement(QStringLiteral("Ope_IP_Address"), QString());
+    w.writeTextElement(QStringLiteral("Ope_Port"), QStringLiteral("2008"));
+    w.writeTextElement(QStringLiteral("Ope_Port_Sec"), QStringLiteral("2007"));
+    w.writeTextElement(QStringLiteral("Ope_Erase_Memory"), QStringLiteral("0"));
+    w.writeTextElement(QStringLiteral("Ope_FileName"), op.file_name);
+    w.writeTextElement(QStringLiteral("Ope_Start_Address"), QLatin1String(op.start_address));
+    w.writeTextElement(QStringLiteral("Ope_Memory_Type"), QStringLiteral("0"));
+    w.writeTextElement(QStringLiteral("Ope_Bank_Type"), op.firmware ? QStringLiteral("1") : QStringLiteral("2"));
+    w.writeTextElement(QStringLiteral("Ope_Read_Back"), read_back ? QStringLiteral("1") : QStringLiteral("0"));
+    w.writeTextElement(QStringLiteral("Ope_Write_CSS"), op.write_css ? QStringLiteral("1") : QStringLiteral("0"));
+    w.writeTextElement(QStringLiteral("Ope_Address_CSS"), QLatin1String(op.address_css));
+    w.writeTextElement(QStringLiteral("Ope_Command_CSS"), QStringLiteral("0x0B"));
+    w.writeTextElement(QStringLiteral("Ope_Write_Internal_Data"), QStringLiteral("0"));
+    w.writeTextElement(QStringLiteral("Ope_WID_Address"), QStringLiteral("0x78200"));
+    w.writeTextElement(QStringLiteral("Ope_WID_Command"), QStringLiteral("0x0B"));
+    w.writeTextElement(QStringLiteral("Ope_WID_Data"), QString());
+    w.writeTextElement(QStringLiteral("Ope_GoToApp_After"), op.go_to_app_after ? QStringLiteral("1") : QStringLiteral("0"));
+    w.writeEndElement();
+}
+
+void Write_Operations(QXmlStreamWriter& w, const QList<Operation>& ops, const Ethernet_Update_Choice& c)
+{
+    w.writeStartElement(QStringLiteral("Operations"));
+    for (const Operation& op : ops)
+        Write_Operation(w, op, c);
+    w.writeEndElement();
+}
+
+} // namespace
+
+QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
+{
+    const bool daskel = c.model == MODEL_DASKEL;
+    if (!daskel && c.model != MODEL_LUNTAR)
+        return QByteArray();
+    const QString master = c.master_folder + QLatin1Char('/');
+    const QString bin = c.project_folder + QStringLiteral("/bin/");
+
+    // The files to write, in order; the last one of a list starts the application.
+    QList<Operation> main_ops;
+    QList<Operation> esp32_ops;
+    if (daskel) {
+        if (c.firmware)
+            main_ops.append({master + QStringLiteral("simDaskel.sim"), "0x8000", true, true, "0x78100", !c.conf});
+        if (c.conf) {
+            main_ops.append({bin + QStringLiteral("bank1.bin"), "0x68000", false, false, "0x50100", false});
+            main_ops.append({bin + QStringLiteral("bank2.bin"), "0x58000", false, false, "0x50100", true});
+        }
+    } else {
+        if (c.firmware) {
+            main_ops.append({master + QStringLiteral("simLuntarK.sim"), "0x8000", true, true, "0x78100", !c.conf});
+            esp32_ops.append({master + QStringLiteral("SimLuntar_ESP32.sim"), "0x110000", true, false, "0x78100", !c.conf});
+        }
+        if (c.conf) {
+            main_ops.append({bin + QStringLiteral("bank.bin"), "0x54000", false, false, "0x50100", true});
+            esp32_ops.append({bin + QStringLiteral("bank_ESP32_1.bin"), "0x09000", false, false, "0x50100", false});
+            esp32_ops.append({bin + QStringLiteral("bank_ESP32_2.bin"), "0x310000", false, false, "0x50100", true});
+        }
+    }
+
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(false);
+    w.writeStartElement(QStringLiteral("Ethernet_Update"));
+    w.writeTextElement(QStringLiteral("Version"), QStringLiteral("1000"));
+    w.writeTextElement(QStringLiteral("Title"), c.maker_web_name + (daskel ? QStringLiteral(" - SWDaskel Ethernet Update")
+                                                                           : QStringLiteral(" - SWLuntar Ethernet Update")));
+    w.writeTextElement(QStringLiteral("IP_Address_Dev"), c.ip_address);
+    w.writeTextElement(QStringLiteral("Application_Port"), QStringLiteral("10000"));
+    w.writeTextElement(QStringLiteral("Boot_Port"), QStringLiteral("2008"));
+    w.writeTextElement(QStringLiteral("Boot_Port_Sec"), QStringLiteral("2007"));
+    w.writeTextElement(QStringLiteral("Address_Protection"), QStringLiteral("0x78000"));
+    w.writeStartElement(QStringLiteral("Protections"));
+    if (daskel) {
+        for (const char* p : Daskel_Protections)
+            w.writeTextElement(QStringLiteral("Protection"), QLatin1String(p));
+    } else {
+        for (const char* p : Luntar_Protections)
+            w.writeTextElement(QStringLiteral("Protection"), QLatin1String(p));
+    }
+    w.writeEndElement();
+    Write_Operations(w, main_ops, c);
+    if (!daskel) {
+        w.writeStartElement(QStringLiteral("ESP32"));
+        w.writeTextElement(QStringLiteral("Address_Protection"), QStringLiteral("0x7800"));
+        Write_Operations(w, esp32_ops, c);
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    return out;
+}
+
+bool Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice& choice, QString& error)
+{
+    // A character XML cannot hold (a control character pasted into an address part) would
+    // make the file unreadable for the updater.
+    for (const QString* text : {&choice.ip_address, &choice.master_folder, &choice.project_folder, &choice.maker_web_name}) {
+        if (!Xml_Can_Hold(*text)) {
+            error = QStringLiteral("The Ethernet update parameters hold a character that XML cannot hold.");
+            return false;
+        }
+    }
+    const QByteArray text = Ethernet_Update_Xml(choice);
+    if (text.isEmpty()) {
+        error = QStringLiteral("No Ethernet update parameters for this model.");
+        return false;
+    }
+    return Save_File_Atomic(path, text, &error);
+}

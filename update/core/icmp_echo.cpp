@@ -1,0 +1,142 @@
+#include "update/core/icmp_echo.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <netinet/ip.h>
+#include <netinet/ip_icmp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+constexpr int Idle_Step_Ms = 10;
+constexpr int Receive_Buffer = 1024 + 128;
+
+QString Errno_Text(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+} // namespace
+
+quint16 Icmp_Checksum(const QByteArray& bytes)
+{
+    quint32 sum = 0;
+    const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i + 1 < n; i += 2)
+        sum += (quint32(p[i]) << 8) | p[i + 1];
+    if (n % 2)
+        sum += quint32(p[n - 1]) << 8;
+    while (sum >> 16)
+        sum = (sum & 0xFFFF) + (sum >> 16);
+    return static_cast<quint16>(~sum & 0xFFFF);
+}
+
+Icmp_Echo::~Icmp_Echo() { Close(); }
+
+void Icmp_Echo::Close()
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+bool Icmp_Echo::Open(QString& error)
+{
+    if (fd >= 0)
+        return true;
+    // The datagram socket needs no privilege where the system's ping group range allows it;
+    // the kernel then sets the identifier itself and hands us only our own replies.
+    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd >= 0) {
+        raw = false;
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0) {
+            socklen_t len = sizeof local;
+            if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0) {
+                identifier = ntohs(local.sin_port);
+                return true;
+            }
+        }
+        Close();
+    }
+    const int dgram_err = errno;
+    fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (fd < 0) {
+        error = QStringLiteral("ICMP socket: %1 / %2").arg(Errno_Text(dgram_err), Errno_Text(errno));
+        return false;
+    }
+    raw = true;
+    identifier = static_cast<quint16>(QRandomGenerator::global()->bounded(1, 0x10000));
+    return true;
+}
+
+Echo_Result Icmp_Echo::Echo(const QByteArray& data, quint16 sequence, int timeout_ms,
+                            const std::function<void()>& idle)
+{
+    Echo_Result result;
+    if (!Open(result.error))
+        return result;
+
+    QByteArray packet(8, '\0');
+    packet[0] = char(ICMP_ECHO);
+    packet[4] = char(identifier >> 8);
+    packet[5] = char(identifier & 0xFF);
+    packet[6] = char(sequence >> 8);
+    packet[7] = char(sequence & 0xFF);
+    packet += data;
+    const quint16 sum = Icmp_Checksum(packet);
+    packet[2] = char(sum >> 8);
+    packet[3] = char(sum & 0xFF);
+
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(target);
+    if (::sendto(fd, packet.constData(), size_t(packet.size()), 0, reinterpret_cast<sockaddr*>(&to), sizeof to) < 0) {
+        result.error = Errno_Text(errno);
+        return result;
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[Receive_Buffer];
+    for (;;) {
+        const qint64 left = timeout_ms - clock.elapsed();
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(qMin<qint64>(left, Idle_Step_Ms)));
+        if (ready > 0) {
+            sockaddr_in from{};
+            socklen_t from_len = sizeof from;
+            const ssize_t n = ::recvfrom(fd, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &from_len);
+            if (n > 0 && ntohl(from.sin_addr.s_addr) == target) {
+                ssize_t offset = 0;
+                if (raw) {
+                    // A raw socket delivers the IP header first.
+                    if (n < 20)
+                        continue;
+                    offset = (buffer[0] & 0x0F) * 4;
+                }
+                const ssize_t icmp_len = n - offset;
+                if (icmp_len >= 8) {
+                    const auto* h = reinterpret_cast<const quint8*>(buffer + offset);
+                    const quint16 id = quint16((h[4] << 8) | h[5]);
+                    const quint16 seq = quint16((h[6] << 8) | h[7]);
+                    if (h[0] == ICMP_ECHOREPLY && h[1] == 0 && id == identifier && seq == sequence) {
+                        result.status = Echo_Status::Reply;
+                        result.data_bytes = int(icmp_len - 8);
+                        return result;
+                    }
+                }
+            }
+        }
+        if (idle)
+            idle();
+    }
+    result.status = Echo_Status::Timeout;
+    return result;
+}
