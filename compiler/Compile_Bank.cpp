@@ -1,23 +1,104 @@
 #include "compiler/Compile_Bank.h"
 
+#include "compiler/core/bank_writer.h"
+#include "compiler/core/compile_error.h"
+#include "compiler/core/project_input.h"
+#include "compiler/models/models.h"
 #include "shell/core/UComon.h"
 
-// Placeholder until the model compilers are in place.
+#include <QDir>
+
+namespace {
+QList<Bank_File> Compile_Brelix_Luntar(int model, const Project_Paths& paths)
+{
+    QList<Bank_File> files;
+    if (model == MODEL_LUNTAR) {
+        const Pg_Data_Images compact = Compile_Bank_Pg_Data(paths);
+        const Frame_Map_Images images = Compile_Frame_Map_Bank(model, paths);
+        files.append({QStringLiteral("bank_pg.bin"), compact.pg});
+        files.append({QStringLiteral("bank_data.bin"), compact.data});
+        files.append({QStringLiteral("bank_ESP32_1.bin"), images.esp32_1});
+        files.append({QStringLiteral("bank_ESP32_2.bin"), images.esp32_2});
+        files.append({QStringLiteral("bank.bin"), images.bank});
+    } else {
+        files.append({QStringLiteral("bank.bin"), Compile_Frame_Map_Bank(model, paths).bank});
+    }
+    return files;
+}
+
+// What Compile_Bank leaves for Save_Bank_Files: the images of one compile, for one project.
+struct Pending_Bank {
+    bool valid = false;
+    int model = -1;
+    QString folder;
+    QList<Bank_File> files;
+};
+Pending_Bank pending;
+} // namespace
+
 Compile_Output Compile_Project(int model, const QString& project_folder)
 {
     Compile_Output out;
-    out.error = QStringLiteral("The image compiler is not available in this build");
+    const Project_Paths paths = Project_Paths_For(model, project_folder);
+    try {
+        switch (model) {
+        case MODEL_BRELIX:
+        case MODEL_LUNTAR:
+            out.files = Compile_Brelix_Luntar(model, paths);
+            break;
+        case MODEL_HESKAR:
+            // bank.bin (the compact image) is ready, but bank_k.bin is not yet.
+        case MODEL_PELMO:
+        case MODEL_DASKEL:
+        case MODEL_MIRKEL:
+        case MODEL_VENDRA:
+        case MODEL_KALVO:
+        case MODEL_GARVO:
+        case MODEL_SULVO:
+        case MODEL_COBRIN:
+        case MODEL_QUIBBO:
+            out.error = QStringLiteral("This build cannot yet compile the bank files of the model %1").arg(Model_Name(model));
+            return out;
+        default:
+            out.error = QStringLiteral("Unknown device model %1").arg(model);
+            return out;
+        }
+    } catch (const Compile_Error& e) {
+        out.files.clear();
+        out.error = e.message();
+        return out;
+    }
+    out.ok = true;
     return out;
 }
 
 bool Compile_Bank(QString& error)
 {
-    error = Compile_Project(Device_Model, Project_Folder).error;
-    return false;
+    pending = Pending_Bank();
+    if (Project_Folder.isEmpty()) {
+        error = QStringLiteral("No project is open");
+        return false;
+    }
+    Compile_Output out = Compile_Project(Device_Model, Project_Folder);
+    if (!out.ok) {
+        error = out.error;
+        return false;
+    }
+    pending.valid = true;
+    pending.model = Device_Model;
+    pending.folder = Project_Folder;
+    pending.files = std::move(out.files);
+    error.clear();
+    return true;
 }
 
 bool Save_Bank_Files(QString& error)
 {
-    error = QStringLiteral("Nothing compiled");
-    return false;
+    const Pending_Bank todo = std::move(pending);
+    pending = Pending_Bank();
+    if (!todo.valid || todo.model != Device_Model || todo.folder != Project_Folder) {
+        error = QStringLiteral("Nothing has been compiled for this project");
+        return false;
+    }
+    return Write_Bank_Files(Project_Folder + QStringLiteral("/bin"), todo.files, error);
 }

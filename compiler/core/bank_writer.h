@@ -1,0 +1,14 @@
+#pragma once
+// Writing a set of bank files all or nothing: every file is first written whole to a temporary
+// file beside its target; only when all are written do they replace their targets, one rename
+// each. When a replacement fails, the files already replaced get their old content back, so
+// the folder never holds a mix of old and new files.
+
+#include "compiler/Compile_Bank.h"
+
+#include <QList>
+#include <QString>
+
+// Writes files into folder (which must exist; it is never created). On failure returns false
+// and error names the file and the system's reason; the folder is then as it was.
+bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QString& error);

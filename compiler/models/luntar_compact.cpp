@@ -1,0 +1,170 @@
+// Luntar's compact images: bank_pg.bin (a 3000-byte parameter page) and bank_data.bin (a
+// 65535-byte data bank), both 0xFF wherever nothing is stored.
+
+#include "compiler/core/byte_image.h"
+#include "compiler/core/compile_error.h"
+#include "compiler/core/conversions.h"
+#include "compiler/models/models.h"
+#include "compiler/records/compact_receive.h"
+
+namespace {
+constexpr int BUFFER_SIZE = 65536;
+constexpr int PG_FILE_SIZE = 3000;
+constexpr int DATA_FILE_SIZE = 65535;
+
+// Regions of the data bank; each ends where the next begins.
+constexpr int DATA_RX_ROWS = 0;
+constexpr int DATA_TX_IDS = 5000;
+constexpr int DATA_RX_MAP = 10000;
+constexpr int DATA_TX_MAP = 40000;
+constexpr int TX_ID_SIZE = 4;
+constexpr int RX_MAP_ROW_SIZE = 8;
+constexpr int TX_MAP_ROW_SIZE = 5;
+constexpr int TX_ID_CAPACITY = (DATA_RX_MAP - DATA_TX_IDS) / TX_ID_SIZE;        // 1250
+constexpr int RX_MAP_CAPACITY = (DATA_TX_MAP - DATA_RX_MAP) / RX_MAP_ROW_SIZE;  // 3750
+constexpr int TX_MAP_CAPACITY = (DATA_FILE_SIZE - DATA_TX_MAP) / TX_MAP_ROW_SIZE; // 5107
+
+// Offsets in the parameter page.
+namespace Pg {
+constexpr int Baud_Index_Plus_1 = 0;   // 1
+constexpr int TimeOut_Data = 1;        // 1
+constexpr int TO_ModReg = 2;           // 2
+constexpr int Peer_to_Peer = 4;        // 1
+constexpr int IP = 5;                  // 4 x 1
+constexpr int SN = 9;                  // 4 x 1
+constexpr int PORT = 13;               // 2
+constexpr int Rx_Rows = 15;            // 2
+constexpr int Rx_Map_Rows = 17;        // 2
+constexpr int Delete_Bitmap = 19;      // 32
+constexpr int Filter_FECA = 60;        // 1
+constexpr int TimeOut_FECA = 61;       // 2
+constexpr int Tx_Rows = 63;            // 2
+constexpr int Tx_Map_Rows = 65;        // 2
+constexpr int Write_J1939 = 67;        // 1
+constexpr int Enable_SFE = 68;         // 1
+constexpr int Deley_FE = 69;           // 2
+constexpr int GA = 71;                 // 4 x 1
+constexpr int Enable_GAT = 75;         // 1
+constexpr int Enable_FUN = 76;         // 1
+constexpr int WMR_in_Read = 77;        // 1
+constexpr int En_Rem_Req = 78;         // 1
+constexpr int Pri_Des = 79;            // 2
+constexpr int PGN1 = 81;               // 2
+constexpr int PGN2 = 83;               // 2
+constexpr int SA = 85;                 // 2
+constexpr int Rx_Ids = 500;            // 4 x rows
+} // namespace Pg
+
+uint32_t U(int v)
+{
+    return static_cast<uint32_t>(v);
+}
+} // namespace
+
+Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
+{
+    Byte_Image pg(BUFFER_SIZE, 0xFF);
+    Byte_Image data(BUFFER_SIZE, 0xFF);
+
+    // Receive frames.
+    const Compact_Receive rx = Read_Compact_Receive(Table_File::Load(paths.J1939_Receive, Root_Rule::Document_Element));
+    for (int i = 0; i < rx.rows.size(); ++i)
+        Write_Compact_Rx_Row(data, DATA_RX_ROWS + COMPACT_RX_ROW_SIZE * i, rx.rows[i]);
+
+    // Transmit identifiers.
+    const Table_File tx = Table_File::Load(paths.J1939_Transmit, Root_Rule::Document_Element);
+    tx.Check_Capacity(TX_ID_CAPACITY);
+    for (int i = 0; i < tx.Row_Count(); ++i) {
+        const Table_Row row = tx.Row(i);
+        const int priority = row.Strict(QStringLiteral("Priority"));
+        const int dp = row.Strict(QStringLiteral("DP"));
+        const int pgn = row.Strict(QStringLiteral("PGN"));
+        const int id = row.Strict(QStringLiteral("ID_DEV"));
+        data.Put_U32(DATA_TX_IDS + TX_ID_SIZE * i, J1939_Transmit_Id(priority, dp, pgn, id));
+    }
+
+    // Receive map: the frame's data offset and the raw positions; a row whose NrPdo names
+    // no receive row takes no entry.
+    const Table_File rx_map = Table_File::Load(paths.Define_J1939_Rec, Root_Rule::Document_Element);
+    rx_map.Check_Capacity(RX_MAP_CAPACITY);
+    int rx_map_count = 0;
+    for (int i = 0; i < rx_map.Row_Count(); ++i) {
+        const Table_Row row = rx_map.Row(i);
+        const int index = row.Strict(QStringLiteral("Index"));
+        const int nr_pdo = row.Strict(QStringLiteral("NrPdo"));
+        const uint32_t pos_comp = U(row.Strict(QStringLiteral("PosComp")));
+        if (nr_pdo < 1 || nr_pdo > rx.rows.size())
+            continue;
+        const int at = DATA_RX_MAP + RX_MAP_ROW_SIZE * rx_map_count;
+        data.Put_U16(at, U(index));
+        data.Put_U16(at + 2, rx.rows[nr_pdo - 1].Data_Offset);
+        data.Put_U16(at + 4, pos_comp >> 16);
+        data.Put_U16(at + 6, pos_comp & 0xFFFFu);
+        ++rx_map_count;
+    }
+
+    // Transmit map.
+    const Table_File tx_map = Table_File::Load(paths.Define_J1939_Tra, Root_Rule::Document_Element);
+    tx_map.Check_Capacity(TX_MAP_CAPACITY);
+    for (int i = 0; i < tx_map.Row_Count(); ++i) {
+        const Table_Row row = tx_map.Row(i);
+        const int at = DATA_TX_MAP + TX_MAP_ROW_SIZE * i;
+        data.Put_U16(at, U(row.Strict(QStringLiteral("Index"))));
+        data.Put_U8(at + 2, U(row.Strict(QStringLiteral("NrPdo"))));
+        data.Put_U8(at + 3, U(row.Strict(QStringLiteral("PosComp"))));
+        data.Put_U8(at + 4, U(row.Tolerant(QStringLiteral("Write_J1939"), 0)));
+    }
+
+    // Parameters, counts, bitmap and the sorted identifiers: only with a general-parameters file.
+    const Par_Gen_File par = Par_Gen_File::Load(paths.ParGen, Root_Rule::Document_Element);
+    if (par.Exists()) {
+        // Every strict element first, so that a failure stops before any guarded one is read.
+        const int baud = par.Strict(QStringLiteral("BaudRateCAN"));
+        const int timeout = par.Strict(QStringLiteral("TimeOut_Data"));
+        const int modreg = par.Strict(QStringLiteral("TO_ModReg"));
+        const int peer = par.Strict(QStringLiteral("Peer_to_Peer"));
+        int ip[4], sn[4];
+        for (int i = 0; i < 4; ++i)
+            ip[i] = par.Strict(QStringLiteral("IP%1").arg(i + 1));
+        for (int i = 0; i < 4; ++i)
+            sn[i] = par.Strict(QStringLiteral("SN%1").arg(i + 1));
+        const int port = par.Strict(QStringLiteral("PORT"));
+
+        pg.Put_U8(Pg::Baud_Index_Plus_1, U(baud) + 1u);
+        pg.Put_U8(Pg::TimeOut_Data, U(timeout));
+        pg.Put_U16(Pg::TO_ModReg, U(modreg));
+        pg.Put_U8(Pg::Peer_to_Peer, U(peer));
+        for (int i = 0; i < 4; ++i) {
+            pg.Put_U8(Pg::IP + i, U(ip[i]));
+            pg.Put_U8(Pg::SN + i, U(sn[i]));
+        }
+        pg.Put_U16(Pg::PORT, U(port));
+        pg.Put_U16(Pg::Rx_Rows, U(rx.rows.size()));
+        pg.Put_U16(Pg::Rx_Map_Rows, U(rx_map_count));
+        for (int i = 0; i < DELETE_BITMAP_SIZE; ++i)
+            pg.Put_U8(Pg::Delete_Bitmap + i, rx.delete_bitmap[static_cast<std::size_t>(i)]);
+        pg.Put_U8(Pg::Filter_FECA, U(par.Guarded(QStringLiteral("Filter_FECA"), 0)));
+        pg.Put_U16(Pg::TimeOut_FECA, U(par.Guarded(QStringLiteral("TimeOut_FECA"), 50)));
+        pg.Put_U16(Pg::Tx_Rows, U(tx.Row_Count()));
+        pg.Put_U16(Pg::Tx_Map_Rows, U(tx_map.Row_Count()));
+        pg.Put_U8(Pg::Write_J1939, U(par.Guarded(QStringLiteral("Write_J1939"), 0)));
+        pg.Put_U8(Pg::Enable_SFE, U(par.Guarded(QStringLiteral("Enable_SFE"), 0)));
+        pg.Put_U16(Pg::Deley_FE, U(par.Guarded(QStringLiteral("Deley_FE"), 100)));
+        for (int i = 0; i < 4; ++i)
+            pg.Put_U8(Pg::GA + i, U(par.Guarded(QStringLiteral("GA%1").arg(i + 1), 255)));
+        pg.Put_U8(Pg::Enable_GAT, U(par.Guarded(QStringLiteral("Enable_GAT"), 0)));
+        pg.Put_U8(Pg::Enable_FUN, U(par.Guarded(QStringLiteral("Enable_FUN"), 0)));
+        pg.Put_U8(Pg::WMR_in_Read, U(par.Guarded(QStringLiteral("WMR_in_Read"), 0)));
+        pg.Put_U8(Pg::En_Rem_Req, U(par.Guarded(QStringLiteral("En_Rem_Req"), 0)));
+        pg.Put_U16(Pg::Pri_Des, U(par.Guarded(QStringLiteral("Pri_Des"), 0)));
+        pg.Put_U16(Pg::PGN1, U(par.Guarded(QStringLiteral("PGN1"), 0)));
+        pg.Put_U16(Pg::PGN2, U(par.Guarded(QStringLiteral("PGN2"), 0)));
+        pg.Put_U16(Pg::SA, U(par.Guarded(QStringLiteral("SA"), 0)));
+
+        const QList<uint32_t> ids = Sorted_Receive_Ids(rx.ids, peer == 1);
+        for (int i = 0; i < ids.size(); ++i)
+            pg.Put_U32(Pg::Rx_Ids + 4 * i, ids[i]);
+    }
+
+    return Pg_Data_Images{pg.Left(PG_FILE_SIZE), data.Left(DATA_FILE_SIZE)};
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The model layouts: each orders the shared records into the model's images. A layout reads
+// the project's files (paths from Project_Paths_For) and returns its images, or throws
+// Compile_Error with the message for the user.
+
+#include "compiler/core/project_input.h"
+
+#include <QByteArray>
+
+// Brelix and Luntar: the frame-and-map image (bank.bin) and, for Luntar, the two ESP32 images.
+struct Frame_Map_Images {
+    QByteArray bank;      // 83968 bytes
+    QByteArray esp32_1;   // Luntar: 2048 bytes, the header with the ESP32 table addresses
+    QByteArray esp32_2;   // Luntar: 81920 bytes, the four tables
+};
+Frame_Map_Images Compile_Frame_Map_Bank(int model, const Project_Paths& paths);
+
+// Luntar's compact images.
+struct Pg_Data_Images {
+    QByteArray pg;   // bank_pg.bin, 3000 bytes
+    QByteArray data; // bank_data.bin, 65535 bytes
+};
+Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths);
+
+// Heskar's compact bank.bin.
+QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths);
