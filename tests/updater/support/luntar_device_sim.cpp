@@ -1,0 +1,364 @@
+#include "luntar_device_sim.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int Hex_Value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool Parse_Hex(const std::string& s, size_t pos, size_t width, std::uint32_t* value)
+{
+    if (pos + width > s.size())
+        return false;
+    std::uint32_t v = 0;
+    for (size_t i = pos; i < pos + width; ++i) {
+        const int d = Hex_Value(s[i]);
+        if (d < 0)
+            return false;
+        v = v << 4 | static_cast<std::uint32_t>(d);
+    }
+    *value = v;
+    return true;
+}
+
+void Put_Hex(std::string& out, std::uint32_t value, int width)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    for (int i = width - 1; i >= 0; --i)
+        out += digits[(value >> (4 * i)) & 0xF];
+}
+
+bool In_Fault(int index, int from, int count) { return from >= 0 && index >= from && (count <= 0 || index < from + count); }
+
+} // namespace
+
+struct Luntar_Device_Sim::Impl {
+    mutable std::mutex Mutex;
+    int Master = -1;
+    int Slave = -1; // held open so that the terminal lives while no program has it open
+    int Wake = -1;
+    std::string Slave_Path;
+    std::thread Thread;
+    bool Stop_Requested = false;
+
+    Faults F;
+    int Baud = 0;
+    std::vector<std::uint8_t> Mem = std::vector<std::uint8_t>(Memory_Size, 0xFF);
+    std::vector<std::string> Frames;
+    int Writes = 0;
+    int Reads = 0;
+    int Frame_Count = 0;
+    std::uint64_t In = 0;
+    std::uint64_t Out = 0;
+
+    std::string In_Buf;
+    Clock::time_point Line_In_Free{};  // when the last received character has fully arrived
+    struct Pending {
+        std::string Bytes;
+        Clock::time_point Start;
+        size_t Sent = 0;
+    };
+    std::deque<Pending> Out_Queue;
+    Clock::time_point Line_Out_Free{};
+
+    void Set_Protection_Block()
+    {
+        const std::uint32_t w = F.Protection_Word;
+        std::fill(Mem.begin() + 0x3F000, Mem.begin() + 0x3F080, std::uint8_t(0));
+        Mem[0x3F000] = static_cast<std::uint8_t>(w >> 24);
+        Mem[0x3F001] = static_cast<std::uint8_t>(w >> 16);
+        Mem[0x3F002] = static_cast<std::uint8_t>(w >> 8);
+        Mem[0x3F003] = static_cast<std::uint8_t>(w);
+    }
+
+    Clock::duration Char_Time() const
+    {
+        return Baud > 0 ? std::chrono::nanoseconds(10'000'000'000LL / Baud) : Clock::duration::zero();
+    }
+
+    void Reply(const std::string& bytes, Clock::time_point at)
+    {
+        if (bytes.empty())
+            return;
+        Out_Queue.push_back({bytes, at, 0});
+    }
+
+    // Under the mutex.
+    void Handle_Frame(const std::string& frame, Clock::time_point arrived)
+    {
+        Frames.push_back(frame);
+        const int index = Frame_Count++;
+        const bool silent = F.Silent_After >= 0 && index >= F.Silent_After;
+        std::uint32_t mem = 0, address = 0, op = 0, length = 0;
+        const bool header = frame.size() >= 14 && Parse_Hex(frame, 0, 2, &mem) && Parse_Hex(frame, 2, 6, &address) &&
+                            Parse_Hex(frame, 8, 2, &op) && Parse_Hex(frame, 10, 4, &length);
+        const std::string refused = "#02ERR.\r";
+        if (header && op == 3 && frame.size() == 14) {
+            const int read_index = Reads++;
+            if (silent)
+                return;
+            if (mem != 0 || length == 0 || address + length > Memory_Size) {
+                Reply(refused, arrived);
+                return;
+            }
+            std::string r;
+            std::uint8_t x = 0;
+            for (std::uint32_t i = 0; i < length; ++i) {
+                Put_Hex(r, Mem[address + i], 2);
+                x ^= Mem[address + i];
+            }
+            if (In_Fault(read_index, F.Bad_Checksum_From, F.Bad_Checksum_Count))
+                x ^= 0x5A;
+            Put_Hex(r, x, 2);
+            if (In_Fault(read_index, F.Short_Reply_From, F.Short_Reply_Count))
+                r.resize(std::min<size_t>(r.size(), static_cast<size_t>(std::max(0, F.Short_Reply_Length))));
+            Reply(r, arrived);
+            return;
+        }
+        if (header && op == 2) {
+            const int write_index = Writes++;
+            if (silent || In_Fault(write_index, F.Lose_Ack_From, F.Lose_Ack_Count))
+                return;
+            const bool writable = F.Protection_Word == 0 || F.Protection_Word == 2;
+            bool ok = writable && mem == 0 && length > 0 && frame.size() == 14 + 2 * size_t(length) + 2 &&
+                      address >= 0x4000 && address + length <= 0x3C000;
+            std::vector<std::uint8_t> data;
+            std::uint8_t x = 0;
+            for (std::uint32_t i = 0; ok && i < length; ++i) {
+                std::uint32_t b = 0;
+                ok = Parse_Hex(frame, 14 + 2 * i, 2, &b);
+                data.push_back(static_cast<std::uint8_t>(b));
+                x ^= static_cast<std::uint8_t>(b);
+            }
+            std::uint32_t sum = 0;
+            ok = ok && Parse_Hex(frame, 14 + 2 * size_t(length), 2, &sum) && sum == x;
+            if (ok)
+                std::copy(data.begin(), data.end(), Mem.begin() + address);
+            Reply(ok ? "#02O.K.\r" : refused, arrived);
+            return;
+        }
+        if (!silent)
+            Reply(refused, arrived);
+    }
+
+    void Run()
+    {
+        char buf[4096];
+        for (;;) {
+            int timeout = -1;
+            {
+                std::lock_guard lock(Mutex);
+                if (Stop_Requested)
+                    return;
+                const auto now = Clock::now();
+                // Send what is due.
+                while (!Out_Queue.empty()) {
+                    Pending& p = Out_Queue.front();
+                    const auto start = std::max(p.Start, Line_Out_Free);
+                    size_t due = p.Bytes.size();
+                    if (Baud > 0) {
+                        if (now < start) {
+                            timeout = 1;
+                            break;
+                        }
+                        due = std::min(p.Bytes.size(), static_cast<size_t>((now - start) / Char_Time()));
+                    }
+                    if (due > p.Sent) {
+                        const ssize_t n = ::write(Master, p.Bytes.data() + p.Sent, due - p.Sent);
+                        if (n > 0) {
+                            p.Sent += static_cast<size_t>(n);
+                            Out += static_cast<std::uint64_t>(n);
+                        }
+                    }
+                    if (p.Sent >= p.Bytes.size()) {
+                        if (Baud > 0)
+                            Line_Out_Free = start + Char_Time() * static_cast<long>(p.Bytes.size());
+                        Out_Queue.pop_front();
+                        continue;
+                    }
+                    timeout = 1;
+                    break;
+                }
+            }
+            pollfd fds[2] = {{Master, POLLIN, 0}, {Wake, POLLIN, 0}};
+            if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+                return;
+            if (fds[1].revents & POLLIN) {
+                std::uint64_t v;
+                [[maybe_unused]] ssize_t r = ::read(Wake, &v, sizeof v);
+            }
+            if (fds[0].revents & POLLIN) {
+                const ssize_t n = ::read(Master, buf, sizeof buf);
+                if (n > 0) {
+                    std::lock_guard lock(Mutex);
+                    In += static_cast<std::uint64_t>(n);
+                    const auto now = Clock::now();
+                    In_Buf.append(buf, static_cast<size_t>(n));
+                    // Each character takes its time on the line; a frame is there when its last one is.
+                    Line_In_Free = std::max(Line_In_Free, now);
+                    size_t pos;
+                    size_t consumed = 0;
+                    while ((pos = In_Buf.find('\r', consumed)) != std::string::npos) {
+                        if (Baud > 0)
+                            Line_In_Free += Char_Time() * static_cast<long>(pos + 1 - consumed);
+                        Handle_Frame(In_Buf.substr(consumed, pos - consumed), Baud > 0 ? Line_In_Free : now);
+                        consumed = pos + 1;
+                    }
+                    if (Baud > 0)
+                        Line_In_Free += Char_Time() * static_cast<long>(In_Buf.size() - consumed);
+                    In_Buf.erase(0, consumed);
+                }
+            } else if (fds[0].revents & (POLLHUP | POLLERR)) {
+                // Not expected while the slave is held open; do not spin.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    }
+};
+
+Luntar_Device_Sim::Luntar_Device_Sim() : D(std::make_unique<Impl>()) { D->Set_Protection_Block(); }
+
+Luntar_Device_Sim::~Luntar_Device_Sim()
+{
+    Stop();
+    if (D->Slave >= 0)
+        ::close(D->Slave);
+    if (D->Master >= 0)
+        ::close(D->Master);
+    if (D->Wake >= 0)
+        ::close(D->Wake);
+}
+
+bool Luntar_Device_Sim::Start(std::string* error)
+{
+    auto fail = [&](const char* what) {
+        if (error)
+            *error = std::string(what) + ": " + std::strerror(errno);
+        return false;
+    };
+    D->Master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (D->Master < 0)
+        return fail("posix_openpt");
+    if (::grantpt(D->Master) != 0 || ::unlockpt(D->Master) != 0)
+        return fail("grantpt/unlockpt");
+    char name[256];
+    if (::ptsname_r(D->Master, name, sizeof name) != 0)
+        return fail("ptsname_r");
+    D->Slave_Path = name;
+    D->Slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (D->Slave < 0)
+        return fail("open slave");
+    termios t{};
+    ::tcgetattr(D->Slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(D->Slave, TCSANOW, &t);
+    ::fcntl(D->Master, F_SETFL, ::fcntl(D->Master, F_GETFL) | O_NONBLOCK);
+    D->Wake = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (D->Wake < 0)
+        return fail("eventfd");
+    D->Thread = std::thread([this] { D->Run(); });
+    return true;
+}
+
+void Luntar_Device_Sim::Stop()
+{
+    if (!D->Thread.joinable())
+        return;
+    {
+        std::lock_guard lock(D->Mutex);
+        D->Stop_Requested = true;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t r = ::write(D->Wake, &one, sizeof one);
+    D->Thread.join();
+}
+
+std::string Luntar_Device_Sim::Slave_Path() const { return D->Slave_Path; }
+
+void Luntar_Device_Sim::Set_Faults(const Faults& faults)
+{
+    std::lock_guard lock(D->Mutex);
+    D->F = faults;
+    D->Set_Protection_Block();
+}
+
+void Luntar_Device_Sim::Set_Baud(int baud)
+{
+    std::lock_guard lock(D->Mutex);
+    D->Baud = baud;
+}
+
+std::vector<std::uint8_t> Luntar_Device_Sim::Memory(std::uint32_t address, std::uint32_t length) const
+{
+    std::lock_guard lock(D->Mutex);
+    if (address >= Memory_Size)
+        return {};
+    length = std::min(length, Memory_Size - address);
+    return std::vector<std::uint8_t>(D->Mem.begin() + address, D->Mem.begin() + address + length);
+}
+
+void Luntar_Device_Sim::Load(std::uint32_t address, const std::vector<std::uint8_t>& bytes)
+{
+    std::lock_guard lock(D->Mutex);
+    for (size_t i = 0; i < bytes.size() && address + i < Memory_Size; ++i)
+        D->Mem[address + i] = bytes[i];
+}
+
+std::vector<std::string> Luntar_Device_Sim::Frames() const
+{
+    std::lock_guard lock(D->Mutex);
+    return D->Frames;
+}
+
+int Luntar_Device_Sim::Write_Frames() const
+{
+    std::lock_guard lock(D->Mutex);
+    return D->Writes;
+}
+
+int Luntar_Device_Sim::Read_Frames() const
+{
+    std::lock_guard lock(D->Mutex);
+    return D->Reads;
+}
+
+void Luntar_Device_Sim::Clear_Frames()
+{
+    std::lock_guard lock(D->Mutex);
+    D->Frames.clear();
+}
+
+std::uint64_t Luntar_Device_Sim::Bytes_In() const
+{
+    std::lock_guard lock(D->Mutex);
+    return D->In;
+}
+
+std::uint64_t Luntar_Device_Sim::Bytes_Out() const
+{
+    std::lock_guard lock(D->Mutex);
+    return D->Out;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// A Luntar device of the older hardware in its boot mode, on a Linux pseudo-terminal, for the
+// updater's tests: it answers the download frames (read command, write frame), keeps the
+// device memory and can be told to misbehave (protection set, lost acknowledgements, bad
+// checksums, short replies, silence). It can pace its line like a real one at a given baud rate
+// (10 bit times per character, in both directions).
+//
+// Replies: a read command gets the 2 * n hex digits of the block and their XOR as two digits
+// (nothing after them); a good write frame gets "#02O.K.\r"; a refused frame gets "#02ERR.\r".
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Luntar_Device_Sim {
+public:
+    static constexpr std::uint32_t Memory_Size = 0x40000;
+
+    // Misbehaviour. The "from" fields count the frames of that kind from 0; -1 = never; a
+    // count of 0 with a valid "from" means every frame from there on.
+    struct Faults {
+        std::uint32_t Protection_Word = 0;
+        int Lose_Ack_From = -1;   // write frames that get no answer at all
+        int Lose_Ack_Count = 1;
+        int Bad_Checksum_From = -1; // read replies whose checksum is wrong
+        int Bad_Checksum_Count = 1;
+        int Short_Reply_From = -1; // read replies cut to Short_Reply_Length characters
+        int Short_Reply_Count = 1;
+        int Short_Reply_Length = 200;
+        int Silent_After = -1; // frames answered before the device falls silent; 0 = silent
+    };
+
+    Luntar_Device_Sim();
+    ~Luntar_Device_Sim();
+    Luntar_Device_Sim(const Luntar_Device_Sim&) = delete;
+    Luntar_Device_Sim& operator=(const Luntar_Device_Sim&) = delete;
+
+    // Creates the pseudo-terminal and starts serving. False (with a reason) on failure.
+    bool Start(std::string* error = nullptr);
+    void Stop();
+    // The device path a program opens (the terminal's slave side).
+    std::string Slave_Path() const;
+
+    void Set_Faults(const Faults& faults);
+    // 0: no pacing (as fast as the terminal goes).
+    void Set_Baud(int baud);
+
+    std::vector<std::uint8_t> Memory(std::uint32_t address, std::uint32_t length) const;
+    void Load(std::uint32_t address, const std::vector<std::uint8_t>& bytes);
+    // Every frame received, without its carriage return, in order.
+    std::vector<std::string> Frames() const;
+    int Write_Frames() const; // write frames received
+    int Read_Frames() const;  // read commands received
+    void Clear_Frames();
+    // Characters the device received and sent.
+    std::uint64_t Bytes_In() const;
+    std::uint64_t Bytes_Out() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> D;
+};
