@@ -1,8 +1,22 @@
-// Entry of the configurator.
+// Entry of the configurator: the main window first (it fills the shared state and the
+// interface texts), then every dialog object, then the message loop until the main window is
+// closed.
+#include "shell/UPlexareFirmWare.h"
+#include "shell/app/app_dialogs.h"
+#include "shell/widgets/dialog_registry.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    int rc = 0;
+    {
+        TFPlexareFirmWare main_window;
+        Create_Dialogs(&main_window, [&main_window] { main_window.Set_Lang(); });
+        main_window.show();
+        rc = app.exec();
+        Clear_Dialogs();
+    }
+    return rc;
 }

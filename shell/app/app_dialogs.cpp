@@ -7,6 +7,8 @@
 
 // Each dialog's header, one line per dialog.
 // [includes]
+#include "shell/UNew_Project.h"
+#include "shell/UOpenConf.h"
 
 namespace {
 template <class Form>
@@ -21,8 +23,8 @@ void Create_Dialogs(QWidget* parent, std::function<void()> main_window_set_lang)
     // The interface texts and SW_Code_Text are filled by the main window's creation, so each
     // dialog takes its captions from them here. One line per dialog, in creation order, e.g.
     //     Add(Dialog_Id::FParGen, new TFParGen(parent));
-    // [FNew_Project]
-    // [FOpenConf]
+    Add(Dialog_Id::FNew_Project, new TFNew_Project(parent));
+    Add(Dialog_Id::FOpenConf, new TFOpenConf(parent));
     // [FAbout]
     // [FSoftOptions]
     // [FParGen]
@@ -54,6 +56,5 @@ void Create_Dialogs(QWidget* parent, std::function<void()> main_window_set_lang)
     // [FDefineDM1_J1939]
     // [FModbusReadRequest_DM1_J1939]
     // [FBoot]
-    (void)parent;
     Set_Main_Window_Lang(std::move(main_window_set_lang));
 }

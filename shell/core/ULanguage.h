@@ -17,5 +17,14 @@ void Load_Lng_File(const QString& path);
 // Built-in texts overlaid by the file of Language_Name in Language_Folder (English as fallback).
 void Load_Language();
 
+// Path of a language's file in Language_Folder; empty for a name with a path separator,
+// which therefore reads as a missing language file.
+QString Language_File_Path(const QString& language_name);
+// A language file's bytes as text: a UTF-8 or UTF-16 byte-order mark selects that encoding;
+// without one the file is UTF-8 when it is valid UTF-8, else Windows-1252.
+QString Decode_Language_File(const QByteArray& data);
+// Applies one line of a language file to Lang_Texts; false when the line defines no text.
+bool Apply_Language_Line(const QString& line);
+
 // Entry n of Lang_Texts; an empty text for an index outside the list.
 QString LT(int n);

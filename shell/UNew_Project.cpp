@@ -1,0 +1,74 @@
+#include "shell/UNew_Project.h"
+
+#include "shell/core/ULanguage.h"
+#include "shell/core/UComon.h"
+#include "shell/core/project_names.h"
+#include "shell/widgets/message_box.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+TFNew_Project::TFNew_Project(QWidget* parent)
+    : TPlexarDialog(parent)
+{
+    setObjectName(QStringLiteral("FNew_Project"));
+    Set_Client_Size(331, 162);
+
+    Label1 = Make_Label(this, QStringLiteral("Label1"), 16, 74);
+    E_New_Proj = new QLineEdit(this);
+    E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
+    E_New_Proj->setGeometry(16, 92, 299, 22);
+
+    Btn_OK = new QPushButton(this);
+    Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
+    Btn_OK->setGeometry(138, 124, 85, 28);
+    Btn_Cancel = new QPushButton(this);
+    Btn_Cancel->setObjectName(QStringLiteral("Btn_Cancel"));
+    Btn_Cancel->setGeometry(230, 124, 85, 28);
+
+    connect(Btn_OK, &QPushButton::clicked, this, &TFNew_Project::Btn_OKClick);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the name field does what OK does.
+    connect(E_New_Proj, &QLineEdit::returnPressed, this, &TFNew_Project::Btn_OKClick);
+
+    Set_Lang();
+}
+
+void TFNew_Project::Set_Lang()
+{
+    setWindowTitle(LT(24));
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(25));
+        L_SW_Desc->adjustSize();
+    }
+    Label1->setText(LT(26));
+    Label1->adjustSize();
+    Btn_OK->setText(LT(27));
+    Btn_Cancel->setText(LT(28));
+}
+
+void TFNew_Project::showEvent(QShowEvent* event)
+{
+    TPlexarDialog::showEvent(event);
+    // The title shows this dialog's own description, not the model's.
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(25));
+        L_SW_Desc->adjustSize();
+    }
+    E_New_Proj->clear();
+    E_New_Proj->setFocus();
+}
+
+void TFNew_Project::Btn_OKClick()
+{
+    const QString name = E_New_Proj->text();
+    const int error_text = Create_Project_Folder(Projects_Folder, name);
+    if (error_text != 0) {
+        Error_Box(this, LT(error_text));
+        return;
+    }
+    Project_Name = name;
+    Project_Folder = Projects_Folder + QLatin1Char('/') + name;
+    Set_Files();
+    accept();
+}

@@ -1,0 +1,653 @@
+#include "shell/UPlexareFirmWare.h"
+
+#include "compiler/Compile_Bank.h"
+#include "editors/core/project_xml.h"
+#include "editors/core/text_number.h"
+#include "shell/UOpenConf.h"
+#include "shell/core/ULanguage.h"
+#include "shell/core/UComon.h"
+#include "shell/core/project_names.h"
+#include "shell/core/settings_file.h"
+#include "shell/version_check.h"
+#include "shell/widgets/dialog_registry.h"
+#include "shell/widgets/message_box.h"
+#include "shell/widgets/plexar_form.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+// ---------------------------------------------------------------------------------------------
+// Hooks
+
+namespace {
+std::function<void()> create_eds;
+std::function<void()> check_create_gsd;
+std::function<bool()> check_modules_creation;
+} // namespace
+
+void Set_Create_EDS(std::function<void()> fn) { create_eds = std::move(fn); }
+void Set_Check_Create_GSD(std::function<void()> fn) { check_create_gsd = std::move(fn); }
+void Set_Check_Modules_Creation(std::function<bool()> fn) { check_modules_creation = std::move(fn); }
+
+QString Main_Window_Caption(int model)
+{
+    static const char* const kinds[12] = {
+        "Modbus Slave", "Modbus TCP Slave", "Modbus TCP Master", "Ethernet", "CANopen", "Modbus Master",
+        "CAN", "Modbus TCP Slave", "PROFIBUS Slave", "Ethernet", "CAN", "CAN",
+    };
+    const int i = Model_Index(model);
+    if (i < 0)
+        return QString();
+    // Quibbo's caption names the model without the "SW" prefix.
+    const QString code = model == MODEL_QUIBBO ? Model_Name(model) : SW_Codes[i];
+    return Maker_Web_Name + QStringLiteral(" - Configurator ") + code + QStringLiteral(" - J1939 / ")
+        + QLatin1String(kinds[i]) + QLatin1Char(' ');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Link label
+
+TLinkLabel::TLinkLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("color: #0000ee; text-decoration: underline;"));
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main window
+
+namespace {
+
+struct Placed_Button {
+    QPushButton* button;
+    int top;
+    int left;
+};
+
+struct Model_Layout {
+    int steps = 0;
+    std::vector<Placed_Button> buttons;
+    int create_bin_top = 0;
+    int usb_top = -1; // -1: no "Update Device USB"
+    int usb_left = 0;
+};
+
+} // namespace
+
+QPushButton* TFPlexareFirmWare::Make_Step_Button(const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->resize(170, 36);
+    b->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
+    b->setFocusPolicy(Qt::TabFocus);
+    b->hide();
+    connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    return b;
+}
+
+QPushButton* TFPlexareFirmWare::Make_Picture_Button(const char* name, int left, int style_icon)
+{
+    auto* b = new QPushButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, 8, 50, 50);
+    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(style_icon)));
+    b->setIconSize(QSize(32, 32));
+    connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
+    return b;
+}
+
+TFPlexareFirmWare::TFPlexareFirmWare(const QString& exe_folder, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FPlexareFirmWare"));
+    // Fixed border and no title-bar buttons: the user leaves through the Close button.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint);
+    Apply_Form_Style(this);
+
+    // 1. The interface-text list starts empty.
+    Lang_Texts.clear();
+
+    // 2. Layout.
+    Lay_Out();
+
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(Update_First_Interval);
+    connect(Timer_Update, &QTimer::timeout, this, &TFPlexareFirmWare::Timer_UpdateTimer);
+
+    // 3. Program folders; a folder that cannot be made is not reported.
+    Exe_Folder = exe_folder.isEmpty() ? QCoreApplication::applicationDirPath() : exe_folder;
+    while (Exe_Folder.size() > 1 && Exe_Folder.endsWith(QLatin1Char('/')))
+        Exe_Folder.chop(1);
+    Master_Folder = Exe_Folder + QStringLiteral("/MASTER");
+    Projects_Folder = Exe_Folder + QStringLiteral("/PROJECTS");
+    Language_Folder = Exe_Folder + QStringLiteral("/LANGUAGE");
+    for (const QString& folder : {Master_Folder, Projects_Folder, Language_Folder}) {
+        if (!QFileInfo(folder).isDir())
+            QDir().mkdir(folder);
+    }
+
+    // 4. Settings (defaults for a missing or unreadable file).
+    Project_Name.clear();
+    QString settings_error;
+    if (Read_Settings(Settings_File_Path(), &settings_error) == Settings_Read::Not_Readable)
+        qWarning("Settings file %s is not readable (%s); the defaults are used.",
+                 qPrintable(Settings_File_Path()), qPrintable(settings_error));
+
+    // 5. The version check runs only with both options on.
+    Set_Timer_Update(Internet_Enabled && Update_Check_Enabled);
+
+    // 6. Captions of the model.
+    const int mi = Model_Index(Device_Model);
+    Window_Caption = Main_Window_Caption(Device_Model);
+    SW_Code_Text = mi < 0 ? QString() : SW_Codes[mi];
+    SW_Desc_Text = mi < 0 ? QString() : SW_Descriptions[mi];
+    setWindowTitle(Window_Caption);
+    L_SW_Code->setText(SW_Code_Text);
+    L_SW_Code->adjustSize();
+    L_SW_Desc->setText(SW_Desc_Text);
+    L_SW_Desc->adjustSize();
+
+    // 7. Interface texts: English overlaid by the chosen language.
+    Load_Language();
+
+    // 8. The remembered project, when its folder still exists. The name stays remembered
+    //    either way, so the settings file keeps it.
+    Project_Folder = Remembered_Project_Folder(Projects_Folder, Project_Name);
+
+    // 9.
+    Set_Lang();
+    Set_Files();
+
+    // Centred on the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+TFPlexareFirmWare::~TFPlexareFirmWare() = default;
+
+void TFPlexareFirmWare::Lay_Out()
+{
+    const Title_Area title = Add_Title_Area(this, 16, 8, 42);
+    L_SW_Code = title.L_SW_Code;
+    L_SW_Desc = title.L_SW_Desc;
+
+    L_Begin = Make_Label(this, QStringLiteral("L_Begin"), 16, 84, QStringLiteral("Begin"));
+    L_Begin->setFont(Plexar_Font(8, true));
+
+    Shape2 = new QFrame(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setFrameShape(QFrame::Box);
+    Shape2->setGeometry(80, 70, 600, 36);
+    L_Name_Conf = Make_Label(this, QStringLiteral("L_Name_Conf"), 87, 75);
+    L_Name_Conf->setFont(Plexar_Font(8, true));
+    L_Name_Conf_L2 = Make_Label(this, QStringLiteral("L_Name_Conf_L2"), 87, 88);
+
+    for (int n = 1; n <= 8; ++n) {
+        L_Step[n] = Make_Label(this, QStringLiteral("L_Step_%1").arg(n), 16, 128 + 44 * (n - 1),
+                               QStringLiteral("Step %1").arg(n));
+        L_Step[n]->setFont(Plexar_Font(8, true));
+        L_Step[n]->hide();
+    }
+
+    L_Korvel = new TLinkLabel(this);
+    L_Korvel->setObjectName(QStringLiteral("L_Korvel"));
+    L_Korvel->setText(Web_Host);
+    L_Korvel->adjustSize();
+    L_Korvel->hide();
+    connect(L_Korvel, &TLinkLabel::clicked, this, [] { Open_Web_Link(Maker_Page_Link()); });
+
+    Btn_Info = Make_Picture_Button("Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+    Btn_Opz = Make_Picture_Button("Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+    Btn_Close = Make_Picture_Button("Btn_Close", 632, QStyle::SP_DialogCloseButton);
+
+    Btn_New = Make_Step_Button("Btn_New", QStringLiteral("New Configuration"));
+    Btn_Open = Make_Step_Button("Btn_Open", QStringLiteral("Open Configuration"));
+    Btn_Prm_Gen = Make_Step_Button("Btn_Prm_Gen", QStringLiteral("Set Communication"));
+    Btn_Receive_J1939 = Make_Step_Button("Btn_Receive_J1939", QStringLiteral("Receive J1939"));
+    Btn_Transmit_J1939 = Make_Step_Button("Btn_Transmit_J1939", QStringLiteral("Transmit J1939"));
+    Btn_Define_Receive_J1939 = Make_Step_Button("Btn_Define_Receive_J1939", QStringLiteral("Define J1939"));
+    Btn_Define_Transmit_J1939 = Make_Step_Button("Btn_Define_Transmit_J1939", QStringLiteral("Define J1939"));
+    Btn_CreateBin = Make_Step_Button("Btn_CreateBin", QStringLiteral("Update Device"));
+    Btn_Modbus_Write_Request = Make_Step_Button("Btn_Modbus_Write_Request", QStringLiteral("Modbus Write"));
+    Btn_Modbus_Read_Request = Make_Step_Button("Btn_Modbus_Read_Request", QStringLiteral("Modbus Read"));
+    Btn_Define_Receive_SDO = Make_Step_Button("Btn_Define_Receive_SDO", QStringLiteral("Define SDO"));
+    Btn_Define_Transmit_SDO = Make_Step_Button("Btn_Define_Transmit_SDO", QStringLiteral("Define SDO"));
+    Btn_Define_Receive_TPDO = Make_Step_Button("Btn_Define_Receive_TPDO", QStringLiteral("Define TPDO"));
+    Btn_Define_Transmit_RPDO = Make_Step_Button("Btn_Define_Transmit_RPDO", QStringLiteral("Define RPDO"));
+    Btn_Set_SDO_Client = Make_Step_Button("Btn_Set_SDO_Client", QStringLiteral("Set SDO Client"));
+    Btn_Set_NodeGuard = Make_Step_Button("Btn_Set_NodeGuard", QStringLiteral("Set NodeGuarding"));
+    Btn_CANopen_EDSFile = Make_Step_Button("Btn_CANopen_EDSFile", QStringLiteral("EDS File"));
+    Btn_Receive_CAN = Make_Step_Button("Btn_Receive_CAN", QStringLiteral("Receive CAN "));
+    Btn_Transmit_CAN = Make_Step_Button("Btn_Transmit_CAN", QStringLiteral("Transmit CAN "));
+    Btn_CreateBin_USB = Make_Step_Button("Btn_CreateBin_USB", QStringLiteral("Update Device USB"));
+    Btn_GSD_File = Make_Step_Button("Btn_GSD_File", QStringLiteral("GSD File"));
+    Btn_Modbus_Read_DM1 = Make_Step_Button("Btn_Modbus_Read_DM1", QStringLiteral("Modbus Read DM1"));
+    Btn_Define_Alarms_DM1 = Make_Step_Button("Btn_Define_Alarms_DM1", QStringLiteral("Define Alarms DM1"));
+
+    Btn_New->move(80, 112);
+    Btn_Open->move(258, 112);
+    Btn_Prm_Gen->move(80, 156);
+    for (QPushButton* b : {Btn_New, Btn_Open, Btn_Prm_Gen, Btn_CreateBin})
+        b->show();
+
+    // The model's steps and buttons.
+    Model_Layout m;
+    switch (Device_Model) {
+    case MODEL_PELMO:
+    case MODEL_BRELIX:
+    case MODEL_LUNTAR:
+        m.steps = 5;
+        m.buttons = {{Btn_Receive_J1939, 200, 80}, {Btn_Define_Receive_J1939, 200, 258},
+                     {Btn_Transmit_J1939, 244, 80}, {Btn_Define_Transmit_J1939, 244, 258}};
+        m.create_bin_top = 288;
+        if (Device_Model == MODEL_PELMO) {
+            m.usb_top = 288;
+            m.usb_left = 258;
+        }
+        break;
+    case MODEL_DASKEL:
+        m.steps = 6;
+        m.buttons = {{Btn_Receive_J1939, 200, 80}, {Btn_Modbus_Write_Request, 200, 258},
+                     {Btn_Transmit_J1939, 244, 80}, {Btn_Modbus_Read_Request, 244, 258},
+                     {Btn_Define_Alarms_DM1, 288, 80}, {Btn_Modbus_Read_DM1, 288, 258}};
+        m.create_bin_top = 332;
+        break;
+    case MODEL_MIRKEL:
+    case MODEL_HESKAR:
+        m.steps = 4;
+        m.buttons = {{Btn_Receive_J1939, 200, 80}};
+        m.create_bin_top = 244;
+        break;
+    case MODEL_VENDRA:
+        m.steps = 8;
+        m.buttons = {{Btn_Receive_J1939, 200, 80}, {Btn_Define_Receive_SDO, 200, 258},
+                     {Btn_Define_Receive_TPDO, 200, 436}, {Btn_Transmit_J1939, 244, 80},
+                     {Btn_Define_Transmit_SDO, 244, 258}, {Btn_Define_Transmit_RPDO, 244, 436},
+                     {Btn_Set_SDO_Client, 288, 80}, {Btn_Set_NodeGuard, 332, 80},
+                     {Btn_CANopen_EDSFile, 376, 80}};
+        m.create_bin_top = 420;
+        m.usb_top = 420;
+        m.usb_left = 258;
+        break;
+    case MODEL_KALVO:
+        m.steps = 5;
+        m.buttons = {{Btn_Receive_J1939, 200, 80}, {Btn_Modbus_Write_Request, 200, 258},
+                     {Btn_Transmit_J1939, 244, 80}, {Btn_Modbus_Read_Request, 244, 258}};
+        m.create_bin_top = 288;
+        m.usb_top = 288;
+        m.usb_left = 258;
+        break;
+    case MODEL_GARVO:
+    case MODEL_COBRIN:
+        m.steps = 7;
+        m.buttons = {{Btn_Receive_J1939, 200, 80}, {Btn_Transmit_J1939, 244, 80},
+                     {Btn_Receive_CAN, 288, 80}, {Btn_Transmit_CAN, 332, 80}};
+        m.create_bin_top = 376;
+        if (Device_Model == MODEL_GARVO) {
+            m.usb_top = 376;
+            m.usb_left = 258;
+        }
+        break;
+    case MODEL_SULVO:
+        m.steps = 6;
+        m.buttons = {{Btn_Receive_J1939, 200, 80}, {Btn_Transmit_J1939, 244, 80}, {Btn_GSD_File, 288, 80}};
+        m.create_bin_top = 332;
+        break;
+    case MODEL_QUIBBO:
+    default:
+        m.steps = 3;
+        m.create_bin_top = 200;
+        break;
+    }
+    for (const Placed_Button& p : m.buttons) {
+        p.button->move(p.left, p.top);
+        p.button->show();
+    }
+    Btn_CreateBin->move(80, m.create_bin_top);
+    if (m.usb_top >= 0) {
+        Btn_CreateBin_USB->move(m.usb_left, m.usb_top);
+        Btn_CreateBin_USB->show();
+    }
+    for (int n = 1; n <= m.steps; ++n)
+        L_Step[n]->show();
+    L_Korvel->move(565, L_Step[m.steps]->y());
+    L_Korvel->show();
+
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::NoFrame);
+    Shape1->setAutoFillBackground(true);
+    QPalette pal = Shape1->palette();
+    pal.setColor(QPalette::Window, QColor(160, 160, 160));
+    Shape1->setPalette(pal);
+    Shape1->setGeometry(10, Btn_CreateBin->y() + 51, 674, 1);
+
+    LL_Update = new TLinkLabel(this);
+    LL_Update->setObjectName(QStringLiteral("LL_Update"));
+    LL_Update->move(16, Shape1->y() + 12);
+    LL_Update->hide();
+    connect(LL_Update, &TLinkLabel::clicked, this, [this] { Open_Web_Link(LL_Update->Url); });
+
+    setFixedSize(694, Btn_CreateBin->y() + 152);
+}
+
+void TFPlexareFirmWare::Set_Project_Labels()
+{
+    if (!Project_Folder.isEmpty()) {
+        L_Name_Conf->setText(LT(10));
+        L_Name_Conf_L2->setText(Project_Name);
+    } else {
+        L_Name_Conf->setText(LT(8));
+        L_Name_Conf_L2->setText(LT(9));
+    }
+    L_Name_Conf->adjustSize();
+    L_Name_Conf_L2->adjustSize();
+}
+
+void TFPlexareFirmWare::Set_Lang()
+{
+    L_Begin->setText(LT(0));
+    L_Begin->adjustSize();
+    for (int n = 1; n <= 7; ++n) {
+        L_Step[n]->setText(LT(n));
+        L_Step[n]->adjustSize();
+    }
+    L_Step[8]->setText(LT(336));
+    L_Step[8]->adjustSize();
+    Btn_Info->setToolTip(LT(19));
+    Btn_Opz->setToolTip(LT(20));
+    Btn_Close->setToolTip(LT(21));
+    Btn_New->setText(LT(11));
+    Btn_Open->setText(LT(12));
+    Btn_Prm_Gen->setText(LT(13));
+    Btn_Receive_J1939->setText(LT(14));
+    Btn_Transmit_J1939->setText(LT(15));
+    Btn_Define_Receive_J1939->setText(LT(16));
+    Btn_Define_Transmit_J1939->setText(LT(17));
+    Btn_CreateBin->setText(LT(18));
+    Btn_Modbus_Write_Request->setText(LT(334));
+    Btn_Modbus_Read_Request->setText(LT(335));
+    Btn_Define_Receive_SDO->setText(LT(337));
+    Btn_Define_Transmit_SDO->setText(LT(338));
+    Btn_Define_Receive_TPDO->setText(LT(339));
+    Btn_Define_Transmit_RPDO->setText(LT(340));
+    Btn_Set_SDO_Client->setText(LT(341));
+    Btn_Set_NodeGuard->setText(LT(342));
+    Btn_CANopen_EDSFile->setText(LT(343));
+    Btn_Receive_CAN->setText(LT(591));
+    Btn_Transmit_CAN->setText(LT(592));
+    Btn_CreateBin_USB->setText(LT(818));
+    // Btn_GSD_File, Btn_Modbus_Read_DM1 and Btn_Define_Alarms_DM1 keep their English captions.
+    Set_Project_Labels();
+}
+
+void TFPlexareFirmWare::Set_Files() { ::Set_Files(); }
+
+bool TFPlexareFirmWare::Save_Setting()
+{
+    QString error;
+    if (Write_Settings(Settings_File_Path(), &error))
+        return true;
+    Error_Box(this, QStringLiteral("The settings file %1 could not be written: %2").arg(Settings_File_Path(), error));
+    return false;
+}
+
+void TFPlexareFirmWare::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && Device_Model == MODEL_DASKEL)
+        Check_DM1_Enable();
+}
+
+void TFPlexareFirmWare::closeEvent(QCloseEvent* event)
+{
+    // Also when the window manager closes the window: the settings are written, then the
+    // window closes whatever the outcome.
+    Save_Setting();
+    Timer_Update->stop();
+    event->accept();
+}
+
+void TFPlexareFirmWare::Set_Timer_Update(bool enabled)
+{
+    Enable_Update_Timer(Timer_Update, enabled);
+}
+
+void TFPlexareFirmWare::Timer_UpdateTimer()
+{
+    Timer_Update->stop();
+    if (Check_Version()) {
+        LL_Update->Url = Download_Link(true);
+        LL_Update->setText(LT(23));
+        LL_Update->adjustSize();
+        LL_Update->show();
+    } else {
+        LL_Update->hide();
+    }
+    Timer_Update->setInterval(Update_Later_Interval);
+    Timer_Update->start();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void TFPlexareFirmWare::Create_New_Project()
+{
+    if (Show_Dialog(Dialog_Id::FNew_Project) == QDialog::Accepted) {
+        // The dialog has set the project state and the file paths.
+        L_Name_Conf->setText(LT(10));
+        L_Name_Conf_L2->setText(Project_Name);
+        L_Name_Conf->adjustSize();
+        L_Name_Conf_L2->adjustSize();
+    }
+}
+
+void TFPlexareFirmWare::Open_Project()
+{
+    if (Show_Dialog(Dialog_Id::FOpenConf) != QDialog::Accepted)
+        return;
+    auto* open = qobject_cast<TFOpenConf*>(Dialog(Dialog_Id::FOpenConf));
+    Project_Name = open ? open->Name_Conf : QString();
+    Project_Folder = Project_Name.isEmpty() ? QString() : Projects_Folder + QLatin1Char('/') + Project_Name;
+    Set_Project_Labels();
+    Set_Files();
+}
+
+void TFPlexareFirmWare::Show_ParGen_Form()
+{
+    Show_Dialog(Dialog_Id::FParGen);
+    if (Device_Model == MODEL_DASKEL)
+        Check_DM1_Enable();
+}
+
+void TFPlexareFirmWare::Check_DM1_Enable()
+{
+    if (Device_Model != MODEL_DASKEL)
+        return;
+    bool on = false;
+    if (!Project_Folder.isEmpty()) {
+        bool found = false;
+        const QString text = Read_ParGen_Element(ParGen_File, QStringLiteral("J1939_Send_DM1"), &found);
+        on = found && text == QLatin1String("1");
+    }
+    Btn_Modbus_Read_DM1->setEnabled(on);
+    Btn_Define_Alarms_DM1->setEnabled(on);
+}
+
+int TFPlexareFirmWare::Select_Type_Luntar()
+{
+    if (Device_Model != MODEL_LUNTAR && Device_Model != MODEL_HESKAR)
+        return 0;
+    if (!QFileInfo(ParGen_File).isFile())
+        return 0;
+    bool found = false;
+    const QString text = Read_ParGen_Element(ParGen_File, QStringLiteral("Device_Type"), &found);
+    return found ? Str_To_Int_Def(text, 0) : 0;
+}
+
+void TFPlexareFirmWare::Update_Device(int Type_Board)
+{
+    // 1. Sulvo's PROFIBUS modules must fit the device.
+    if (Device_Model == MODEL_SULVO && check_modules_creation && !check_modules_creation())
+        return;
+    // 2. Compile and write the bank files; an error ends the road.
+    QString error;
+    if (!Compile_Bank(error) || !Save_Bank_Files(error)) {
+        Error_Box(this, error);
+        return;
+    }
+    // 3. The model's update dialog; its result is not used.
+    switch (Device_Model) {
+    case MODEL_PELMO:
+    case MODEL_VENDRA:
+    case MODEL_KALVO:
+    case MODEL_GARVO:
+    case MODEL_SULVO:
+    case MODEL_QUIBBO:
+        if (Type_Board == 1)
+            Show_Dialog(Dialog_Id::FBoot, 2);
+        else
+            Show_Dialog(Dialog_Id::FBootCAN);
+        break;
+    case MODEL_LUNTAR:
+    case MODEL_HESKAR:
+        Show_Dialog(Select_Type_Luntar() == 1 ? Dialog_Id::FBootTCP : Dialog_Id::FBootSer);
+        break;
+    case MODEL_COBRIN:
+        Show_Dialog(Dialog_Id::FBoot, 1);
+        break;
+    case MODEL_BRELIX:
+    case MODEL_DASKEL:
+    case MODEL_MIRKEL:
+        Show_Dialog(Dialog_Id::FBootTCP);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFPlexareFirmWare::Btn_Click(QObject* Sender)
+{
+    if (Sender == Btn_New) {
+        Create_New_Project();
+        return;
+    }
+    if (Sender == Btn_Open) {
+        Open_Project();
+        return;
+    }
+    if (Sender == Btn_Close) {
+        close();
+        return;
+    }
+    if (Sender == Btn_Info) {
+        Show_Dialog(Dialog_Id::FAbout);
+        return;
+    }
+    if (Sender == Btn_Opz) {
+        if (Show_Dialog(Dialog_Id::FSoftOptions) == QDialog::Accepted) {
+            Save_Setting();
+            Set_Timer_Update(Internet_Enabled && Update_Check_Enabled);
+        }
+        return;
+    }
+    if (Project_Folder.isEmpty()) {
+        Error_Box(this, LT(22));
+        return;
+    }
+
+    const int m = Device_Model;
+    auto show = [](Dialog_Id id) { Show_Dialog(id); };
+
+    if (Sender == Btn_Prm_Gen) {
+        Show_ParGen_Form();
+    } else if (Sender == Btn_Receive_J1939) {
+        if (m == MODEL_DASKEL || m == MODEL_KALVO)
+            show(Dialog_Id::FReceive_J1939_Daskel);
+        else if (m == MODEL_LUNTAR || m == MODEL_HESKAR)
+            show(Select_Type_Luntar() == 1 ? Dialog_Id::FReceive_J1939_Frame_Vendra : Dialog_Id::FReceiveJ1939);
+        else if (m == MODEL_PELMO)
+            show(Dialog_Id::FReceiveJ1939);
+        else if (m == MODEL_BRELIX || m == MODEL_MIRKEL || m == MODEL_VENDRA || m == MODEL_GARVO
+                 || m == MODEL_SULVO || m == MODEL_COBRIN)
+            show(Dialog_Id::FReceive_J1939_Frame_Vendra);
+    } else if (Sender == Btn_Transmit_J1939) {
+        if (m == MODEL_DASKEL || m == MODEL_KALVO)
+            show(Dialog_Id::FTransmit_J1939_Daskel);
+        else if (m == MODEL_LUNTAR)
+            show(Select_Type_Luntar() == 1 ? Dialog_Id::FTransmit_J1939_Frame_Vendra
+                                           : Dialog_Id::FTransmit_J1939_Frame_Atmel_Luntar);
+        else if (m == MODEL_PELMO)
+            show(Dialog_Id::FTransmitJ1939);
+        else if (m == MODEL_BRELIX || m == MODEL_VENDRA || m == MODEL_GARVO || m == MODEL_SULVO
+                 || m == MODEL_COBRIN)
+            show(Dialog_Id::FTransmit_J1939_Frame_Vendra);
+    } else if (Sender == Btn_Define_Receive_J1939) {
+        show(Dialog_Id::FDefineRecJ1939);
+    } else if (Sender == Btn_Define_Transmit_J1939) {
+        show(Dialog_Id::FDefineTransJ1939);
+    } else if (Sender == Btn_Modbus_Write_Request) {
+        if (m == MODEL_DASKEL)
+            show(Dialog_Id::FModbusWriteRequest);
+        else if (m == MODEL_KALVO)
+            show(Dialog_Id::FModbusWriteReq_Kalvo);
+    } else if (Sender == Btn_Modbus_Read_Request) {
+        if (m == MODEL_DASKEL)
+            show(Dialog_Id::FModbusReadRequest);
+        else if (m == MODEL_KALVO)
+            show(Dialog_Id::FModbusReadReq_Kalvo);
+    } else if (Sender == Btn_Modbus_Read_DM1) {
+        show(Dialog_Id::FModbusReadRequest_DM1_J1939);
+    } else if (Sender == Btn_Define_Alarms_DM1) {
+        show(Dialog_Id::FDefineDM1_J1939);
+    } else if (Sender == Btn_Define_Receive_SDO) {
+        show(Dialog_Id::FDefine_Server_SDO_Read);
+    } else if (Sender == Btn_Define_Transmit_SDO) {
+        show(Dialog_Id::FDefine_Server_SDO_Write);
+    } else if (Sender == Btn_Define_Receive_TPDO) {
+        show(Dialog_Id::FDefine_TPDO);
+    } else if (Sender == Btn_Define_Transmit_RPDO) {
+        show(Dialog_Id::FDefine_RPDO);
+    } else if (Sender == Btn_Set_SDO_Client) {
+        show(Dialog_Id::FDefine_Client_SDO);
+    } else if (Sender == Btn_Set_NodeGuard) {
+        show(Dialog_Id::FDefine_NodeGuard);
+    } else if (Sender == Btn_CANopen_EDSFile) {
+        if (create_eds)
+            create_eds();
+    } else if (Sender == Btn_Receive_CAN) {
+        show(Dialog_Id::FReceive_CAN_Frames);
+    } else if (Sender == Btn_Transmit_CAN) {
+        show(Dialog_Id::FTransmit_CAN_Frames);
+    } else if (Sender == Btn_GSD_File) {
+        if (check_create_gsd)
+            check_create_gsd();
+    } else if (Sender == Btn_CreateBin_USB) {
+        Update_Device(1);
+    } else if (Sender == Btn_CreateBin) {
+        Update_Device(0);
+    }
+}

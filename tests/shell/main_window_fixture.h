@@ -1,0 +1,90 @@
+#pragma once
+// Fixture of the main-window tests: a temporary program folder, English texts, and hooks that
+// record message boxes, dialog shows and opened links instead of showing them.
+
+#include "shell/UPlexareFirmWare.h"
+#include "shell/core/ULanguage.h"
+#include "shell/core/UComon.h"
+#include "shell/version_check.h"
+#include "shell/widgets/dialog_registry.h"
+#include "shell/widgets/message_box.h"
+#include "tests/support/test_files.h"
+
+#include <QDialog>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+struct Shown_Dialog {
+    Dialog_Id id;
+    int arg;
+    bool operator==(const Shown_Dialog& o) const { return id == o.id && arg == o.arg; }
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Shown_Dialog& s)
+{
+    return os << Dialog_Name(s.id) << "(" << s.arg << ")";
+}
+
+class Main_Window_Test : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString exe;
+    std::vector<Shown_Dialog> shown;
+    std::vector<std::pair<Box_Kind, QString>> boxes;
+    std::vector<QString> links;
+    int show_result = QDialog::Rejected;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        exe = dir.path();
+        Reset_Shared_State();
+        Clear_Dialogs();
+        Build_English_Texts();
+        // A closed loopback port: a version query fails at once and never leaves the machine.
+        Web_Host = QStringLiteral("127.0.0.1:9");
+        Set_Message_Hook([this](Box_Kind kind, const QString& text, const QString&) {
+            boxes.emplace_back(kind, text);
+            return true;
+        });
+        Set_Show_Dialog_Hook([this](Dialog_Id id, int arg) {
+            shown.push_back({id, arg});
+            return show_result;
+        });
+        Set_Open_Link_Hook([this](const QUrl& url) { links.push_back(url.toString()); });
+    }
+
+    void TearDown() override
+    {
+        Set_Message_Hook(nullptr);
+        Set_Show_Dialog_Hook(nullptr);
+        Set_Open_Link_Hook(nullptr);
+        Set_Create_EDS(nullptr);
+        Set_Check_Create_GSD(nullptr);
+        Set_Check_Modules_Creation(nullptr);
+        Set_Main_Window_Lang(nullptr);
+        Clear_Dialogs();
+        Reset_Shared_State();
+    }
+
+    std::unique_ptr<TFPlexareFirmWare> Start() { return std::make_unique<TFPlexareFirmWare>(exe); }
+
+    QString Settings_Path() const { return exe + QStringLiteral("/Plexar.xml"); }
+
+    void Write_Settings_Text(const QByteArray& xml) { ASSERT_TRUE(Write_Test_File(Settings_Path(), xml)); }
+
+    // Settings file holding the given project name (and defaults otherwise).
+    static QByteArray Settings_With_Project(const QString& name)
+    {
+        return QByteArray("<Conf_Settings><lastproj><projectname>") + name.toHtmlEscaped().toUtf8()
+            + "</projectname></lastproj></Conf_Settings>";
+    }
+};
