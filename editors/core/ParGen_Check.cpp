@@ -1,0 +1,200 @@
+#include "editors/core/ParGen_Check.h"
+
+#include "editors/core/text_number.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+
+#include <optional>
+
+namespace {
+
+class Checker {
+public:
+    explicit Checker(const ParGen_Values& v) : v_(v) {}
+
+    int Num(const QString& control) const { return Str_To_Int_Def(v_.value(control), -1); }
+    bool Ticked(const QString& control) const { return v_.value(control) == QLatin1String("1"); }
+
+    // Fails (keeps the first message) when the field is outside lo..hi.
+    void Range(const QString& control, qint64 lo, qint64 hi, const QString& message)
+    {
+        if (failed())
+            return;
+        const int n = Num(control);
+        if (n < lo || n > hi)
+            message_ = message;
+    }
+    void Range_Text(const QString& control, qint64 lo, qint64 hi, int text) { Range(control, lo, hi, LT(text)); }
+    // Four octet fields prefix1..prefix4, 0..255, texts first_text .. first_text + 3.
+    void Octets(const QString& prefix, int first_text)
+    {
+        for (int i = 0; i < 4; ++i)
+            Range_Text(prefix + QString::number(i + 1), 0, 255, first_text + i);
+    }
+    void Fail_If(bool condition, const QString& message)
+    {
+        if (!failed() && condition)
+            message_ = message;
+    }
+    bool failed() const { return message_.has_value(); }
+    QString message() const { return message_.value_or(QString()); }
+
+private:
+    const ParGen_Values& v_;
+    std::optional<QString> message_;
+};
+
+void Check_Pelmo(Checker& c)
+{
+    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Range_Text("E_J1939_ModReg_TO", 0, 65535, 59);
+    if (c.Ticked("CB_En_Remote_Req_J1939")) {
+        c.Range_Text("E_J1939_RTR_Pri_Dest", 0, 65535, 60);
+        c.Range_Text("E_J1939_RTR_PGN1", 0, 65535, 61);
+        c.Range_Text("E_J1939_RTR_PGN2", 0, 65535, 62);
+        c.Range_Text("E_J1939_RTR_SA", 0, 65535, 63);
+        const int to = c.Num("E_J1939_ModReg_TO");
+        const int pd = c.Num("E_J1939_RTR_Pri_Dest");
+        const int p1 = c.Num("E_J1939_RTR_PGN1");
+        const int p2 = c.Num("E_J1939_RTR_PGN2");
+        const int sa = c.Num("E_J1939_RTR_SA");
+        c.Fail_If(to == pd || to == p1 || to == p2 || to == sa, LT(64));
+        c.Fail_If(pd == p1, LT(65));
+        c.Fail_If(pd == p2, LT(66));
+        c.Fail_If(pd == sa, LT(67));
+        c.Fail_If(p1 == p2, LT(68));
+        c.Fail_If(p1 == sa, LT(69));
+        c.Fail_If(p2 == sa, LT(70));
+    }
+    c.Range_Text("E_ID_Modbus_Slave", 1, 247, 71);
+}
+
+void Check_Brelix(Checker& c)
+{
+    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Range_Text("E_J1939_ModReg_TO", 0, 65535, 59);
+    c.Range_Text("E_J1939_DevID", 0, 239, 370);
+    c.Octets("E_IP", 213);
+    c.Octets("E_SM", 217);
+    if (c.Ticked("CB_ModTCPs_EN_GAT"))
+        c.Octets("E_GAT", 221);
+    c.Range_Text("E_PORT", 0, 65535, 225);
+}
+
+void Check_Daskel(Checker& c)
+{
+    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    if (c.Ticked("CB_J1939_StopSendFrame"))
+        c.Range_Text("E_J1939_SSF_NumFails", 2, 200, 826);
+    c.Octets("E_MTCPM_IP", 234);
+    c.Octets("E_MTCPM_SM", 238);
+    if (c.Ticked("CB_MTCPM_EN_GAT"))
+        c.Octets("E_MTCPM_GAT", 242);
+    c.Range_Text("E_MTCPM_PORT", 0, 65535, 246);
+    c.Range_Text("E_TO_Modbus_TCP_Master", 0, 100000, 247);
+    c.Range_Text("E_CD_Modbus_TCP_Master", 0, 10000, 248);
+}
+
+// Mirkel and Cobrin (Cobrin has no port).
+void Check_Ethernet(Checker& c, bool port)
+{
+    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Range_Text("E_J1939_DevID", 0, 239, 370);
+    c.Octets("E_ETH_IP", 357);
+    c.Octets("E_ETH_SM", 361);
+    if (c.Ticked("CB_ETH_EN_GAT"))
+        c.Octets("E_ETH_GAT", 365);
+    if (port)
+        c.Range_Text("E_ETH_PORT", 0, 65535, 369);
+}
+
+void Check_Vendra(Checker& c)
+{
+    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Range_Text("E_J1939_DevID", 0, 239, 370);
+    c.Range_Text("E_ID_CANopen", 1, 127, 371);
+    if (c.Ticked("CB_Net_Ope_CANopen"))
+        c.Range_Text("E_NO_Delay_CANopen", 0, 255, 372);
+    if (c.Ticked("CB_En_SDO_Client_CANopen"))
+        c.Range_Text("E_SDO_Client_TO_CANopen", 0, 1000000, 373);
+    if (c.Ticked("CB_En_NodeGuard_CANopen") && c.Ticked("CB_NG_SendFrame_CANopen"))
+        c.Range_Text("E_NG_SF_Time_CANopen", 0, 1000000, 374);
+}
+
+void Check_Kalvo(Checker& c)
+{
+    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Fail_If(c.Num("CB_StopBit_Modbus_Master") == 1 && c.Num("CB_Par_Modbus_Master") > 0, LT(706));
+    c.Range_Text("E_TO_Modbus_Master", 0, 100000, 375);
+    c.Range_Text("E_CD_Modbus_Master", 0, 10000, 376);
+}
+
+void Check_Sulvo(Checker& c)
+{
+    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    if (c.Ticked("CB_J1939_FilterFECA"))
+        c.Range_Text("E_J1939_FilterFECA", 0, 100000, 715);
+    c.Range_Text("E_J1939_DevID", 0, 239, 370);
+    c.Range_Text("E_ID_DEV_PROFI_Slave", 1, 125, 716);
+}
+
+void Check_Heskar(Checker& c)
+{
+    const int v = c.Num("CB_Select_Device");
+    if (v == 0)
+        c.Range_Text("E_TO_J1939", 0, 255, 761);
+    else
+        c.Range_Text("E_TO_J1939", 0, 100000, 762);
+    if (v == 0)
+        c.Range_Text("E_J1939_FilterFECA", 0, 1000, 763);
+    if (v == 1)
+        c.Range_Text("E_J1939_DevID", 0, 239, 764);
+    c.Octets("E_ETH_IP", 765);
+    c.Octets("E_ETH_SM", 769);
+    if (v == 1 && c.Ticked("CB_ETH_EN_GAT"))
+        c.Octets("E_ETH_GAT", 773);
+    c.Range_Text("E_ETH_PORT", 0, 65535, 777);
+    c.Fail_If(c.Num("E_ETH_PORT") == 10000, LT(778));
+}
+
+void Check_Quibbo(Checker& c)
+{
+    const auto cob_id_11 = [&c](const QString& control, const QString& what) {
+        const int n = c.Num(control);
+        c.Fail_If(n < 0, QStringLiteral("Error Custom!! %1 must be a valid CobID").arg(what));
+        c.Fail_If((n & 0x1FFFFFFF) > 2047, QStringLiteral("Error Custom!! %1 CobID must be between 0 and 2047").arg(what));
+    };
+    cob_id_11("E_Custom_CAN_RX", "CAN RX");
+    cob_id_11("E_Custom_CAN_TX", "CAN TX");
+    c.Range("E_Custom_J1939_RX", 0, 0x1FFFFFFF, "Error Custom!! J1939 RX CobID must be between 0x00000000 and 0x1FFFFFFF");
+    c.Range("E_Custom_J1939_TX1", 0, 0x1FFFFFFF, "Error Custom!! J1939 TX 1 CobID must be between 0x00000000 and 0x1FFFFFFF");
+    c.Range("E_Custom_J1939_TX2", 0, 0x1FFFFFFF, "Error Custom!! J1939 TX 2 CobID must be between 0x00000000 and 0x1FFFFFFF");
+    c.Range("E_CAN_Timeout", 0, 1000000, "Error Custom!! CAN TimeOut must be between 0 and 1000000 ms");
+    c.Range("E_J1939_Timeout", 0, 1000000, "Error Custom!! J1939 TimeOut must be between 0 and 1000000 ms");
+}
+
+} // namespace
+
+QString ParGen_Check(int model, const ParGen_Values& values)
+{
+    Checker c(values);
+    switch (model) {
+    case MODEL_PELMO: Check_Pelmo(c); break;
+    case MODEL_BRELIX: Check_Brelix(c); break;
+    case MODEL_DASKEL: Check_Daskel(c); break;
+    case MODEL_MIRKEL: Check_Ethernet(c, true); break;
+    case MODEL_VENDRA: Check_Vendra(c); break;
+    case MODEL_KALVO: Check_Kalvo(c); break;
+    case MODEL_GARVO:
+        c.Range_Text("E_TO_J1939", 0, 100000, 58);
+        c.Range_Text("E_J1939_DevID", 0, 239, 370);
+        break;
+    case MODEL_COBRIN: Check_Ethernet(c, false); break;
+    case MODEL_LUNTAR: break; // written as they stand; the compiler rejects what is not a number
+    case MODEL_SULVO: Check_Sulvo(c); break;
+    case MODEL_HESKAR: Check_Heskar(c); break;
+    case MODEL_QUIBBO: Check_Quibbo(c); break;
+    default: break;
+    }
+    return c.message();
+}

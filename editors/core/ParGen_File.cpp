@@ -1,0 +1,374 @@
+#include "editors/core/ParGen_File.h"
+
+#include "editors/core/project_xml.h"
+#include "editors/core/text_number.h"
+#include "shell/core/UComon.h"
+#include "shell/core/file_save.h"
+
+#include <QXmlStreamWriter>
+
+namespace {
+
+struct Builder {
+    QList<ParGen_Element> list;
+    Builder& text(const QString& name, const QString& control, const QString& def, const QString& def_no_file = QString())
+    {
+        list.append({name, Par_Form::Text, control, def, def_no_file.isNull() ? def : def_no_file});
+        return *this;
+    }
+    Builder& index(const QString& name, const QString& control, int def)
+    {
+        list.append({name, Par_Form::Index, control, QString::number(def), QString::number(def)});
+        return *this;
+    }
+    Builder& flag(const QString& name, const QString& control)
+    {
+        list.append({name, Par_Form::Flag, control, QStringLiteral("0"), QStringLiteral("0")});
+        return *this;
+    }
+    Builder& fixed(const QString& name, const QString& value)
+    {
+        list.append({name, Par_Form::Fixed, QString(), value, value});
+        return *this;
+    }
+    // Four octet elements name1..name4 shown by control1..control4.
+    Builder& octets(const QString& name, const QString& control, const QStringList& defs)
+    {
+        for (int i = 0; i < 4; ++i)
+            text(name + QString::number(i + 1), control + QString::number(i + 1), defs[i]);
+        return *this;
+    }
+};
+
+const QStringList Ip_Defaults = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("10")};
+const QStringList Mask_Defaults = {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("0")};
+const QStringList Gateway_Defaults = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("1")};
+
+QList<ParGen_Element> Build(int model)
+{
+    Builder b;
+    switch (model) {
+    case MODEL_PELMO:
+        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
+            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
+            .text("J1939_ModReg_TO", "E_J1939_ModReg_TO", "0")
+            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
+            .flag("J1939_Remote_Request", "CB_En_Remote_Req_J1939")
+            .text("J1939_RTR_Pri_Dest", "E_J1939_RTR_Pri_Dest", "0")
+            .text("J1939_RTR_PGN1", "E_J1939_RTR_PGN1", "0")
+            .text("J1939_RTR_PGN2", "E_J1939_RTR_PGN2", "0")
+            .text("J1939_RTR_SA", "E_J1939_RTR_SA", "0")
+            .index("MODBUS_SLAVE_BAUDRATE", "CB_Baud_Modbus_Slave", 7)
+            .index("MODBUS_SLAVE_PARITY", "CB_Par_Modbus_Slave", 0)
+            .text("MODBUS_SLAVE_IDDEVICE", "E_ID_Modbus_Slave", "10");
+        break;
+    case MODEL_BRELIX:
+        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
+            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
+            .text("J1939_ModReg_TO", "E_J1939_ModReg_TO", "0")
+            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
+            .text("J1939_Device_ID", "E_J1939_DevID", "1")
+            .octets("MODBUS_TCP_SLAVE_IP", "E_IP", Ip_Defaults)
+            .octets("MODBUS_TCP_SLAVE_SM", "E_SM", Mask_Defaults)
+            .flag("MODBUS_TCP_SLAVE_EN_GAT", "CB_ModTCPs_EN_GAT")
+            .text("MODBUS_TCP_SLAVE_GAT1", "E_GAT1", "192")
+            .text("MODBUS_TCP_SLAVE_GAT2", "E_GAT2", "168")
+            .text("MODBUS_TCP_SLAVE_GAT3", "E_GAT3", "0")
+            // Without a file the fourth gateway octet starts as the address's, "10".
+            .text("MODBUS_TCP_SLAVE_GAT4", "E_GAT4", "1", "10")
+            .text("MODBUS_TCP_SLAVE_Port", "E_PORT", "502");
+        break;
+    case MODEL_DASKEL:
+        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
+            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
+            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
+            .text("J1939_Device_ID", "E_J1939_DevID", "1")
+            .flag("J1939_Send_DM1", "CB_J1939_Send_DM1")
+            .flag("J1939_Stop_Send_Frames", "CB_J1939_StopSendFrame")
+            .text("J1939_SSF_Num_Fails", "E_J1939_SSF_NumFails", "1")
+            .octets("MODBUS_TCP_MASTER_IP", "E_MTCPM_IP", Ip_Defaults)
+            .octets("MODBUS_TCP_MASTER_SM", "E_MTCPM_SM", Mask_Defaults)
+            .flag("MODBUS_TCP_MASTER_EN_GAT", "CB_MTCPM_EN_GAT")
+            .octets("MODBUS_TCP_MASTER_GAT", "E_MTCPM_GAT", Gateway_Defaults)
+            .text("MODBUS_TCP_MASTER_Port", "E_MTCPM_PORT", "502")
+            .text("MODBUS_TCP_MASTER_TimeOut", "E_TO_Modbus_TCP_Master", "1000")
+            .text("MODBUS_TCP_MASTER_CyclicDelay", "E_CD_Modbus_TCP_Master", "100");
+        break;
+    case MODEL_MIRKEL:
+    case MODEL_COBRIN:
+    case MODEL_VENDRA:
+    case MODEL_KALVO:
+    case MODEL_GARVO:
+        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
+            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
+            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
+            .text("J1939_Device_ID", "E_J1939_DevID", "1");
+        if (model == MODEL_MIRKEL) {
+            b.octets("ETHERNET_IP", "E_ETH_IP", Ip_Defaults)
+                .octets("ETHERNET_SM", "E_ETH_SM", Mask_Defaults)
+                .flag("ETHERNET_EN_GAT", "CB_ETH_EN_GAT")
+                .octets("ETHERNET_GAT", "E_ETH_GAT", Gateway_Defaults)
+                .text("ETHERNET_Port", "E_ETH_PORT", "502");
+        } else if (model == MODEL_COBRIN) {
+            b.index("CAN_Baudrate", "CAN_Baud", 9)
+                .octets("ETHERNET_IP", "E_ETH_IP", Ip_Defaults)
+                .octets("ETHERNET_SM", "E_ETH_SM", Mask_Defaults)
+                .flag("ETHERNET_EN_GAT", "CB_ETH_EN_GAT")
+                .octets("ETHERNET_GAT", "E_ETH_GAT", Gateway_Defaults);
+        } else if (model == MODEL_VENDRA) {
+            b.text("CANopen_ID", "E_ID_CANopen", "5")
+                .index("CANopen_Baud", "CB_Baud_CANopen", 8)
+                .flag("CANopen_Set_Operational", "CB_Set_Ope_CANopen")
+                .flag("CANopen_Net_Operational", "CB_Net_Ope_CANopen")
+                .text("CANopen_Delay", "E_NO_Delay_CANopen", "10")
+                .flag("CANopen_En_SDO_Client", "CB_En_SDO_Client_CANopen")
+                .text("CANopen_SDO_Client_TimeOut", "E_SDO_Client_TO_CANopen", "10000")
+                .flag("CANopen_En_NodeGuard", "CB_En_NodeGuard_CANopen")
+                .flag("CANopen_NG_Send_Frames", "CB_NG_SendFrame_CANopen")
+                .text("CANopen_NG_Time_Send_Frames", "E_NG_SF_Time_CANopen", "1000");
+        } else if (model == MODEL_KALVO) {
+            b.index("MODBUS_MASTER_BAUDRATE", "CB_Baud_Modbus_Master", 7)
+                .index("MODBUS_MASTER_PARITY", "CB_Par_Modbus_Master", 0)
+                .index("MODBUS_MASTER_STOPBITS", "CB_StopBit_Modbus_Master", 0)
+                .text("MODBUS_MASTER_TimeOut", "E_TO_Modbus_Master", "1000")
+                .text("MODBUS_MASTER_CyclicDelay", "E_CD_Modbus_Master", "100");
+        } else { // Garvo
+            b.index("CAN_Baudrate", "CAN_Baud", 9);
+        }
+        break;
+    case MODEL_QUIBBO:
+        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
+            .index("CAN_Baudrate", "CAN_Baud", 9)
+            .text("CUSTOM_CAN_RX", "E_Custom_CAN_RX", "0x5A2")
+            .text("CUSTOM_CAN_TX", "E_Custom_CAN_TX", "0x4A0")
+            .text("CUSTOM_J1939_RX", "E_Custom_J1939_RX", "0xCFFC400")
+            .text("CUSTOM_J1939_TX1", "E_Custom_J1939_TX1", "0xCFFB9C6")
+            .text("CUSTOM_J1939_TX2", "E_Custom_J1939_TX2", "0x18FFC7C6")
+            .text("CUSTOM_CAN_TIMEOUT", "E_CAN_Timeout", "1000")
+            .text("CUSTOM_J1939_TIMEOUT", "E_J1939_Timeout", "1000");
+        break;
+    case MODEL_LUNTAR:
+        b.index("Device_Type", "CB_Select_Device", 0)
+            .index("BaudRateCAN", "CB_Baud_J1939", 5)
+            .fixed("CANType", "1")
+            .text("TimeOut_Data", "E_TO_J1939", "0")
+            .text("TO_ModReg", "E_J1939_ModReg_TO", "0")
+            .flag("Peer_to_Peer", "CB_En_Peer_J1939")
+            .flag("Filter_FECA", "CB_J1939_FilterFECA")
+            .text("TimeOut_FECA", "E_J1939_FilterFECA", "0")
+            .flag("En_Rem_Req", "CB_En_Remote_Req_J1939")
+            .text("Pri_Des", "E_J1939_RTR_Pri_Dest", "0")
+            .text("PGN1", "E_J1939_RTR_PGN1", "0")
+            .text("PGN2", "E_J1939_RTR_PGN2", "0")
+            .text("SA", "E_J1939_RTR_SA", "0")
+            .flag("Enable_SFE", "CB_J1939_SendFrame")
+            .text("Deley_FE", "E_J1939_SendFrame", "100")
+            .text("J1939_Device_ID", "E_J1939_DevID", "1")
+            .octets("IP", "E_IP", Ip_Defaults)
+            .octets("SN", "E_SM", Mask_Defaults)
+            .flag("Enable_GAT", "CB_ModTCPs_EN_GAT")
+            .octets("GA", "E_GAT", Gateway_Defaults)
+            .text("PORT", "E_PORT", "502")
+            .flag("Write_J1939", "CB_ModTCPs_EnWriteOnReq")
+            .flag("Enable_FUN", "CB_ModTCPs_EnFunStatus")
+            .flag("WMR_in_Read", "CB_ModTCPs_WriteModRegInRead");
+        break;
+    case MODEL_HESKAR:
+        b.index("Device_Type", "CB_Select_Device", 0)
+            .index("BaudRateCAN", "CB_Baud_J1939", 5)
+            .fixed("CANType", "1")
+            .text("TimeOut_Data", "E_TO_J1939", "0")
+            .flag("Peer_to_Peer", "CB_En_Peer_J1939")
+            .flag("Filter_FECA", "CB_J1939_FilterFECA")
+            .text("TimeOut_FECA", "E_J1939_FilterFECA", "50")
+            .text("J1939_Device_ID", "E_J1939_DevID", "1")
+            .octets("IP", "E_ETH_IP", Ip_Defaults)
+            .octets("SN", "E_ETH_SM", Mask_Defaults)
+            .flag("Enable_GAT", "CB_ETH_EN_GAT")
+            .octets("GAT", "E_ETH_GAT", Gateway_Defaults)
+            .text("PORT", "E_ETH_PORT", "502")
+            .index("Protocol", "CB_Ethernet_Protocol", 1);
+        break;
+    case MODEL_SULVO:
+        b.index("Can_Baud", "CB_Baud_J1939", 5)
+            .text("Can_TimeOut", "E_TO_J1939", "0")
+            .flag("Can_Peer", "CB_En_Peer_J1939")
+            .flag("Filter_FECA", "CB_J1939_FilterFECA")
+            .text("TimeOut_FECA", "E_J1939_FilterFECA", "0")
+            .text("J1939_Device_ID", "E_J1939_DevID", "1")
+            .text("Profi_ID", "E_ID_DEV_PROFI_Slave", "10")
+            .fixed("Profi_Baud", "0")
+            .flag("Profi_Module", "CB_PROFIS_Module_for_J1939")
+            .flag("Profi_Send_J1939", "CB_PROFIS_Send_J1939_by_PROFIBUS");
+        break;
+    default:
+        break;
+    }
+    return b.list;
+}
+
+const QStringList Baud_CAN_9 = {"10K", "20K", "50K", "100K", "125K", "250K", "500K", "800K", "1000K"};
+
+} // namespace
+
+QList<ParGen_Element> ParGen_Elements(int model)
+{
+    return Build(model);
+}
+
+QStringList ParGen_List_Items(const QString& control, int model)
+{
+    if (control == QLatin1String("CB_Baud_J1939")) {
+        QStringList items = Baud_CAN_9;
+        if (model == MODEL_GARVO)
+            items << QStringLiteral("667K") << QStringLiteral("750K");
+        return items;
+    }
+    if (control == QLatin1String("CB_Baud_CANopen"))
+        return Baud_CAN_9;
+    if (control == QLatin1String("CAN_Baud"))
+        return {"10K", "20K", "50K", "62.5K", "100K", "125K", "250K", "500K", "800K", "1000K"};
+    if (control == QLatin1String("CB_Baud_Modbus_Slave") || control == QLatin1String("CB_Baud_Modbus_Master"))
+        return {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+    if (control == QLatin1String("CB_Par_Modbus_Slave") || control == QLatin1String("CB_Par_Modbus_Master"))
+        return {"NONE", "ODD", "EVEN"};
+    if (control == QLatin1String("CB_StopBit_Modbus_Master"))
+        return {"1", "2"};
+    if (control == QLatin1String("CB_Select_Device")) {
+        if (model == MODEL_HESKAR)
+            return {"Device with Jumper", "Device with Dip-Switch"};
+        return {"Device till April 2014 (with Jumper)", "Device from May 2014 (with Dip-Switch)"};
+    }
+    if (control == QLatin1String("CB_Ethernet_Protocol"))
+        return {"UDP", "TCP"};
+    return {};
+}
+
+ParGen_Values ParGen_Defaults(int model, bool file_exists)
+{
+    ParGen_Values v;
+    for (const ParGen_Element& e : Build(model)) {
+        if (e.form != Par_Form::Fixed)
+            v.insert(e.control, file_exists ? e.def : e.def_no_file);
+    }
+    return v;
+}
+
+ParGen_Read Read_ParGen(const QString& path, int model)
+{
+    ParGen_Read r;
+    const Project_Xml x = Load_Project_Xml(path);
+    r.file_exists = x.exists;
+    r.well_formed = x.well_formed;
+    if (!x.exists) {
+        r.well_formed = true; // nothing to parse: no error
+        r.values = ParGen_Defaults(model, false);
+        return r;
+    }
+    r.error = x.error;
+    for (const ParGen_Element& e : Build(model)) {
+        if (e.form == Par_Form::Fixed)
+            continue;
+        const QDomElement el = First_Child_Named(x.root, e.name);
+        if (el.isNull()) {
+            r.values.insert(e.control, e.def);
+            continue;
+        }
+        const QString text = el.text();
+        switch (e.form) {
+        case Par_Form::Text:
+            r.values.insert(e.control, text);
+            break;
+        case Par_Form::Flag:
+            r.values.insert(e.control, text == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0"));
+            break;
+        case Par_Form::Index: {
+            int n = 0;
+            if (!Try_Str_To_Int(text, n)) {
+                r.values.insert(e.control, e.def);
+                break;
+            }
+            const int count = int(ParGen_List_Items(e.control, model).size());
+            r.values.insert(e.control, QString::number(n >= 0 && n < count ? n : -1));
+            break;
+        }
+        case Par_Form::Fixed:
+            break;
+        }
+    }
+    return r;
+}
+
+int ParGen_Unstorable(int model, const ParGen_Values& values)
+{
+    const QList<ParGen_Element> list = Build(model);
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].form == Par_Form::Text && !Xml_Can_Hold(values.value(list[i].control)))
+            return i;
+    }
+    return -1;
+}
+
+namespace {
+
+// Element text; a carriage return is written as a character reference so that it reads back
+// as typed (a raw one would come back as a line feed).
+void Write_Text_Element(QXmlStreamWriter& w, const QString& name, const QString& text)
+{
+    w.writeStartElement(name);
+    const QStringList parts = text.split(QChar(u'\r'));
+    for (int i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            w.writeEntityReference(QStringLiteral("#13"));
+        if (!parts[i].isEmpty())
+            w.writeCharacters(parts[i]);
+    }
+    w.writeEndElement();
+}
+
+QString Element_Value(const ParGen_Element& e, const ParGen_Values& values)
+{
+    const QString v = values.value(e.control, e.def);
+    switch (e.form) {
+    case Par_Form::Text:
+        return v;
+    case Par_Form::Index:
+        return QString::number(Str_To_Int_Def(v, -1));
+    case Par_Form::Flag:
+        return v == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+    case Par_Form::Fixed:
+        return e.def;
+    }
+    return v;
+}
+
+} // namespace
+
+QByteArray ParGen_Document(int model, const ParGen_Values& values)
+{
+    QByteArray out;
+    QXmlStreamWriter w(&out);
+    w.setAutoFormatting(true);
+    w.writeStartElement(QStringLiteral("Par_Gen"));
+    for (const ParGen_Element& e : Build(model))
+        Write_Text_Element(w, e.name, Element_Value(e, values));
+    w.writeEndElement();
+    w.writeComment(QStringLiteral("SW_VERSION = ") + SW_Version(model));
+    w.writeEndDocument();
+    // The writer puts a line break in front of the root when there is no declaration.
+    while (out.startsWith('\n'))
+        out.remove(0, 1);
+    return out;
+}
+
+bool Write_ParGen(const QString& path, int model, const ParGen_Values& values, QString* error)
+{
+    const int bad = ParGen_Unstorable(model, values);
+    if (bad >= 0) {
+        if (error)
+            *error = QStringLiteral("The value of %1 holds a control character that the file cannot hold.")
+                         .arg(ParGen_Elements(model)[bad].name);
+        return false;
+    }
+    return Save_File_Atomic(path, ParGen_Document(model, values), error);
+}
