@@ -2,12 +2,75 @@
 
 #include "shell/widgets/message_box.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QPainter>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
+
+// Draws an item's text with tab stops at given distances from its left edge.
+class Tab_Delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QList<qreal> Stops;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        QRectF r = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        r.adjust(Text_Margin, 0, 0, 0);
+        QTextOption to(Qt::AlignLeft | Qt::AlignVCenter);
+        to.setWrapMode(QTextOption::NoWrap);
+        if (!Stops.isEmpty())
+            to.setTabArray(Stops);
+        painter->save();
+        painter->setFont(opt.font);
+        const bool selected = opt.state & QStyle::State_Selected;
+        painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                          selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(r, text, to);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (Stops.isEmpty())
+            return size;
+        // Width of the text laid out with these stops, not with the default ones.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QTextOption to;
+        to.setWrapMode(QTextOption::NoWrap);
+        to.setTabArray(Stops);
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(to);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        qreal width = 0;
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            width = line.naturalTextWidth();
+        }
+        layout.endLayout();
+        size.setWidth(static_cast<int>(width) + 4 * Text_Margin + 6);
+        return size;
+    }
+
+    static constexpr int Text_Margin = 2;
+};
 
 TFrame_List_Editor::TFrame_List_Editor(QWidget* parent)
     : TPlexarDialog(parent)
@@ -56,6 +119,23 @@ TFrame_List_Editor::TFrame_List_Editor(QWidget* parent)
     connect(LB_Entries, &QListWidget::itemClicked, this, [this] { LB_EntriesClick(); });
 
     Byte_Model = new QStringListModel(this);
+    Frame_Delegate = new Tab_Delegate(LB_J1939_Frames);
+    LB_J1939_Frames->setItemDelegate(Frame_Delegate);
+}
+
+void TFrame_List_Editor::Set_Frame_Header(const QString& text)
+{
+    L_J1939_Frame_Desc2->setText(text);
+    L_J1939_Frame_Desc2->adjustSize();
+    // A stop under the start of every word after the first.
+    const QFontMetricsF fm(LB_J1939_Frames->font());
+    QList<qreal> stops;
+    for (int i = 1; i < text.size(); ++i) {
+        if (text[i] != QLatin1Char(' ') && text[i - 1] == QLatin1Char(' '))
+            stops.append(fm.horizontalAdvance(text.left(i)));
+    }
+    Frame_Delegate->Stops = stops;
+    LB_J1939_Frames->viewport()->update();
 }
 
 void TFrame_List_Editor::Add_Byte_List(QComboBox* list)

@@ -62,6 +62,10 @@ public:
     void LB_J1939_FramesClick();
     void LB_EntriesClick();
 
+    // Header text over the frame list: its words set the tab stops of the frame lines, so the
+    // tab-separated fields stand under the words whatever the language and the font.
+    void Set_Frame_Header(const QString& text);
+
     // Fixed texts of the two refusals that protect the editor's file.
     static QString Unreadable_Frame_Table_Text(const QString& path, const QString& error);
     static QString Refused_Save_Text();
@@ -122,6 +126,7 @@ private:
     void Modify_Entry();
 
     QStringListModel* Byte_Model = nullptr;
+    class Tab_Delegate* Frame_Delegate = nullptr;
     QList<QComboBox*> Byte_Lists;
     QList<QComboBox*> Choice_Lists;
     bool Updating = false;

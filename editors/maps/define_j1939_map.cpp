@@ -1,0 +1,247 @@
+#include "editors/maps/define_j1939_map.h"
+
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+TDefine_J1939_Map::TDefine_J1939_Map(Map_Direction direction, QWidget* parent)
+    : TFrame_List_Editor(parent)
+    , Dir(direction)
+{
+    const bool transmit = Dir == Map_Direction::Transmit;
+    LB_Modbus_Regs = LB_Entries;
+    LB_Modbus_Regs->setObjectName(QStringLiteral("LB_Modbus_Regs"));
+    L_List_Desc1->setObjectName(QStringLiteral("L_Mod_Reg_Desc1"));
+    L_List_Desc2->setObjectName(QStringLiteral("L_Mod_Reg_Desc2"));
+
+    // Frame list, entry list, and the panel on the right.
+    constexpr int frames_x = 16, frames_w = 214;
+    constexpr int regs_x = 242, regs_w = 156;
+    constexpr int panel_x = 412, panel_w = 201, field_w = 140;
+    constexpr int lists_top = 108, lists_bottom = 444;
+
+    L_J1939_Frame_Desc1->move(frames_x, 72);
+    L_J1939_Frame_Desc2->move(frames_x + 4, 90);
+    LB_J1939_Frames->setGeometry(frames_x, lists_top, frames_w, lists_bottom - lists_top);
+    L_List_Desc1->move(regs_x, 72);
+    L_List_Desc2->move(regs_x, 88);
+    LB_Modbus_Regs->setGeometry(regs_x, lists_top, regs_w, lists_bottom - lists_top);
+
+    L_Index_Desc1 = Make_Label(this, QStringLiteral("L_Index_Desc1"), panel_x, 72);
+    L_Index_Desc1->setFont(Plexar_Font(8, true));
+    L_Index_Desc2 = Make_Label(this, QStringLiteral("L_Index_Desc2"), panel_x, 100);
+    E_Index_Modbus = new QLineEdit(this);
+    E_Index_Modbus->setObjectName(QStringLiteral("E_Index_Modbus"));
+    E_Index_Modbus->setGeometry(panel_x, 116, field_w, 21);
+
+    L_Byte_High_Desc1 = Make_Label(this, QStringLiteral("L_Byte_High_Desc1"), panel_x, 148);
+    L_Byte_High_Desc2 = Make_Label(this, QStringLiteral("L_Byte_High_Desc2"), panel_x, 162);
+    CB_Byte_High_Part = new QComboBox(this);
+    CB_Byte_High_Part->setObjectName(QStringLiteral("CB_Byte_High_Part"));
+    CB_Byte_High_Part->setGeometry(panel_x, 178, field_w, 22);
+
+    L_Byte_Low_Desc1 = Make_Label(this, QStringLiteral("L_Byte_Low_Desc1"), panel_x, 210);
+    L_Byte_Low_Desc2 = Make_Label(this, QStringLiteral("L_Byte_Low_Desc2"), panel_x, 224);
+    CB_Byte_Low_Part = new QComboBox(this);
+    CB_Byte_Low_Part->setObjectName(QStringLiteral("CB_Byte_Low_Part"));
+    CB_Byte_Low_Part->setGeometry(panel_x, 240, field_w, 22);
+    Add_Byte_List(CB_Byte_High_Part);
+    Add_Byte_List(CB_Byte_Low_Part);
+
+    int buttons_top = 282;
+    if (transmit) {
+        L_Send_Desc = Make_Label(this, QStringLiteral("L_Send_Desc"), panel_x, 272);
+        CB_SendJ1939_OnModWrite = new QComboBox(this);
+        CB_SendJ1939_OnModWrite->setObjectName(QStringLiteral("CB_SendJ1939_OnModWrite"));
+        CB_SendJ1939_OnModWrite->setGeometry(panel_x, 288, field_w, 22);
+        Add_Choice_List(CB_SendJ1939_OnModWrite);
+        buttons_top = 328;
+    }
+
+    constexpr int button_w = 96, button_h = 25, gap = 9;
+    Btn_Create->setGeometry(panel_x, buttons_top, button_w, button_h);
+    Btn_Modify->setGeometry(panel_x + button_w + gap, buttons_top, button_w, button_h);
+    Btn_Delete->setGeometry(panel_x, buttons_top + 32, button_w, button_h);
+    Btn_Copy->setGeometry(panel_x + button_w + gap, buttons_top + 32, button_w, button_h);
+    Btn_Paste->setGeometry(panel_x, buttons_top + 64, button_w, button_h);
+    Btn_OK->setGeometry(panel_x + panel_w - 2 * button_w - gap, 456, button_w, 27);
+    Btn_Cancel->setGeometry(panel_x + panel_w - button_w, 456, button_w, 27);
+
+    setObjectName(transmit ? QStringLiteral("FDefineTransJ1939") : QStringLiteral("FDefineRecJ1939"));
+    Set_Client_Size(629, 496);
+    Set_Lang();
+    Aggiorna_Lista_Byte();
+}
+
+void TDefine_J1939_Map::Set_Lang()
+{
+    const bool receive = Dir == Map_Direction::Receive;
+    // First text of the dialog's block: 114 (receive) or 137 (transmit).
+    auto text = [receive](int receive_index, int transmit_index) { return LT(receive ? receive_index : transmit_index); };
+    auto set = [](QLabel* label, const QString& t) {
+        label->setText(t);
+        label->adjustSize();
+    };
+    setWindowTitle(text(114, 137));
+    Desc_Text = text(115, 138);
+    set(L_SW_Desc, Desc_Text);
+    set(L_J1939_Frame_Desc1, text(116, 139));
+    Set_Frame_Header(text(117, 140));
+    set(L_List_Desc1, text(118, 141));
+    set(L_List_Desc2, text(119, 142));
+    set(L_Index_Desc1, text(120, 143));
+    set(L_Index_Desc2, text(121, 144));
+    set(L_Byte_High_Desc1, text(122, 145));
+    set(L_Byte_High_Desc2, text(123, 146));
+    set(L_Byte_Low_Desc1, text(124, 147));
+    set(L_Byte_Low_Desc2, text(125, 148));
+    Btn_Create->setText(text(126, 152));
+    Btn_Modify->setText(text(127, 153));
+    Btn_Delete->setText(text(128, 154));
+    Btn_Copy->setText(text(129, 155));
+    Btn_Paste->setText(text(130, 156));
+    Btn_OK->setText(text(131, 157));
+    Btn_Cancel->setText(text(132, 158));
+    if (!receive) {
+        set(L_Send_Desc, LT(149));
+        CB_SendJ1939_OnModWrite->clear();
+        CB_SendJ1939_OnModWrite->addItems({LT(150), LT(151)});
+        CB_SendJ1939_OnModWrite->setCurrentIndex(0);
+    }
+}
+
+QString TDefine_J1939_Map::Frame_File() const
+{
+    return Dir == Map_Direction::Receive ? J1939_Receive_File : J1939_Transmit_File;
+}
+
+QString TDefine_J1939_Map::Map_File() const
+{
+    return Dir == Map_Direction::Receive ? Define_J1939_Rec_File : Define_J1939_Tra_File;
+}
+
+QString TDefine_J1939_Map::Frame_Text(int frame) const
+{
+    return Frame_Item_Text(Dir, Lista_J1939_Frame[frame]);
+}
+
+int TDefine_J1939_Map::Frame_Byte_Count(int frame) const
+{
+    return Offered_Bytes(Lista_J1939_Frame[frame]);
+}
+
+QString TDefine_J1939_Map::Entry_Text(int frame, int entry) const
+{
+    return Mod_Reg_Item_Text(Lista_J1939_Frame[frame].Lista_Mod_Reg[entry], None_Text(), Byte_Text());
+}
+
+QString TDefine_J1939_Map::None_Text() const
+{
+    return Map_None_Text(Dir);
+}
+
+QString TDefine_J1939_Map::Byte_Text() const
+{
+    return Map_Byte_Text(Dir);
+}
+
+TFrame_List_Editor::Load_Report TDefine_J1939_Map::Load_Lists()
+{
+    Load_Report report;
+    report.frame_file = Frame_File();
+    report.entry_file = Map_File();
+    const Map_Show_Read r = Load_Frames_And_Map(Dir, Device_Model, report.frame_file, report.entry_file, Lista_J1939_Frame);
+    report.frame_table_unreadable = r.frames.unreadable;
+    report.frame_error = r.frames.error;
+    report.entries_unreadable = r.map.unreadable;
+    report.entries_error = r.map.error;
+    return report;
+}
+
+bool TDefine_J1939_Map::Save_Lists(QString* error)
+{
+    return Save_Register_Map(Dir, Device_Model, Map_File(), Lista_J1939_Frame, error);
+}
+
+void TDefine_J1939_Map::Show_Entry(int frame, int entry)
+{
+    const TMod_Reg& reg = Lista_J1939_Frame[frame].Lista_Mod_Reg[entry];
+    E_Index_Modbus->setText(reg.Ind_Mod);
+    // A byte number the frame does not offer leaves its list without a choice.
+    CB_Byte_High_Part->setCurrentIndex(reg.HiPart);
+    CB_Byte_Low_Part->setCurrentIndex(reg.LoPart);
+    if (CB_SendJ1939_OnModWrite)
+        CB_SendJ1939_OnModWrite->setCurrentIndex(reg.Write);
+}
+
+void TDefine_J1939_Map::Clear_Panel()
+{
+    E_Index_Modbus->clear();
+    CB_Byte_High_Part->setCurrentIndex(0);
+    CB_Byte_Low_Part->setCurrentIndex(0);
+    if (CB_SendJ1939_OnModWrite)
+        CB_SendJ1939_OnModWrite->setCurrentIndex(0);
+}
+
+QString TDefine_J1939_Map::Check_Panel(int frame, int entry) const
+{
+    return Check_Mod_Reg_Index(Dir, Lista_J1939_Frame, E_Index_Modbus->text(), frame, entry);
+}
+
+void TDefine_J1939_Map::Store_Panel(int frame, int entry)
+{
+    TMod_Reg reg;
+    reg.Ind_Mod = E_Index_Modbus->text();
+    reg.HiPart = CB_Byte_High_Part->currentIndex();
+    reg.LoPart = CB_Byte_Low_Part->currentIndex();
+    if (CB_SendJ1939_OnModWrite)
+        reg.Write = CB_SendJ1939_OnModWrite->currentIndex();
+    QList<TMod_Reg>& regs = Lista_J1939_Frame[frame].Lista_Mod_Reg;
+    if (entry < 0)
+        regs.append(reg);
+    else
+        regs[entry] = reg;
+}
+
+void TDefine_J1939_Map::Remove_Entry(int frame, int entry)
+{
+    Lista_J1939_Frame[frame].Lista_Mod_Reg.removeAt(entry);
+}
+
+void TDefine_J1939_Map::Copy_Entry(int frame, int entry)
+{
+    const TMod_Reg& reg = Lista_J1939_Frame[frame].Lista_Mod_Reg[entry];
+    ACopy_Ind_Mod = reg.Ind_Mod;
+    ACopy_HiPort = reg.HiPart;
+    ACopy_LoPort = reg.LoPart;
+    ACopy_Write = reg.Write;
+}
+
+void TDefine_J1939_Map::Paste_Buffer()
+{
+    E_Index_Modbus->setText(ACopy_Ind_Mod);
+    CB_Byte_High_Part->setCurrentIndex(ACopy_HiPort);
+    CB_Byte_Low_Part->setCurrentIndex(ACopy_LoPort);
+    if (CB_SendJ1939_OnModWrite)
+        CB_SendJ1939_OnModWrite->setCurrentIndex(ACopy_Write);
+}
+
+void TDefine_J1939_Map::After_Byte_Refill()
+{
+    if (CB_SendJ1939_OnModWrite)
+        CB_SendJ1939_OnModWrite->setCurrentIndex(0);
+}
+
+TFDefineRecJ1939::TFDefineRecJ1939(QWidget* parent)
+    : TDefine_J1939_Map(Map_Direction::Receive, parent)
+{
+}
+
+TFDefineTransJ1939::TFDefineTransJ1939(QWidget* parent)
+    : TDefine_J1939_Map(Map_Direction::Transmit, parent)
+{
+}
