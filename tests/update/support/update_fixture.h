@@ -1,0 +1,47 @@
+#pragma once
+// Shared pieces of the update dialog tests: a program folder with stand-in updaters, recorded
+// message boxes, pseudo-terminals as serial ports, and a private network namespace.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// Writes an executable shell script named name into folder that records the arguments it
+// receives, one per line, in folder + "/" + name + ".args".
+QString Write_Stand_In_Updater(const QString& folder, const QString& name);
+// The recorded arguments, or an empty list (and recorded = false) when the updater did not run.
+QStringList Recorded_Arguments(const QString& folder, const QString& name, bool* recorded = nullptr);
+
+struct Recorded_Box {
+    int kind; // Box_Kind
+    QString text;
+};
+
+// Shared state for a program folder in a temporary folder, with MASTER and a project
+// "My Project" (blank in its name) with its "bin" folder; built-in English texts; every message
+// box recorded instead of shown.
+struct Update_Test_Env {
+    Update_Test_Env();
+    ~Update_Test_Env();
+    QTemporaryDir dir;
+    QString exe;     // Exe_Folder
+    QString master;  // Master_Folder
+    QString project; // Project_Folder
+    QList<Recorded_Box> boxes;
+};
+
+// A pseudo-terminal; the slave side stands in for a serial device.
+struct Test_Pty {
+    Test_Pty();
+    ~Test_Pty();
+    int master = -1;
+    int slave = -1;
+    QString slave_path;
+};
+
+// Runs body with the calling thread in a fresh network namespace whose loopback is up and, when
+// ignore_echo, does not answer echo requests. Returns false (body not run) where the system
+// does not allow it; the thread is back in its namespace afterwards.
+bool Run_In_Private_Network(bool ignore_echo, const std::function<void()>& body, QString* why = nullptr);

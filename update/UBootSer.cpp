@@ -1,0 +1,185 @@
+#include "update/UBootSer.h"
+
+#include "shell/core/ULanguage.h"
+#include "shell/core/UComon.h"
+#include "shell/widgets/message_box.h"
+#include "update/update_start.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+QCheckBox* Make_Check(QWidget* parent, const char* name, int top, int left)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(left, top, 290, 17);
+    box->setChecked(true);
+    return box;
+}
+
+QPushButton* Make_Button(QWidget* parent, const char* name, int left, int top, int width)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, top, width, 25);
+    return b;
+}
+} // namespace
+
+TFBootSer::TFBootSer(QWidget* parent)
+    : TPlexarDialog(parent)
+{
+    setObjectName(QStringLiteral("FBootSer"));
+    Set_Client_Size(350, 233);
+
+    L_Steps1 = Make_Label(this, QStringLiteral("L_Steps1"), 16, 75);
+    L_Steps2 = Make_Label(this, QStringLiteral("L_Steps2"), 36, 93);
+    L_Steps3 = Make_Label(this, QStringLiteral("L_Steps3"), 36, 112);
+    L_Steps4 = Make_Label(this, QStringLiteral("L_Steps4"), 36, 131);
+    L_Steps5 = Make_Label(this, QStringLiteral("L_Steps5"), 36, 176);
+    L_Steps1->setFont(Plexar_Font(8, true));
+
+    CB_Com = new QComboBox(this);
+    CB_Com->setObjectName(QStringLiteral("CB_Com"));
+    CB_Com->setEditable(false);
+    CB_Com->setGeometry(54, 151, 145, 21);
+
+    Btn_COM_List = new QToolButton(this);
+    Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
+    Btn_COM_List->setGeometry(209, 148, 27, 27);
+    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
+
+    L_Options = Make_Label(this, QStringLiteral("L_Options"), 16, 75);
+    L_Options->setFont(Plexar_Font(8, true));
+    CB_Firmware = Make_Check(this, "CB_Firmware", 96, 36);
+    CB_Read_Firm = Make_Check(this, "CB_Read_Firm", 119, 56);
+    CB_Conf = Make_Check(this, "CB_Conf", 142, 36);
+    CB_Read_Conf = Make_Check(this, "CB_Read_Conf", 165, 56);
+
+    // Button panel along the bottom edge.
+    auto* panel_line = new QFrame(this);
+    panel_line->setFrameShape(QFrame::HLine);
+    panel_line->setFrameShadow(QFrame::Sunken);
+    panel_line->setGeometry(0, 194, 350, 2);
+    Btn_Cancel = Make_Button(this, "Btn_Cancel", 176, 200, 80);
+    Btn_Next = Make_Button(this, "Btn_Next", 262, 200, 80);
+    Btn_Update = Make_Button(this, "Btn_Update", 16, 200, 200);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootSer::reject);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
+
+    Set_Lang();
+    Show_Page(1);
+}
+
+void TFBootSer::Set_Lang()
+{
+    setWindowTitle(LT(686));
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(687));
+        L_SW_Desc->adjustSize();
+    }
+    auto set = [](QLabel* label, int n) {
+        label->setText(LT(n));
+        label->adjustSize();
+    };
+    set(L_Steps1, 688);
+    set(L_Steps2, 689);
+    set(L_Steps3, 690);
+    set(L_Steps4, 691);
+    set(L_Steps5, 692);
+    Btn_COM_List->setToolTip(LT(693));
+    set(L_Options, 694);
+    CB_Firmware->setText(LT(695));
+    CB_Read_Firm->setText(LT(696));
+    CB_Conf->setText(LT(697));
+    CB_Read_Conf->setText(LT(698));
+    Btn_Cancel->setText(LT(699));
+    Btn_Next->setText(LT(700));
+    Btn_Update->setText(LT(701));
+}
+
+void TFBootSer::Show_Page(int page)
+{
+    const bool first = page == 1;
+    for (QWidget* w : {static_cast<QWidget*>(L_Steps1), static_cast<QWidget*>(L_Steps2), static_cast<QWidget*>(L_Steps3),
+                       static_cast<QWidget*>(L_Steps4), static_cast<QWidget*>(L_Steps5), static_cast<QWidget*>(CB_Com),
+                       static_cast<QWidget*>(Btn_COM_List), static_cast<QWidget*>(Btn_Cancel), static_cast<QWidget*>(Btn_Next)})
+        w->setVisible(first);
+    for (QWidget* w : {static_cast<QWidget*>(L_Options), static_cast<QWidget*>(CB_Firmware), static_cast<QWidget*>(CB_Read_Firm),
+                       static_cast<QWidget*>(CB_Conf), static_cast<QWidget*>(CB_Read_Conf), static_cast<QWidget*>(Btn_Update)})
+        w->setVisible(!first);
+}
+
+void TFBootSer::showEvent(QShowEvent* event)
+{
+    TPlexarDialog::showEvent(event);
+    // The title area shows this dialog's own description.
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(687));
+        L_SW_Desc->adjustSize();
+    }
+    update_ComPort();
+    Show_Page(1);
+}
+
+QStringList TFBootSer::EnumPorts() const { return Enum_COM_Ports(Port_Folders); }
+
+void TFBootSer::update_ComPort()
+{
+    CB_Com->clear();
+    CB_Com->addItems(EnumPorts());
+    CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+}
+
+void TFBootSer::Btn_COM_ListClick() { update_ComPort(); }
+
+void TFBootSer::Btn_NextClick()
+{
+    if (CB_Com->currentText().isEmpty()) {
+        Error_Box(this, LT(702));
+        return;
+    }
+    Show_Page(2);
+}
+
+QString TFBootSer::Update_Program() const
+{
+    if (Device_Model == MODEL_LUNTAR)
+        return Exe_Folder + QStringLiteral("/Ser_Luntar_Update");
+    if (Device_Model == MODEL_HESKAR)
+        return Exe_Folder + QStringLiteral("/Ser_Heskar_Update.exe");
+    return QString();
+}
+
+QStringList TFBootSer::Update_Arguments() const
+{
+    QStringList args;
+    args << CB_Com->currentText();
+    args << (CB_Firmware->isChecked() ? QStringLiteral("FW") : QStringLiteral("NO"));
+    args << (CB_Read_Firm->isChecked() ? QStringLiteral("FR") : QStringLiteral("NO"));
+    args << (CB_Conf->isChecked() ? QStringLiteral("PW") : QStringLiteral("NO"));
+    args << (CB_Read_Conf->isChecked() ? QStringLiteral("PR") : QStringLiteral("NO"));
+    if (Device_Model == MODEL_LUNTAR) {
+        args << QStringLiteral("PG") << QStringLiteral("LP");
+        args << Master_Folder + QStringLiteral("/simLuntar.sim");
+    } else {
+        args << Master_Folder + QStringLiteral("/simHeskar.sim");
+    }
+    // The bank folder ends in its separator: the updater appends the file names to it.
+    args << Project_Folder + QStringLiteral("/bin/");
+    return args;
+}
+
+void TFBootSer::Btn_UpdateClick()
+{
+    if (Device_Model != MODEL_LUNTAR && Device_Model != MODEL_HESKAR)
+        return;
+    Run_Updater(this, Update_Program(), Update_Arguments());
+}

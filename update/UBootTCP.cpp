@@ -1,0 +1,334 @@
+#include "update/UBootTCP.h"
+
+#include "shell/core/ULanguage.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ip_address.h"
+#include "shell/widgets/message_box.h"
+#include "update/core/ethernet_update_xml.h"
+#include "update/core/icmp_echo.h"
+#include "update/update_start.h"
+
+#include "editors/core/text_number.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int Echo_Timeout_Ms = 400;
+constexpr int Ping_Total_Ms = 10000;
+
+QCheckBox* Make_Check(QWidget* parent, const char* name, int top, int left)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(left, top, 290, 17);
+    box->setChecked(true);
+    return box;
+}
+
+QPushButton* Make_Button(QWidget* parent, const char* name, int left, int top, int width)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, top, width, 25);
+    return b;
+}
+
+QLineEdit* Make_Edit(QWidget* parent, const char* name, int left)
+{
+    auto* e = new QLineEdit(QStringLiteral("0"), parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(left, 97, 41, 21);
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+} // namespace
+
+TFBootTCP::TFBootTCP(QWidget* parent)
+    : TPlexarDialog(parent)
+{
+    setObjectName(QStringLiteral("FBootTCP"));
+    Set_Client_Size(350, 233);
+
+    L_IP_Address = Make_Label(this, QStringLiteral("L_IP_Address"), 16, 75);
+    L_IP_Address->setFont(Plexar_Font(8, true));
+    E_IP1 = Make_Edit(this, "E_IP1", 35);
+    E_IP2 = Make_Edit(this, "E_IP2", 91);
+    E_IP3 = Make_Edit(this, "E_IP3", 147);
+    E_IP4 = Make_Edit(this, "E_IP4", 203);
+    Label2 = Make_Label(this, QStringLiteral("Label2"), 83, 105, QStringLiteral("."));
+    Label3 = Make_Label(this, QStringLiteral("Label3"), 139, 105, QStringLiteral("."));
+    Label4 = Make_Label(this, QStringLiteral("Label4"), 195, 105, QStringLiteral("."));
+    for (QLineEdit* e : {E_IP1, E_IP2, E_IP3})
+        e->installEventFilter(this);
+
+    L_Ping = Make_Label(this, QStringLiteral("L_Ping"), 16, 136);
+    L_Ping->setFont(Plexar_Font(8, true));
+    Btn_Ping = Make_Button(this, "Btn_Ping", 35, 155, 100);
+    LPing = Make_Label(this, QStringLiteral("LPing"), 151, 163);
+    LPing->setFont(Plexar_Font(8, true));
+    connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
+
+    L_Options = Make_Label(this, QStringLiteral("L_Options"), 16, 75);
+    L_Options->setFont(Plexar_Font(8, true));
+    CB_Firmware = Make_Check(this, "CB_Firmware", 96, 36);
+    CB_Read_Firm = Make_Check(this, "CB_Read_Firm", 119, 56);
+    CB_Conf = Make_Check(this, "CB_Conf", 142, 36);
+    CB_Read_Conf = Make_Check(this, "CB_Read_Conf", 165, 56);
+
+    auto* panel_line = new QFrame(this);
+    panel_line->setFrameShape(QFrame::HLine);
+    panel_line->setFrameShadow(QFrame::Sunken);
+    panel_line->setGeometry(0, 194, 350, 2);
+    Btn_Cancel = Make_Button(this, "Btn_Cancel", 176, 200, 80);
+    Btn_Next = Make_Button(this, "Btn_Next", 262, 200, 80);
+    Btn_Update = Make_Button(this, "Btn_Update", 16, 200, 200);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::Cancel_Requested);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
+
+    Set_Lang();
+    Show_Page(1);
+}
+
+void TFBootTCP::Set_Lang()
+{
+    setWindowTitle(LT(302));
+    auto set = [](QLabel* label, int n) {
+        label->setText(LT(n));
+        label->adjustSize();
+    };
+    set(L_Ping, 304);
+    Btn_Ping->setText(LT(305));
+    set(L_Options, 308);
+    CB_Firmware->setText(LT(309));
+    CB_Read_Firm->setText(LT(310));
+    CB_Conf->setText(LT(311));
+    CB_Read_Conf->setText(LT(312));
+    Btn_Cancel->setText(LT(306));
+    Btn_Next->setText(LT(307));
+    Btn_Update->setText(LT(313));
+}
+
+void TFBootTCP::Show_Page(int page)
+{
+    const bool first = page == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3, Label4,
+                                                      L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
+        w->setVisible(first);
+    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
+        w->setVisible(!first);
+}
+
+void TFBootTCP::showEvent(QShowEvent* event)
+{
+    TPlexarDialog::showEvent(event);
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(QStringLiteral("Update Device from Ethernet (UDP)"));
+        L_SW_Desc->adjustSize();
+    }
+    Show_Page(1);
+    LPing->clear();
+    QString ip1, ip2, ip3, ip4;
+    if (Valid_IP(Last_IP, ip1, ip2, ip3, ip4)) {
+        E_IP1->setText(ip1);
+        E_IP2->setText(ip2);
+        E_IP3->setText(ip3);
+        E_IP4->setText(ip4);
+    }
+    L_IP_Address->setText(LT(303) + QStringLiteral("HD") + Model_Name(Device_Model));
+    L_IP_Address->adjustSize();
+    Esegui_Ping = false;
+}
+
+bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
+{
+    // In the first three parts "." moves on to the next part instead of being typed.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->text() == QLatin1String(".")) {
+            if (watched == E_IP1)
+                E_IP2->setFocus();
+            else if (watched == E_IP2)
+                E_IP3->setFocus();
+            else if (watched == E_IP3)
+                E_IP4->setFocus();
+            return true;
+        }
+    }
+    return TPlexarDialog::eventFilter(watched, event);
+}
+
+void TFBootTCP::Cancel_Requested()
+{
+    // The running ping keeps the dialog open until it has its answer.
+    if (pinging)
+        return;
+    reject();
+}
+
+bool TFBootTCP::Valid_IP(const QString& IP, QString& ip1, QString& ip2, QString& ip3, QString& ip4) const
+{
+    return Valid_IP_Address(IP, ip1, ip2, ip3, ip4);
+}
+
+QString TFBootTCP::Address_Text() const
+{
+    return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() + QLatin1Char('.') + E_IP4->text();
+}
+
+void TFBootTCP::Set_Ping_Text(const QString& text, bool found)
+{
+    LPing->setStyleSheet(found ? QStringLiteral("color: rgb(0, 128, 0);") : QStringLiteral("color: rgb(255, 0, 0);"));
+    LPing->setText(text);
+    LPing->adjustSize();
+}
+
+void TFBootTCP::LbButton1Click()
+{
+    if (pinging)
+        return;
+    Esegui_Ping = false;
+    const QString address = Address_Text();
+
+    // Numeric IPv4 only: the four parts as the address check reads them.
+    QString p1, p2, p3, p4;
+    if (!Valid_IP(address, p1, p2, p3, p4)) {
+        Set_Ping_Text(LT(316), false);
+        return;
+    }
+    const quint32 target = (quint32(Str_To_Int_Def(p1, 0)) << 24) | (quint32(Str_To_Int_Def(p2, 0)) << 16)
+                           | (quint32(Str_To_Int_Def(p3, 0)) << 8) | quint32(Str_To_Int_Def(p4, 0));
+
+    pinging = true;
+    const QList<QWidget*> locked{Btn_Ping, Btn_Next, Btn_Cancel};
+    for (QWidget* w : locked)
+        w->setEnabled(false);
+
+    Icmp_Echo echo;
+    echo.Set_Target(target);
+    const QByteArray data = address.toUtf8();
+    bool failed = false;
+    QElapsedTimer start;
+    start.start();
+    ping_ = 0;
+    int count = 0;
+    quint16 sequence = 0;
+    do {
+        const Echo_Result r = echo.Echo(data, sequence++, Echo_Timeout_Ms, [] { QApplication::processEvents(); });
+        if (r.status == Echo_Status::Error) {
+            failed = true;
+            break;
+        }
+        ping_ = (r.status == Echo_Status::Reply && r.data_bytes > 0) ? 1 : 2;
+        if (ping_ == 1)
+            ++count;
+    } while (count < 2 && start.elapsed() <= Ping_Total_Ms);
+
+    for (QWidget* w : locked)
+        w->setEnabled(true);
+    pinging = false;
+
+    if (failed) {
+        Esegui_Ping = false;
+        Set_Ping_Text(LT(316), false);
+    } else if (ping_ == 1) {
+        Esegui_Ping = true;
+        Set_Ping_Text(LT(314), true);
+    } else {
+        Esegui_Ping = false;
+        Set_Ping_Text(LT(315), false);
+    }
+}
+
+void TFBootTCP::LbButton2Click()
+{
+    if (!Esegui_Ping) {
+        Error_Box(this, LT(317));
+        return;
+    }
+    Show_Page(2);
+    Last_IP = Address_Text();
+}
+
+bool TFBootTCP::Compile_XML_Parameter(QString& error)
+{
+    Ethernet_Update_Choice c;
+    c.model = Device_Model;
+    c.ip_address = Address_Text();
+    c.firmware = CB_Firmware->isChecked();
+    c.read_firm = CB_Read_Firm->isChecked();
+    c.conf = CB_Conf->isChecked();
+    c.read_conf = CB_Read_Conf->isChecked();
+    c.master_folder = Master_Folder;
+    c.project_folder = Project_Folder;
+    c.maker_web_name = Maker_Web_Name;
+    return Write_Ethernet_Update_Xml(Exe_Folder + QStringLiteral("/Ethernet_Update.xml"), c, error);
+}
+
+QString TFBootTCP::Update_Program() const
+{
+    switch (Device_Model) {
+    case MODEL_DASKEL:
+    case MODEL_LUNTAR:
+        return Exe_Folder + QStringLiteral("/Ethernet_Update.exe");
+    case MODEL_BRELIX:
+        return Exe_Folder + QStringLiteral("/TCP_Brelix_Update.exe");
+    case MODEL_MIRKEL:
+        return Exe_Folder + QStringLiteral("/TCP_Mirkel_Update.exe");
+    case MODEL_HESKAR:
+        return Exe_Folder + QStringLiteral("/TCP_HeskarK_Update.exe");
+    default:
+        return QString();
+    }
+}
+
+QStringList TFBootTCP::Update_Arguments() const
+{
+    QString firmware;
+    QString bank;
+    switch (Device_Model) {
+    case MODEL_BRELIX:
+        firmware = QStringLiteral("/simBrelix.sim");
+        bank = QStringLiteral("/bin/bank.bin");
+        break;
+    case MODEL_MIRKEL:
+        firmware = QStringLiteral("/simMirkel.sim");
+        bank = QStringLiteral("/bin/bank.bin");
+        break;
+    case MODEL_HESKAR:
+        firmware = QStringLiteral("/SimMirkel.sim");
+        bank = QStringLiteral("/bin/bank_k.bin");
+        break;
+    default:
+        return {}; // the Ethernet updater takes its parameters from its file
+    }
+    QStringList args;
+    args << Address_Text() << QStringLiteral("2007");
+    args << (CB_Firmware->isChecked() ? QStringLiteral("FW") : QStringLiteral("NO"));
+    args << (CB_Read_Firm->isChecked() ? QStringLiteral("FR") : QStringLiteral("NO"));
+    args << (CB_Conf->isChecked() ? QStringLiteral("PW") : QStringLiteral("NO"));
+    args << (CB_Read_Conf->isChecked() ? QStringLiteral("PR") : QStringLiteral("NO"));
+    args << Master_Folder + firmware << Project_Folder + bank;
+    return args;
+}
+
+void TFBootTCP::LbButton4Click()
+{
+    const QString program = Update_Program();
+    if (program.isEmpty())
+        return;
+    if (Device_Model == MODEL_DASKEL || Device_Model == MODEL_LUNTAR) {
+        QString error;
+        if (!Compile_XML_Parameter(error)) {
+            Error_Box(this, error);
+            return;
+        }
+    }
+    Run_Updater(this, program, Update_Arguments());
+}
