@@ -101,12 +101,11 @@ bool Apply_Language_Line(const QString& raw_line)
     }
     // 7. "¶" encloses a text whose blanks at the ends count.
     const QChar pilcrow(0x00B6);
-    if (text.startsWith(pilcrow)) {
+    if (text.startsWith(pilcrow))
         text.remove(0, 1);
-        const qsizetype end = text.indexOf(pilcrow);
-        if (end >= 0)
-            text.truncate(end);
-    }
+    const qsizetype end = text.indexOf(pilcrow);
+    if (end >= 0)
+        text.truncate(end);
     // 8. The last line that names an index wins.
     Lang_Texts[index] = text;
     return true;
