@@ -7,8 +7,14 @@
 
 // Each dialog's header, one line per dialog.
 // [includes]
+#include "editors/j1939/j1939_editors.h"
+#include "editors/maps/define_j1939_map.h"
+#include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
+#include "shell/USoftOptions.h"
+#include "update/UBootSer.h"
+#include "update/UBootTCP.h"
 
 namespace {
 template <class Form>
@@ -25,19 +31,19 @@ void Create_Dialogs(QWidget* parent, std::function<void()> main_window_set_lang)
     //     Add(Dialog_Id::FParGen, new TFParGen(parent));
     Add(Dialog_Id::FNew_Project, new TFNew_Project(parent));
     Add(Dialog_Id::FOpenConf, new TFOpenConf(parent));
-    // [FAbout]
-    // [FSoftOptions]
+    Add(Dialog_Id::FAbout, new TFAbout(parent));
+    Add(Dialog_Id::FSoftOptions, new TFSoftOptions(parent));
     // [FParGen]
-    // [FReceiveJ1939]
-    // [FTransmitJ1939]
-    // [FDefineRecJ1939]
-    // [FDefineTransJ1939]
+    Add(Dialog_Id::FReceiveJ1939, new TFReceiveJ1939(parent));
+    Add(Dialog_Id::FTransmitJ1939, new TFTransmitJ1939(parent));
+    Add(Dialog_Id::FDefineRecJ1939, new TFDefineRecJ1939(parent));
+    Add(Dialog_Id::FDefineTransJ1939, new TFDefineTransJ1939(parent));
     // [FBootCAN]
     // [FModbusWriteRequest]
     // [FModbusReadRequest]
-    // [FBootTCP]
-    // [FReceive_J1939_Daskel]
-    // [FTransmit_J1939_Daskel]
+    Add(Dialog_Id::FBootTCP, new TFBootTCP(parent));
+    Add(Dialog_Id::FReceive_J1939_Daskel, new TFReceive_J1939_Daskel(parent));
+    Add(Dialog_Id::FTransmit_J1939_Daskel, new TFTransmit_J1939_Daskel(parent));
     // [FDefine_TPDO]
     // [FDefine_RPDO]
     // [FModbusReadReq_Kalvo]
@@ -46,12 +52,12 @@ void Create_Dialogs(QWidget* parent, std::function<void()> main_window_set_lang)
     // [FDefine_Server_SDO_Write]
     // [FDefine_Client_SDO]
     // [FDefine_NodeGuard]
-    // [FReceive_J1939_Frame_Vendra]
-    // [FTransmit_J1939_Frame_Vendra]
+    Add(Dialog_Id::FReceive_J1939_Frame_Vendra, new TFReceive_J1939_Frame_Vendra(parent));
+    Add(Dialog_Id::FTransmit_J1939_Frame_Vendra, new TFTransmit_J1939_Frame_Vendra(parent));
     // [FConf_Regs_Kalvo]
     // [FReceive_CAN_Frames]
-    // [FTransmit_J1939_Frame_Atmel_Luntar]
-    // [FBootSer]
+    Add(Dialog_Id::FTransmit_J1939_Frame_Atmel_Luntar, new TFTransmit_J1939_Frame_Atmel_Luntar(parent));
+    Add(Dialog_Id::FBootSer, new TFBootSer(parent));
     // [FTransmit_CAN_Frames]
     // [FDefineDM1_J1939]
     // [FModbusReadRequest_DM1_J1939]
