@@ -238,6 +238,27 @@ TEST_F(RegisterMap, EveryLayoutWritesItsRowsAndReadsThemBack)
     }
 }
 
+TEST_F(RegisterMap, IndexTextIsKeptAsItStandsInEveryLayout)
+{
+    // Only a hand-edited file brings such an index (the dialogs accept numbers only); it is
+    // written back unchanged, escaped in the file.
+    const QString odd = " a&b<c>\"d' ";
+    for (Map_Direction direction : {Map_Direction::Receive, Map_Direction::Transmit}) {
+        for (int model : {MODEL_PELMO, MODEL_LUNTAR}) {
+            Device_Model = model;
+            Frame_List frames = Frames(1);
+            frames[0].Lista_Mod_Reg = {Reg(odd, 1, 2), Reg("", 0, 0)};
+            const QString path = dir.filePath("odd.xml");
+            ASSERT_TRUE(Save_Register_Map(direction, model, path, frames));
+            Frame_List back = Frames(1);
+            Load_Register_Map(direction, model, path, back);
+            ASSERT_EQ(back[0].Lista_Mod_Reg.size(), 2);
+            EXPECT_EQ(S(back[0].Lista_Mod_Reg[0].Ind_Mod), S(odd));
+            EXPECT_EQ(S(back[0].Lista_Mod_Reg[1].Ind_Mod), "");
+        }
+    }
+}
+
 TEST_F(RegisterMap, LuntarPosCompIsReadWhenTheByteAttributesAreMissing)
 {
     Device_Model = MODEL_LUNTAR;

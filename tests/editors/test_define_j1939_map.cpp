@@ -415,6 +415,25 @@ TEST_F(DefineMap, MissingFrameTableShowsNoFramesAndOkWritesAnEmptyMap)
               S("<DefineRecJ1939/> <!--SW_VERSION = " + SW_Version(MODEL_PELMO) + "-->"));
 }
 
+TEST_F(DefineMap, UnreadableMapIsReportedAndRewrittenOnOk)
+{
+    Open_Project(MODEL_LUNTAR);
+    Write(J1939_Receive_File, Luntar_Receive_Frames);
+    Write(Define_J1939_Rec_File, "<RInfoCob><row Index=\"1\" NrPdo=\"1\"></RInfoCob>");
+    TFDefineRecJ1939 d;
+    Show(d);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_FALSE(d.Frame_Table_Unreadable());
+    EXPECT_EQ(d.LB_J1939_Frames->count(), 2);
+    Click_Item(d.LB_J1939_Frames, 0);
+    EXPECT_EQ(d.LB_Modbus_Regs->count(), 0);
+    Create(d, "4", 1, 1);
+    Click(d.Btn_OK);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Define_J1939_Rec_File)).contains("<row Index=\"4\" NrPdo=\"1\" PosComp=\"65537\"/>"));
+}
+
 TEST_F(DefineMap, CancelWritesNothingAndTheNextShowReloads)
 {
     Open_Project(MODEL_LUNTAR);
