@@ -32,7 +32,15 @@ namespace {
 std::function<void()> create_eds;
 std::function<void()> check_create_gsd;
 std::function<bool()> check_modules_creation;
+Bank_Step_Fn compile_step;
+Bank_Step_Fn save_step;
 } // namespace
+
+void Set_Bank_Steps(Bank_Step_Fn compile, Bank_Step_Fn save)
+{
+    compile_step = std::move(compile);
+    save_step = std::move(save);
+}
 
 void Set_Create_EDS(std::function<void()> fn) { create_eds = std::move(fn); }
 void Set_Check_Create_GSD(std::function<void()> fn) { check_create_gsd = std::move(fn); }
@@ -515,7 +523,8 @@ void TFPlexareFirmWare::Update_Device(int Type_Board)
         return;
     // 2. Compile and write the bank files; an error ends the road.
     QString error;
-    if (!Compile_Bank(error) || !Save_Bank_Files(error)) {
+    const bool compiled = compile_step ? compile_step(error) : Compile_Bank(error);
+    if (!compiled || !(save_step ? save_step(error) : Save_Bank_Files(error))) {
         Error_Box(this, error);
         return;
     }

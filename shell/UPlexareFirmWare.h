@@ -33,6 +33,12 @@ void Set_Create_EDS(std::function<void()> fn);
 void Set_Check_Create_GSD(std::function<void()> fn);
 void Set_Check_Modules_Creation(std::function<bool()> fn);
 
+// The two steps of the update road before the update dialog: compile the open project, then
+// write its bank files (default: Compile_Bank and Save_Bank_Files). Each returns false with the
+// message to show. Tests replace them; nullptr puts the defaults back.
+using Bank_Step_Fn = std::function<bool(QString& error)>;
+void Set_Bank_Steps(Bank_Step_Fn compile, Bank_Step_Fn save);
+
 // The main window's caption for a model (Maker_Web_Name, " - Configurator ", the code, the
 // network kind).
 QString Main_Window_Caption(int model);
