@@ -273,7 +273,7 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
     cfg.table.key_column = PGN;
     cfg.table.root = QStringLiteral("TransmitJ1939");
     const bool kalvo = model == MODEL_KALVO;
-    Grid_Column defv = Text_Col("DefaultValues", 819, 180);
+    Grid_Column defv = Text_Col("DefaultValues", 819, 140);
     defv.hidden = !kalvo;
     cfg.table.columns = {
         Text_Col("Priority", 96, 60),
