@@ -1,0 +1,242 @@
+// The update road's two steps over the shared state: Compile_Bank, then Save_Bank_Files into
+// the project's "bin" folder - all files or none.
+
+#include "compiler/Compile_Bank.h"
+#include "compiler/core/bank_writer.h"
+#include "shell/core/UComon.h"
+#include "tests/compiler/support/compile_fixtures.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+const QStringList Luntar_Files = {"bank_pg.bin", "bank_data.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin", "bank.bin"};
+
+QString Receive_Rows(int n)
+{
+    QList<Attrs> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append(Attrs{{"DataPage", "0"}, {"PGN", QString::number(0xFE00 + i)}, {"ID_DEV", "3"}, {"MultiFrame", "N"},
+                          {"StartByte", ""}, {"NByte", ""}, {"Delete", i % 2 ? "Y" : "N"}});
+    return Table_Xml("COBID", rows);
+}
+
+QString Receive_Map_Rows(int n)
+{
+    QList<Attrs> rows;
+    for (int i = 0; i < n; ++i)
+        rows.append(Attrs{{"Index", QString::number(i)}, {"NrPdo", QString::number(i + 1)}, {"PosComp", "65538"}});
+    return Table_Xml("RInfoCob", rows);
+}
+
+QMap<QString, QString> Project(int rows, const QMap<QString, QString>& par = {})
+{
+    return {{"ParGen.xml", Par_Gen_Xml(Luntar_Par_Gen(par))}, {"RCobDef.xml", Receive_Rows(rows)},
+            {"RInfoCob.xml", Receive_Map_Rows(rows)}};
+}
+
+QMap<QString, QByteArray> Bin_Contents(const QString& folder)
+{
+    QMap<QString, QByteArray> out;
+    const QDir bin(folder + "/bin");
+    for (const QString& name : bin.entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        out.insert(name, Read_Test_File(bin.filePath(name)));
+    return out;
+}
+
+class BankFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset_Shared_State();
+        Device_Model = MODEL_LUNTAR;
+        Project_Folder = dir.path();
+        Set_Files();
+    }
+    void TearDown() override { Reset_Shared_State(); }
+
+    bool Compile_And_Save(QString& error) { return Compile_Bank(error) && Save_Bank_Files(error); }
+
+    QTemporaryDir dir;
+};
+} // namespace
+
+TEST_F(BankFiles, LuntarWritesItsFiveFilesAndNothingElse)
+{
+    Write_Project_Folder(dir.path(), Project(3));
+    QString error;
+    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const QMap<QString, QByteArray> bin = Bin_Contents(dir.path());
+    EXPECT_EQ(QStringList(bin.keys()), (QStringList{"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin", "bank_data.bin", "bank_pg.bin"}));
+    const Compile_Output direct = Compile_Project(MODEL_LUNTAR, dir.path());
+    ASSERT_EQ(direct.files.size(), 5);
+    for (const Bank_File& f : direct.files)
+        EXPECT_EQ(bin.value(f.name), f.data) << f.name.toStdString();
+    EXPECT_EQ(bin.value("bank_pg.bin").size(), 3000);
+    EXPECT_EQ(bin.value("bank_data.bin").size(), 65535);
+    EXPECT_EQ(bin.value("bank_ESP32_1.bin").size(), 2048);
+    EXPECT_EQ(bin.value("bank_ESP32_2.bin").size(), 81920);
+    EXPECT_EQ(bin.value("bank.bin").size(), 83968);
+}
+
+TEST_F(BankFiles, BrelixWritesOnlyBankBinAndLeavesOtherFilesAlone)
+{
+    Device_Model = MODEL_BRELIX;
+    Set_Files();
+    Write_Project_Folder(dir.path(), {});
+    Write_Test_File(dir.path() + "/bin/bank_pg.bin", "old");
+    Write_Test_File(dir.path() + "/bin/notes.txt", "mine");
+    QString error;
+    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const QMap<QString, QByteArray> bin = Bin_Contents(dir.path());
+    EXPECT_EQ(QStringList(bin.keys()), (QStringList{"bank.bin", "bank_pg.bin", "notes.txt"}));
+    EXPECT_EQ(bin.value("bank.bin").size(), 83968);
+    EXPECT_EQ(bin.value("bank_pg.bin"), QByteArray("old"));
+    EXPECT_EQ(bin.value("notes.txt"), QByteArray("mine"));
+}
+
+TEST_F(BankFiles, StrictConversionFailureLeavesEveryEarlierFileByteIdentical)
+{
+    Write_Project_Folder(dir.path(), Project(3));
+    QString error;
+    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const QMap<QString, QByteArray> before = Bin_Contents(dir.path());
+
+    Write_Project_Folder(dir.path(), Project(1, {{"BaudRateCAN", "x"}}));
+    EXPECT_FALSE(Compile_Bank(error));
+    EXPECT_EQ(error, QStringLiteral("'x' is not a valid integer value"));
+    EXPECT_FALSE(Save_Bank_Files(error)); // the failed compile left nothing to write
+    EXPECT_EQ(Bin_Contents(dir.path()), before);
+}
+
+TEST_F(BankFiles, ASecondCompileOfASmallerProjectLeavesNoTraceOfTheFirst)
+{
+    Write_Project_Folder(dir.path(), Project(40, {{"Filter_FECA", "1"}, {"Peer_to_Peer", "1"}}));
+    QString error;
+    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+
+    QFile::remove(dir.path() + "/RInfoCob.xml");
+    Write_Project_Folder(dir.path(), {{"RCobDef.xml", Receive_Rows(1)}, {"ParGen.xml", Par_Gen_Xml(Luntar_Par_Gen())}});
+    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+
+    // The same small project compiled in a fresh folder gives the very same files.
+    QTemporaryDir fresh;
+    Write_Project_Folder(fresh.path(), {{"RCobDef.xml", Receive_Rows(1)}, {"ParGen.xml", Par_Gen_Xml(Luntar_Par_Gen())}});
+    const Compile_Output small = Compile_Project(MODEL_LUNTAR, fresh.path());
+    ASSERT_TRUE(small.ok);
+    const QMap<QString, QByteArray> bin = Bin_Contents(dir.path());
+    ASSERT_EQ(bin.size(), 5);
+    for (const Bank_File& f : small.files)
+        EXPECT_EQ(bin.value(f.name), f.data) << f.name.toStdString();
+    EXPECT_EQ(U32_At(bin.value("bank.bin"), 0x14000 + 144), 1u);
+    EXPECT_EQ(U32_At(bin.value("bank.bin"), 0x14000 + 260), 0u);
+    EXPECT_EQ(U32_At(bin.value("bank.bin"), 32), 0u); // the first project's second frame is gone
+}
+
+TEST_F(BankFiles, AFileThatCannotBeReplacedRestoresTheOnesAlreadyReplaced)
+{
+    Write_Project_Folder(dir.path(), Project(3));
+    QString error;
+    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    // A folder where bank_ESP32_2.bin belongs: the fourth file cannot take its place.
+    QFile::remove(dir.path() + "/bin/bank_ESP32_2.bin");
+    QDir().mkpath(dir.path() + "/bin/bank_ESP32_2.bin");
+    const QMap<QString, QByteArray> before = Bin_Contents(dir.path());
+
+    Write_Project_Folder(dir.path(), Project(5, {{"PORT", "503"}}));
+    ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
+    EXPECT_FALSE(Save_Bank_Files(error));
+    EXPECT_TRUE(error.startsWith("The file \"bank_ESP32_2.bin\" could not be written: ")) << error.toStdString();
+    EXPECT_EQ(Bin_Contents(dir.path()), before); // old pg, data, ESP32_1 and bank.bin; no temporaries
+}
+
+TEST_F(BankFiles, AnUnwritableBinFolderKeepsTheOldFiles)
+{
+    Write_Project_Folder(dir.path(), Project(3));
+    QString error;
+    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const QMap<QString, QByteArray> before = Bin_Contents(dir.path());
+    const QString bin = dir.path() + "/bin";
+    Write_Project_Folder(dir.path(), Project(2));
+
+    if (::geteuid() != 0) {
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner);
+        const bool compiled = Compile_Bank(error);
+        const bool saved = compiled && Save_Bank_Files(error);
+        QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(compiled);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(error.startsWith("The file \"bank_pg.bin\" could not be written: ")) << error.toStdString();
+    } else {
+        // The superuser writes anywhere: the save runs in a child process as an ordinary user,
+        // for whom the superuser's bin folder is not writable. Exit code 0: compiled, refused
+        // with the expected message.
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                              | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int code = 3;
+            if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+                QString e;
+                if (!Compile_Bank(e))
+                    code = 1;
+                else
+                    code = !Save_Bank_Files(e) && e.startsWith("The file \"bank_pg.bin\" could not be written: ") ? 0 : 2;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_EQ(Bin_Contents(dir.path()), before);
+}
+
+TEST_F(BankFiles, AMissingBinFolderIsReportedAndNotCreated)
+{
+    Write_Project_Folder(dir.path(), Project(1));
+    QDir(dir.path() + "/bin").removeRecursively();
+    QString error;
+    ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
+    EXPECT_FALSE(Save_Bank_Files(error));
+    EXPECT_TRUE(error.startsWith("The file \"bank_pg.bin\" could not be written: ")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/bin"));
+}
+
+TEST_F(BankFiles, SaveWritesOnlyWhatWasCompiledForTheOpenProject)
+{
+    Write_Project_Folder(dir.path(), Project(1));
+    QString error;
+    EXPECT_FALSE(Save_Bank_Files(error)); // nothing compiled yet
+    ASSERT_TRUE(Compile_Bank(error));
+    QTemporaryDir other;
+    Write_Project_Folder(other.path(), {});
+    Project_Folder = other.path();
+    EXPECT_FALSE(Save_Bank_Files(error));
+    EXPECT_TRUE(Bin_Contents(other.path()).isEmpty());
+    EXPECT_TRUE(Bin_Contents(dir.path()).isEmpty());
+
+    Project_Folder.clear();
+    EXPECT_FALSE(Compile_Bank(error));
+}
+
+TEST(BankWriter, WritesANewSetWhole)
+{
+    QTemporaryDir dir;
+    QList<Bank_File> files = {{"a.bin", QByteArray(10, 'a')}, {"b.bin", QByteArray()}, {"c.bin", QByteArray(70000, 'c')}};
+    QString error;
+    ASSERT_TRUE(Write_Bank_Files(dir.path(), files, error)) << error.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bin", "b.bin", "c.bin"}));
+    EXPECT_EQ(Read_Test_File(dir.path() + "/c.bin"), QByteArray(70000, 'c'));
+    EXPECT_EQ(QFileInfo(dir.path() + "/b.bin").size(), 0);
+}
