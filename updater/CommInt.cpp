@@ -275,8 +275,14 @@ void TCustomComm::SetMonitorEvents(TCommEventTypes events)
     {                                                                                         \
         if (value == Field)                                                                   \
             return;                                                                           \
+        const Type old = Field;                                                               \
         Field = value;                                                                        \
-        Apply_Line_Settings();                                                                \
+        try {                                                                                 \
+            Apply_Line_Settings();                                                            \
+        } catch (...) {                                                                       \
+            Field = old; /* the port keeps, and the object shows, the last good setting */    \
+            throw;                                                                            \
+        }                                                                                     \
     }
 COMM_LINE_SETTER(SetBaudRate, TBaudrate, FBaudRate)
 COMM_LINE_SETTER(SetParity, TParity, FParity)
@@ -299,6 +305,7 @@ void TCustomComm::Apply_Line_Settings()
     termios t{};
     if (::tcgetattr(FHandle, &t) != 0)
         Raise(Comm_Texts::Control_Block, errno);
+    const termios before = t;
 
     speed_t speed = 0;
     bool custom = false;
@@ -378,6 +385,16 @@ void TCustomComm::Apply_Line_Settings()
 
     if (::tcsetattr(FHandle, TCSANOW, &t) != 0)
         Raise(Comm_Texts::Control_Block, errno);
+    // The driver may silently keep other character settings than asked for (a pseudo-terminal
+    // keeps 8 bits without parity): that is a refusal too.
+    termios now{};
+    const tcflag_t frame_bits = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS;
+    if (::tcgetattr(FHandle, &now) != 0)
+        Raise(Comm_Texts::Control_Block, errno);
+    if ((now.c_cflag & frame_bits) != (t.c_cflag & frame_bits)) {
+        ::tcsetattr(FHandle, TCSANOW, &before);
+        Raise(Comm_Texts::Control_Block, EINVAL);
+    }
     if (custom) {
         if (const int err = Set_Custom_Baud(FHandle, Baud_Value(FBaudRate)))
             Raise(Comm_Texts::Control_Block, err);
@@ -482,8 +499,7 @@ void TCommEventThread::Execute()
     bool modem_ok = want_modem && ::ioctl(FFd, TIOCMGET, &modem) == 0;
     serial_icounter_struct counts{};
     bool count_ok = want_count && ::ioctl(FFd, TIOCGICOUNT, &counts) == 0;
-    int last_in = 0;
-    ::ioctl(FFd, FIONREAD, &last_in);
+    int last_in = 0; // input already waiting when the thread starts is reported too
     int last_out = 0;
     bool hung_up = false;
 

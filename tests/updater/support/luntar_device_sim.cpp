@@ -349,6 +349,9 @@ void Luntar_Device_Sim::Clear_Frames()
 {
     std::lock_guard lock(D->Mutex);
     D->Frames.clear();
+    D->Writes = 0;
+    D->Reads = 0;
+    D->Frame_Count = 0;
 }
 
 std::uint64_t Luntar_Device_Sim::Bytes_In() const

@@ -17,7 +17,8 @@ class Luntar_Device_Sim {
 public:
     static constexpr std::uint32_t Memory_Size = 0x40000;
 
-    // Misbehaviour. The "from" fields count the frames of that kind from 0; -1 = never; a
+    // Misbehaviour. The "from" fields count the frames of that kind from 0 (since the start or
+    // the last Clear_Frames); -1 = never; a
     // count of 0 with a valid "from" means every frame from there on.
     struct Faults {
         std::uint32_t Protection_Word = 0;
@@ -52,6 +53,7 @@ public:
     std::vector<std::string> Frames() const;
     int Write_Frames() const; // write frames received
     int Read_Frames() const;  // read commands received
+    // Forgets the frames and restarts the counts (also those of the faults).
     void Clear_Frames();
     // Characters the device received and sent.
     std::uint64_t Bytes_In() const;

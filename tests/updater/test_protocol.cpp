@@ -1,0 +1,439 @@
+// The download protocol: frame texts, reply decoding and acknowledgements, and the worker
+// against the simulated device on a pseudo-terminal (exact frames, block bounds, retries).
+#include "updater/arm_usb.h"
+#include "support/luntar_device_sim.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <random>
+
+using namespace Luntar;
+
+namespace {
+
+std::vector<std::uint8_t> Random_Bytes(size_t n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::vector<std::uint8_t> v(n);
+    for (auto& b : v)
+        b = static_cast<std::uint8_t>(gen());
+    return v;
+}
+
+QByteArray To_Bytes(const std::vector<std::uint8_t>& v) { return QByteArray(reinterpret_cast<const char*>(v.data()), static_cast<int>(v.size())); }
+
+std::string Hex(const std::vector<std::uint8_t>& v)
+{
+    static const char d[] = "0123456789ABCDEF";
+    std::string s;
+    for (auto b : v) {
+        s += d[b >> 4];
+        s += d[b & 15];
+    }
+    return s;
+}
+
+std::string Reply_For(const std::vector<std::uint8_t>& block)
+{
+    return Hex(block) + Hex({Xor_Of(block.data(), static_cast<int>(block.size()))});
+}
+
+// Worker on a simulated device with a temporary folder.
+struct Bench {
+    Luntar_Device_Sim Sim;
+    QTemporaryDir Dir;
+    std::unique_ptr<Tarm_SER> Worker;
+
+    explicit Bench(bool open = true)
+    {
+        std::string error;
+        EXPECT_TRUE(Sim.Start(&error)) << error;
+        Worker = std::make_unique<Tarm_SER>(Sim.Slave_Path());
+        Worker->Ack_Wait_Polls = 30; // a lost acknowledgement costs 0.3 s here, not 11 s
+        if (open) {
+            Worker->Resume();
+            for (int i = 0; i < 200 && Worker->Port_Opened.load() != 1; ++i)
+                QThread::msleep(5);
+            EXPECT_EQ(Worker->Port_Opened.load(), 1);
+        }
+    }
+    QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+    bool Wait_Idle(int ms = 20000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (Worker->State.load() != State_Idle) {
+            if (t.elapsed() > ms)
+                return false;
+            QThread::msleep(2);
+        }
+        return true;
+    }
+    void Write_File(const char* name, const std::vector<std::uint8_t>& bytes)
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(To_Bytes(bytes));
+    }
+    int Start_Write(int area, const char* name, std::int64_t* size = nullptr)
+    {
+        Worker->File_Name = Path(name).toStdString();
+        std::int64_t s = 0;
+        const int r = Worker->Start_Write_Program(area, &s);
+        if (size)
+            *size = s;
+        return r;
+    }
+    int Start_Read(int area, std::uint32_t length, const char* name)
+    {
+        Worker->File_Name = Path(name).toStdString();
+        return Worker->Start_Read_Program(area, length);
+    }
+    QByteArray File(const char* name) const
+    {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+TEST(Frames, CommandAndWriteFramesAreExact)
+{
+    EXPECT_EQ(Command_Frame(0, Protection_Address, Op_Read, 128), "0003F000030080\r");
+    EXPECT_EQ(Command_Frame(0, 0x26000, Op_Read, 128), "00026000030080\r");
+    EXPECT_EQ(Command_Frame(0x1F, 0xABCDEF, Op_Write, 0x1234), "1FABCDEF021234\r");
+
+    std::vector<std::uint8_t> block(128);
+    for (int i = 0; i < 128; ++i)
+        block[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    const std::string f = Write_Frame(0, 0x24B80, block.data());
+    ASSERT_EQ(f.size(), 273u);
+    EXPECT_EQ(f.substr(0, 14), "00024B80020080");
+    EXPECT_EQ(f.substr(14, 256), Hex(block));
+    EXPECT_EQ(f.substr(270, 2), Hex({Xor_Of(block.data(), 128)}));
+    EXPECT_EQ(f.back(), '\r');
+    std::vector<std::uint8_t> zeros(128, 0);
+    EXPECT_EQ(Write_Frame(0, 0x4000, zeros.data()), "00004000020080" + std::string(256, '0') + "00\r");
+}
+
+TEST(Frames, ReadRepliesAreGoodOnlyWholeAndWithTheirChecksum)
+{
+    const auto block = Random_Bytes(128, 1);
+    const std::string good = Reply_For(block);
+    std::string lower = good;
+    lower[256] = static_cast<char>(std::tolower(lower[256]));
+    lower[257] = static_cast<char>(std::tolower(lower[257]));
+    std::string bad_sum = good;
+    bad_sum[257] = bad_sum[257] == '0' ? '1' : '0';
+    std::string junk_inside = good; // a skipped character: one digit short, 127 bytes
+    junk_inside[10] = 'x';
+    std::string extra = good.substr(0, 256) + "AB" + good.substr(256); // 129 bytes
+    std::string not_hex_sum = good.substr(0, 256) + "G0";
+    std::string lower_data = good; // data digits must be upper case
+    for (int i = 0; i < 256; ++i)
+        lower_data[i] = static_cast<char>(std::tolower(lower_data[i]));
+
+    struct Case {
+        const char* name;
+        std::string reply;
+        bool good;
+        int len;
+    } cases[] = {
+        {"good", good, true, 128},
+        {"checksum in lower case", lower, true, 128},
+        {"wrong checksum", bad_sum, false, 128},
+        {"a non-digit inside", junk_inside, false, 127},
+        {"more than one block", extra, false, 128},
+        {"checksum not hex", not_hex_sum, false, 128},
+        {"257 characters", good.substr(1), false, 127},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t buf[128];
+        int len = -1;
+        EXPECT_EQ(Decode_Read_Reply(c.reply.data(), static_cast<int>(c.reply.size()), buf, &len), c.good) << c.name;
+        EXPECT_EQ(len, c.len) << c.name;
+    }
+    std::uint8_t buf[128];
+    int len = 0;
+    ASSERT_TRUE(Decode_Read_Reply(good.data(), 258, buf, &len));
+    EXPECT_EQ(std::vector<std::uint8_t>(buf, buf + 128), block);
+    EXPECT_FALSE(Decode_Read_Reply(lower_data.data(), 258, buf, &len));
+}
+
+TEST(Frames, AcknowledgementIsOkAtPositionsThreeToSix)
+{
+    struct Case {
+        std::string reply;
+        bool ack;
+    } cases[] = {
+        {"#02O.K.\r", true}, {"xyzO.K.", true}, {"   O.K.trailing", true}, {"O.K.", false},
+        {"O.K.O.K.", false}, {"#02O.K", false}, {"#02ERR.\r", false}, {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Is_Acknowledgement(c.reply.data(), static_cast<int>(c.reply.size())), c.ack) << c.reply;
+}
+
+TEST(Worker, ProtectionReadSendsOneFrameAndTakesTheFirstFourBytes)
+{
+    Bench b;
+    for (std::uint32_t word : {0u, 2u, 0x12345678u, 0xFFFFFFFFu}) {
+        Luntar_Device_Sim::Faults f;
+        f.Protection_Word = word;
+        b.Sim.Set_Faults(f);
+        b.Sim.Clear_Frames();
+        ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Ok);
+        ASSERT_TRUE(b.Wait_Idle());
+        EXPECT_FALSE(b.Worker->Op_Failed);
+        EXPECT_EQ(static_cast<std::uint32_t>(b.Worker->Protection_Word), word);
+        EXPECT_EQ(b.Sim.Frames(), std::vector<std::string>{"0003F000030080"});
+    }
+}
+
+TEST(Worker, WritesCoverTheFileInBlocksAndNothingPastIt)
+{
+    Bench b;
+    // bank_pg.bin's size: 24 blocks from 0x24000, the last with 56 file bytes and 72 zeros.
+    const auto pg = Random_Bytes(3000, 2);
+    b.Write_File("bank_pg.bin", pg);
+    std::int64_t size = 0;
+    ASSERT_EQ(b.Start_Write(1, "bank_pg.bin", &size), Start_Ok);
+    EXPECT_EQ(size, 3000);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_FALSE(b.Worker->Op_Failed);
+    EXPECT_FALSE(b.Worker->Error_Flag);
+    const auto frames = b.Sim.Frames();
+    ASSERT_EQ(frames.size(), 24u);
+    for (int k = 0; k < 24; ++k) {
+        std::vector<std::uint8_t> block(128, 0);
+        std::copy(pg.begin() + k * 128, pg.begin() + std::min(3000, (k + 1) * 128), block.begin());
+        std::string want = Write_Frame(0, 0x24000 + 128 * k, block.data());
+        want.pop_back();
+        EXPECT_EQ(frames[k], want) << k;
+    }
+    auto mem = b.Sim.Memory(0x24000, 3072 + 128);
+    EXPECT_TRUE(std::equal(pg.begin(), pg.end(), mem.begin()));
+    EXPECT_TRUE(std::all_of(mem.begin() + 3000, mem.begin() + 3072, [](auto x) { return x == 0; }));
+    EXPECT_TRUE(std::all_of(mem.begin() + 3072, mem.end(), [](auto x) { return x == 0xFF; })); // untouched
+
+    // 255 bytes (like bank_data.bin's 65535): the last block holds 127 file bytes and one zero.
+    // 256 bytes: exactly two blocks, nothing at the address just past the file.
+    for (int n : {255, 256}) {
+        b.Sim.Clear_Frames();
+        const auto data = Random_Bytes(static_cast<size_t>(n), static_cast<unsigned>(n));
+        b.Write_File("d.bin", data);
+        ASSERT_EQ(b.Start_Write(2, "d.bin"), Start_Ok);
+        ASSERT_TRUE(b.Wait_Idle());
+        ASSERT_EQ(b.Sim.Frames().size(), 2u) << n;
+        EXPECT_EQ(b.Sim.Frames()[1].substr(0, 14), "00026080020080");
+        mem = b.Sim.Memory(0x26000, 512);
+        EXPECT_TRUE(std::equal(data.begin(), data.end(), mem.begin())) << n;
+        if (n == 255) {
+            EXPECT_EQ(mem[255], 0);
+        }
+        EXPECT_EQ(mem[256], 0xFF) << n;
+    }
+
+    // An empty file sends nothing.
+    b.Sim.Clear_Frames();
+    b.Write_File("empty.bin", {});
+    ASSERT_EQ(b.Start_Write(0, "empty.bin"), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_FALSE(b.Worker->Op_Failed);
+    EXPECT_TRUE(b.Sim.Frames().empty());
+}
+
+TEST(Worker, StartOperationsRefuseWithoutTouchingTheDevice)
+{
+    Bench b;
+    // A file larger than its area is refused before anything is written.
+    b.Write_File("big.bin", std::vector<std::uint8_t>(8193, 0x55));
+    EXPECT_EQ(b.Start_Write(1, "big.bin"), Start_Too_Large);
+    b.Write_File("fits.bin", std::vector<std::uint8_t>(8192, 0x55));
+    EXPECT_EQ(b.Start_Read(1, 8193, "r.bin"), Start_Too_Large);
+    EXPECT_EQ(b.Start_Write(0, "missing.bin"), Start_File_Error);
+    EXPECT_EQ(b.Start_Read(1, 0, "no-folder/r.bin"), Start_File_Error);
+    EXPECT_EQ(b.Worker->State.load(), State_Idle);
+    QThread::msleep(50);
+    EXPECT_TRUE(b.Sim.Frames().empty());
+
+    // Busy: a second start changes nothing.
+    ASSERT_EQ(b.Start_Write(1, "fits.bin"), Start_Ok);
+    EXPECT_EQ(b.Worker->Start_Read_Protection(), Start_Busy);
+    EXPECT_EQ(b.Start_Read(2, 0, "r.bin"), Start_Busy);
+    EXPECT_EQ(b.Worker->Start_Reset(), Start_Busy);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_FALSE(b.Worker->Op_Failed);
+    EXPECT_EQ(b.Sim.Write_Frames(), 64);
+    EXPECT_EQ(b.Sim.Read_Frames(), 0);
+
+    // The reset request sends nothing and is done at once.
+    b.Sim.Clear_Frames();
+    ASSERT_EQ(b.Worker->Start_Reset(), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle(500));
+    EXPECT_TRUE(b.Sim.Frames().empty());
+}
+
+TEST(Worker, ReadOfAWholeAreaAsksForEveryBlockOnce)
+{
+    Bench b;
+    const auto content = Random_Bytes(90112, 3);
+    b.Sim.Load(0x26000, content);
+    ASSERT_EQ(b.Start_Read(2, 0, "all.b79"), Start_Ok);
+    EXPECT_EQ(b.Worker->Start_Address.load(), 0x26000u);
+    EXPECT_EQ(b.Worker->End_Address.load(), 0x3C000u);
+    ASSERT_TRUE(b.Wait_Idle(30000));
+    EXPECT_FALSE(b.Worker->Op_Failed);
+    const auto frames = b.Sim.Frames();
+    ASSERT_EQ(frames.size(), 704u);
+    for (size_t k = 0; k < frames.size(); ++k) {
+        std::string want = Command_Frame(0, static_cast<std::uint32_t>(0x26000 + 128 * k), Op_Read, 128);
+        want.pop_back();
+        ASSERT_EQ(frames[k], want) << k;
+    }
+    EXPECT_EQ(frames.back(), "0003BF80030080");
+    EXPECT_EQ(b.File("all.b79"), To_Bytes(content));
+
+    // A read of a length that is not a whole number of blocks reads the last block whole.
+    b.Sim.Clear_Frames();
+    ASSERT_EQ(b.Start_Read(2, 200, "part.b79"), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_EQ(b.Sim.Frames().size(), 2u);
+    EXPECT_EQ(b.File("part.b79"), To_Bytes(std::vector<std::uint8_t>(content.begin(), content.begin() + 256)));
+}
+
+TEST(Worker, LostAcknowledgementSendsTheSameFrameAgain)
+{
+    Bench b;
+    Luntar_Device_Sim::Faults f;
+    f.Lose_Ack_From = 1; // the second block's first frame gets no answer
+    b.Sim.Set_Faults(f);
+    const auto data = Random_Bytes(384, 4);
+    b.Write_File("d.bin", data);
+    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_FALSE(b.Worker->Op_Failed);
+    EXPECT_TRUE(b.Worker->Error_Flag);
+    const auto frames = b.Sim.Frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1], frames[2]);
+    EXPECT_EQ(frames[2].substr(0, 14), "00024080020080");
+    EXPECT_EQ(frames[3].substr(0, 14), "00024100020080");
+    auto mem = b.Sim.Memory(0x24000, 384);
+    EXPECT_EQ(mem, data);
+}
+
+TEST(Worker, BlocksThatNeverSucceedEndTheOperationAfterBoundedTries)
+{
+    Bench b;
+    const auto data = Random_Bytes(300, 5);
+    b.Write_File("d.bin", data);
+
+    // Every acknowledgement lost from the second block on: three identical frames, then failure.
+    Luntar_Device_Sim::Faults f;
+    f.Lose_Ack_From = 1;
+    f.Lose_Ack_Count = 0;
+    b.Sim.Set_Faults(f);
+    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_TRUE(b.Worker->Op_Failed);
+    auto frames = b.Sim.Frames();
+    ASSERT_EQ(frames.size(), 1u + 3u);
+    EXPECT_EQ(frames[1], frames[3]);
+    EXPECT_EQ(b.Worker->Cur_Address.load(), 0x24080u);
+
+    // A reply with a wrong checksum, then good: the block is asked for again, the file holds
+    // every block once.
+    const auto content = Random_Bytes(384, 6);
+    b.Sim.Load(0x4000, content);
+    f = {};
+    f.Bad_Checksum_From = 1;
+    b.Sim.Set_Faults(f);
+    b.Sim.Clear_Frames();
+    ASSERT_EQ(b.Start_Read(0, 384, "r.b79"), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_FALSE(b.Worker->Op_Failed);
+    EXPECT_TRUE(b.Worker->Error_Flag);
+    frames = b.Sim.Frames();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1], frames[2]);
+    EXPECT_EQ(b.File("r.b79"), To_Bytes(content));
+
+    // Short replies (257 characters) on every try of the second block: the read fails and the
+    // file holds the first block only - a short block is never appended.
+    f = {};
+    f.Short_Reply_From = 1;
+    f.Short_Reply_Count = 0;
+    f.Short_Reply_Length = 257;
+    b.Sim.Set_Faults(f);
+    b.Sim.Clear_Frames();
+    ASSERT_EQ(b.Start_Read(0, 384, "s.b79"), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_TRUE(b.Worker->Op_Failed);
+    EXPECT_EQ(b.Sim.Read_Frames(), 1 + 3); // the good first block, three tries of the second
+    EXPECT_EQ(b.File("s.b79"), To_Bytes(std::vector<std::uint8_t>(content.begin(), content.begin() + 128)));
+
+    // A silent device: the protection read fails after its tries and the word stays -1.
+    f = {};
+    f.Silent_After = 0;
+    b.Sim.Set_Faults(f);
+    b.Sim.Clear_Frames();
+    QElapsedTimer t;
+    t.start();
+    ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_TRUE(b.Worker->Op_Failed);
+    EXPECT_EQ(b.Worker->Protection_Word, -1);
+    EXPECT_EQ(b.Sim.Frames().size(), 3u);
+    EXPECT_GE(t.elapsed(), 3 * 450); // 50 polls of 10 ms per try
+}
+
+TEST(Worker, AbortEndsATransferAndTheWorkerGoesOn)
+{
+    Bench b;
+    b.Sim.Set_Baud(9600); // slow enough to be caught mid-transfer
+    b.Write_File("d.bin", Random_Bytes(8192, 7));
+    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Ok);
+    QThread::msleep(400);
+    QElapsedTimer t;
+    t.start();
+    b.Worker->Abort();
+    ASSERT_TRUE(b.Wait_Idle(2000));
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_TRUE(b.Worker->Op_Failed);
+    EXPECT_LT(b.Sim.Write_Frames(), 64);
+    b.Sim.Set_Baud(0);
+    ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Ok);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_FALSE(b.Worker->Op_Failed);
+}
+
+TEST(Worker, IdleWorkerSleepsAndAPortThatDoesNotOpenFailsOperations)
+{
+    {
+        Bench b;
+        QThread::msleep(50);
+        timespec t0{}, t1{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
+        QThread::msleep(400);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
+        const double cpu_ms = (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
+        EXPECT_LT(cpu_ms, 40.0) << "idle worker uses the processor";
+    }
+    Tarm_SER w("/dev/no-such-serial-device");
+    w.Resume();
+    QThread::msleep(100);
+    EXPECT_EQ(w.Port_Opened.load(), 0);
+    ASSERT_EQ(w.Start_Read_Protection(), Start_Ok);
+    for (int i = 0; i < 200 && w.State.load() != State_Idle; ++i)
+        QThread::msleep(5);
+    EXPECT_EQ(w.State.load(), State_Idle);
+    EXPECT_TRUE(w.Op_Failed);
+}
