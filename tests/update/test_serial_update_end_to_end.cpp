@@ -1,0 +1,130 @@
+// The whole serial update road for Luntar: a project compiled into its bank files, the serial
+// update dialog with a pseudo-terminal as its port, the real serial updater started by the
+// dialog against the simulated device, and the device's memory compared with the files.
+#include "update/UBootSer.h"
+
+#include "compiler/Compile_Bank.h"
+#include "shell/core/UComon.h"
+#include "shell/core/process_starter.h"
+#include "tests/support/test_files.h"
+#include "tests/update/support/update_fixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString Table(const QString& root, const QStringList& rows)
+{
+    QString xml = "<" + root + "><!--SW_VERSION = 3.300-->";
+    for (const QString& r : rows)
+        xml += "<row " + r + "/>";
+    return xml + "</" + root + ">";
+}
+
+struct Env_Var {
+    QByteArray name;
+    QByteArray old;
+    bool had;
+    Env_Var(const char* n, const QByteArray& value) : name(n), old(qgetenv(n)), had(qEnvironmentVariableIsSet(n)) { qputenv(n, value); }
+    ~Env_Var()
+    {
+        if (had)
+            qputenv(name.constData(), old);
+        else
+            qunsetenv(name.constData());
+    }
+};
+} // namespace
+
+TEST(Serial_Update_End_To_End, LuntarDeviceHoldsTheCompiledBankFiles)
+{
+    const QString updater = Program_Dir() + "/Ser_Luntar_Update";
+    const QString simulator = QFileInfo(Program_Dir() + "/../test_programs/luntar_device_sim").absoluteFilePath();
+    if (!QFileInfo(updater).isExecutable() || !QFileInfo(simulator).isExecutable())
+        GTEST_SKIP() << "serial updater or device simulator not built";
+
+    Update_Test_Env env;
+    Device_Model = MODEL_LUNTAR;
+    Exe_Folder = Program_Dir(); // the real updater lies beside the configurator
+    Set_Files();
+
+    // A small project of the older hardware variant.
+    Write_Project_Folder(env.project, {
+        {"RCobDef.xml", Table("COBID", {
+            R"(DataPage="0" PGN="0xFEF1" ID_DEV="23" MultiFrame="Y" StartByte="0" NByte="20" Delete="N" Mnemonic="speed")",
+            R"(DataPage="1" PGN="61444" ID_DEV="0" MultiFrame="N" StartByte="" NByte="" Delete="Y" Mnemonic="")",
+        })},
+        {"TCobDef.xml", Table("COBID", {R"(Priority="6" DP="0" PGN="61443" ID_DEV="0x21" Mnemonic="")"})},
+    });
+    QString error;
+    ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
+    ASSERT_TRUE(Save_Bank_Files(error)) << error.toStdString();
+    const QByteArray bank_pg = Read_Test_File(env.project + "/bin/bank_pg.bin");
+    const QByteArray bank_data = Read_Test_File(env.project + "/bin/bank_data.bin");
+    ASSERT_EQ(bank_pg.size(), 3000);
+    ASSERT_EQ(bank_data.size(), 65535);
+
+    QByteArray firmware(5000, '\0');
+    for (char& c : firmware)
+        c = char(QRandomGenerator::global()->bounded(256));
+    ASSERT_TRUE(Write_Test_File(env.master + "/simLuntar.sim", firmware));
+
+    // The device, on a pseudo-terminal that the port list finds as a USB serial adapter.
+    const QString dump = env.dir.filePath("dump");
+    QDir().mkpath(dump);
+    QProcess sim;
+    sim.setProgram(simulator);
+    sim.setArguments({"--area0", dump + "/area0", "--area1", dump + "/area1", "--area2", dump + "/area2"});
+    sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    sim.start();
+    ASSERT_TRUE(sim.waitForStarted(5000));
+    ASSERT_TRUE(sim.waitForReadyRead(5000));
+    const QString pty = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_TRUE(pty.startsWith("/dev/")) << pty.toStdString();
+    const QString dev = env.dir.filePath("devices");
+    QDir().mkpath(dev);
+    ASSERT_TRUE(QFile::link(pty, dev + "/ttyUSB0"));
+
+    // The updater closes its window when its sequence ends, so the dialog's wait ends too.
+    Env_Var auto_close("SER_LUNTAR_UPDATE_AUTO_CLOSE", "1");
+    Env_Var platform("QT_QPA_PLATFORM", "offscreen");
+    const int saved_limit = Start_Program_Limit_Ms;
+    Start_Program_Limit_Ms = 45000;
+
+    TFBootSer d;
+    d.Port_Folders.dev = dev;
+    d.Port_Folders.sys_tty = env.dir.filePath("sys");
+    d.show();
+    ASSERT_EQ(d.CB_Com->currentText(), dev + "/ttyUSB0");
+    QTest::mouseClick(d.Btn_Next, Qt::LeftButton);
+    ASSERT_TRUE(d.Btn_Update->isVisible());
+    QTest::mouseClick(d.Btn_Update, Qt::LeftButton);
+    Start_Program_Limit_Ms = saved_limit;
+    EXPECT_TRUE(env.boxes.isEmpty());
+
+    sim.closeWriteChannel(); // the simulator writes its memory and ends
+    ASSERT_TRUE(sim.waitForFinished(10000));
+    EXPECT_EQ(sim.exitCode(), 0);
+
+    const QByteArray area0 = Read_Test_File(dump + "/area0");
+    const QByteArray area1 = Read_Test_File(dump + "/area1");
+    const QByteArray area2 = Read_Test_File(dump + "/area2");
+    ASSERT_EQ(area0.size(), 131072);
+    ASSERT_EQ(area1.size(), 8192);
+    ASSERT_EQ(area2.size(), 90112);
+    EXPECT_TRUE(area0.left(firmware.size()) == firmware) << "firmware area";
+    EXPECT_TRUE(area1.left(bank_pg.size()) == bank_pg) << "bank_pg.bin area";
+    EXPECT_TRUE(area2.left(bank_data.size()) == bank_data) << "bank_data.bin area";
+
+    // The read-back files were compared and deleted.
+    EXPECT_EQ(QDir(env.master).entryList({"*.b79"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(env.project + "/bin").entryList({"*.b79"}, QDir::Files), QStringList());
+}
