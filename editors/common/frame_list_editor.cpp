@@ -248,6 +248,7 @@ void TFrame_List_Editor::LB_J1939_FramesClick()
 void TFrame_List_Editor::LB_EntriesClick()
 {
     Aggiorna_Green_Fields();
+    After_Entry_Click();
 }
 
 QString TFrame_List_Editor::Unreadable_Frame_Table_Text(const QString& path, const QString& error)

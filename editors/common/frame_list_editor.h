@@ -110,6 +110,8 @@ protected:
     virtual void After_Byte_Refill() {}
     // After a frame was clicked (extra refreshes of a configuration).
     virtual void After_Frame_Click() {}
+    // After an entry was clicked.
+    virtual void After_Entry_Click() {}
 
     // The byte lists (all share one item model) and every list whose choice an entry stores.
     void Add_Byte_List(QComboBox* list);
