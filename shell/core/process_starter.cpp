@@ -68,8 +68,9 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
     for (;;) {
         bool ended;
         if (fd >= 0) {
+            // The descriptor turns readable once the process has ended.
             pollfd p{fd, POLLIN, 0};
-            ended = ::poll(&p, 1, 0) > 0 || (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+            ended = ::poll(&p, 1, 0) > 0;
         } else {
             // No process descriptor on this kernel: ask whether the process still exists.
             ended = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
@@ -83,6 +84,7 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
             break;
         }
         if (fd >= 0) {
+            // Sleeps 10 ms, or less when the process ends meanwhile.
             pollfd p{fd, POLLIN, 0};
             ::poll(&p, 1, Poll_Step_Ms);
         } else {
