@@ -112,9 +112,5 @@ void TPlexarDialog::showEvent(QShowEvent* event)
         L_SW_Code->setText(SW_Code_Text);
         L_SW_Code->adjustSize();
     }
-    if (L_SW_Desc) {
-        L_SW_Desc->setText(SW_Desc_Text);
-        L_SW_Desc->adjustSize();
-    }
     QDialog::showEvent(event);
 }

@@ -16,8 +16,8 @@ QFont Plexar_Font(int point_size = 8, bool bold = false);
 // Background colour and font of a form.
 void Apply_Form_Style(QWidget* form);
 
-// Adds the title area: L_SW_Code (grey, 32 px high, SW_Code_Text) and L_SW_Desc (grey bold,
-// SW_Desc_Text).
+// Adds the title area: L_SW_Code (grey, 32 px high, SW_Code_Text) and L_SW_Desc (grey bold;
+// SW_Desc_Text until the dialog's Set_Lang gives it the dialog's own description).
 struct Title_Area {
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
