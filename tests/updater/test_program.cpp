@@ -1,0 +1,229 @@
+// The real Ser_Luntar_Update as a process against the simulated device: the whole sequence for
+// small files. The cases run side by side, each with its own device and folder; the program is
+// told (SER_LUNTAR_UPDATE_AUTO_CLOSE=1) to print its final statuses and close at the end.
+#include "support/luntar_device_sim.h"
+#include "tests/support/test_files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <random>
+
+namespace {
+
+QByteArray Random_Data(int n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    QByteArray b(n, '\0');
+    for (auto& c : b)
+        c = static_cast<char>(gen());
+    return b;
+}
+
+std::vector<std::uint8_t> Bytes(const QByteArray& b) { return {b.begin(), b.end()}; }
+
+struct Update_Run {
+    std::string Name;
+    Luntar_Device_Sim Sim;
+    QTemporaryDir Dir;
+    QByteArray Firmware = Random_Data(700, 1);
+    QByteArray Pg = Random_Data(3000, 2);
+    QByteArray Data = Random_Data(1000, 3);
+    QProcess Process;
+    QString Out;
+
+    QString Master() const { return Dir.filePath("MASTER/"); }
+    QString Bin() const { return Dir.filePath("PROJECTS/p/bin/"); }
+    QString Firmware_Path() const { return Master() + "simLuntar.sim"; }
+
+    void Prepare(bool with_pg = true, bool with_data = true)
+    {
+        std::string error;
+        ASSERT_TRUE(Sim.Start(&error)) << error;
+        ASSERT_TRUE(Write_Test_File(Firmware_Path(), Firmware));
+        QDir().mkpath(Bin());
+        if (with_pg) {
+            ASSERT_TRUE(Write_Test_File(Bin() + "bank_pg.bin", Pg));
+        }
+        if (with_data) {
+            ASSERT_TRUE(Write_Test_File(Bin() + "bank_data.bin", Data));
+        }
+    }
+    void Start(const QStringList& flags, const QString& port = QString())
+    {
+        QStringList args{port.isEmpty() ? QString::fromStdString(Sim.Slave_Path()) : port};
+        args << flags << Firmware_Path() << Bin();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SER_LUNTAR_UPDATE_AUTO_CLOSE", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        Process.setProcessEnvironment(env);
+        Process.start(Program_Dir() + "/Ser_Luntar_Update", args);
+    }
+    void Finish()
+    {
+        EXPECT_TRUE(Process.waitForFinished(60000)) << Name;
+        Out = QString::fromLocal8Bit(Process.readAllStandardOutput());
+    }
+    QString Statuses() const
+    {
+        QStringList lines;
+        for (const QString& l : Out.split('\n'))
+            if (l.contains(" : "))
+                lines << l;
+        return lines.join(" | ");
+    }
+    // Read-back files left anywhere.
+    QStringList Left_Over() const
+    {
+        QStringList l = QDir(Master()).entryList({"*.b79"}, QDir::Files);
+        l << QDir(Bin()).entryList({"*.b79"}, QDir::Files);
+        return l;
+    }
+    bool Area_Holds(std::uint32_t address, const QByteArray& content) const
+    {
+        return Sim.Memory(address, static_cast<std::uint32_t>(content.size())) == Bytes(content);
+    }
+};
+
+} // namespace
+
+TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
+{
+    ASSERT_TRUE(QFile::exists(Program_Dir() + "/Ser_Luntar_Update"));
+    struct Case {
+        const char* name;
+        QStringList flags;
+        std::function<void(Update_Run&)> setup;
+        const char* statuses;
+        std::function<void(Update_Run&)> check;
+        bool bad_port = false;
+    };
+    const auto no_setup = [](Update_Run& r) { r.Prepare(); };
+    std::vector<Case> cases = {
+        {"all four operations", {"FW", "FR", "PW", "PR", "PG", "LP"}, no_setup, "INIT : OK | FIRMWARE : OK | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
+             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
+             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
+             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8); // protection, then each read-back
+         }},
+        {"writes without read-back", {"FW", "NO", "PW", "NO", "PG", "LP"}, no_setup, "INIT : OK | FIRMWARE : OK | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+             EXPECT_EQ(r.Sim.Read_Frames(), 1);
+         }},
+        {"firmware with read-back only", {"FW", "FR", "NO", "PR", "PG", "LP"}, no_setup,
+         "INIT : OK | FIRMWARE : OK | PROJECT : Not Used",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 6);
+             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6);
+         }},
+        {"read-back without write is ignored", {"NO", "FR", "PW", "PR", "PG", "LP"}, no_setup,
+         "INIT : OK | FIRMWARE : Not Used | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 24 + 8);
+             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 24 + 8);
+             EXPECT_EQ(r.Sim.Memory(0x4000, 1)[0], 0xFF); // firmware area untouched
+         }},
+        {"protected device", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             Luntar_Device_Sim::Faults f;
+             f.Protection_Word = 1;
+             r.Sim.Set_Faults(f);
+         },
+         "INIT : PROTECTION | FIRMWARE : PROTECTION | PROJECT : PROTECTION",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 0);
+             EXPECT_EQ(r.Sim.Frames(), std::vector<std::string>{"0003F000030080"});
+         }},
+        {"configuration file missing", {"NO", "NO", "PW", "PR", "PG", "LP"}, [](Update_Run& r) { r.Prepare(true, false); },
+         "INIT : OK | FIRMWARE : Not Used | PROJECT : File Project not found",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 24); // bank_pg.bin still goes first
+             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+             EXPECT_EQ(r.Sim.Read_Frames(), 1);
+         }},
+        {"firmware file missing", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             QFile::remove(r.Firmware_Path());
+         },
+         "INIT : OK | FIRMWARE : File Firmware not found | PROJECT : Waiting...",
+         [](Update_Run& r) { EXPECT_EQ(r.Sim.Write_Frames(), 0); }},
+        {"silent device", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             Luntar_Device_Sim::Faults f;
+             f.Silent_After = 0;
+             r.Sim.Set_Faults(f);
+         },
+         "INIT : Device Not Found | FIRMWARE : Waiting... | PROJECT : Waiting...",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 0);
+             EXPECT_EQ(r.Sim.Read_Frames(), 3); // the protection read and its two retries
+         }},
+        {"no such port", {"FW", "FR", "PW", "PR", "PG", "LP"}, no_setup,
+         "INIT : Device Not Found | FIRMWARE : Waiting... | PROJECT : Waiting...",
+         [](Update_Run& r) { EXPECT_TRUE(r.Sim.Frames().empty()); }, true},
+        {"lost acknowledgement and bad checksum recovered", {"NO", "NO", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             Luntar_Device_Sim::Faults f;
+             f.Lose_Ack_From = 3;
+             f.Bad_Checksum_From = 5;
+             r.Sim.Set_Faults(f);
+         },
+         "INIT : OK | FIRMWARE : Not Used | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 24 + 8 + 1);
+             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 24 + 8 + 1);
+         }},
+    };
+
+    std::vector<std::unique_ptr<Update_Run>> runs;
+    QElapsedTimer timer;
+    timer.start();
+    for (const Case& c : cases) {
+        runs.push_back(std::make_unique<Update_Run>());
+        Update_Run& r = *runs.back();
+        r.Name = c.name;
+        c.setup(r);
+        r.Start(c.flags, c.bad_port ? QStringLiteral("/dev/no-such-serial-device") : QString());
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Update_Run& r = *runs[i];
+        r.Finish();
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(r.Statuses(), QString::fromLatin1(cases[i].statuses)) << qPrintable(r.Out);
+        EXPECT_EQ(r.Process.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(r.Left_Over().isEmpty()) << qPrintable(r.Left_Over().join(' '));
+        cases[i].check(r);
+    }
+    // The lost acknowledgement costs its full 11 s wait; everything else is quick.
+    EXPECT_LT(timer.elapsed(), 45000);
+}
+
+TEST(Program, NothingToDoShowsTheErrorAndEnds)
+{
+    for (const QStringList& flags : {QStringList{"NO", "NO", "PW", "NO", "NO", "NO"}, QStringList{"NO", "FR", "NO", "PR", "PG", "LP"}}) {
+        Update_Run r;
+        r.Prepare();
+        QElapsedTimer t;
+        t.start();
+        r.Start(flags);
+        r.Finish();
+        EXPECT_EQ(r.Out.trimmed(), "Error!!! No update must do into device.");
+        EXPECT_EQ(r.Process.exitCode(), 0);
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_TRUE(r.Sim.Frames().empty()); // the port is never opened
+    }
+}
