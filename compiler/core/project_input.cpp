@@ -132,6 +132,14 @@ int Par_Gen_File::Strict(const QString& name) const
     return Strict_Int(Text(name));
 }
 
+std::array<int, 4> Par_Gen_File::Strict_Parts(const QString& prefix) const
+{
+    std::array<int, 4> parts{};
+    for (int i = 0; i < 4; ++i)
+        parts[static_cast<std::size_t>(i)] = Strict(prefix + QString::number(i + 1));
+    return parts;
+}
+
 bool Par_Gen_File::Switch(const QString& name) const
 {
     return Has(name) && Switch_On(Text(name));

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 // Which node of the document is the table's root.
 enum class Root_Rule {
     First_Node,       // the document's first top-level node (most readers)
@@ -77,6 +79,8 @@ public:
     int Guarded(const QString& name, int def) const;
     // Unguarded: a missing element or a text that is not an integer stops the compile.
     int Strict(const QString& name) const;
+    // The strict values of the elements prefix1 .. prefix4 (the parts of an address).
+    std::array<int, 4> Strict_Parts(const QString& prefix) const;
     // Set when the element's text is exactly "1"; a missing element clears it.
     bool Switch(const QString& name) const;
 

@@ -52,11 +52,8 @@ QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths)
         const int peer = par.Strict(QStringLiteral("Peer_to_Peer"));
         const int filter = par.Strict(QStringLiteral("Filter_FECA"));
         const int feca = par.Strict(QStringLiteral("TimeOut_FECA"));
-        int ip[4], sn[4];
-        for (int i = 0; i < 4; ++i)
-            ip[i] = par.Strict(QStringLiteral("IP%1").arg(i + 1));
-        for (int i = 0; i < 4; ++i)
-            sn[i] = par.Strict(QStringLiteral("SN%1").arg(i + 1));
+        const std::array<int, 4> ip = par.Strict_Parts(QStringLiteral("IP"));
+        const std::array<int, 4> sn = par.Strict_Parts(QStringLiteral("SN"));
         const int port = par.Strict(QStringLiteral("PORT"));
         const int protocol = par.Strict(QStringLiteral("Protocol"));
 
@@ -66,21 +63,16 @@ QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths)
         image.Put_U8(block + Blk::Filter_FECA, U(filter));
         image.Put_U16(block + Blk::TimeOut_FECA, U(feca));
         for (int i = 0; i < 4; ++i) {
-            image.Put_U8(block + Blk::IP + i, U(ip[i]));
-            image.Put_U8(block + Blk::SN + i, U(sn[i]));
+            image.Put_U8(block + Blk::IP + i, U(ip[static_cast<std::size_t>(i)]));
+            image.Put_U8(block + Blk::SN + i, U(sn[static_cast<std::size_t>(i)]));
         }
         image.Put_U16(block + Blk::PORT, U(port));
         image.Put_U8(block + Blk::Protocol, U(protocol));
         image.Put_U16(block + Blk::Rx_Rows, U(rows));
         image.Put_U16(block + Blk::Rx_Data_Size, rx.total_data);
 
-        const int bitmap = block + PARAM_BLOCK_SIZE;
-        for (int i = 0; i < DELETE_BITMAP_SIZE; ++i)
-            image.Put_U8(bitmap + i, rx.delete_bitmap[static_cast<std::size_t>(i)]);
-        const QList<uint32_t> ids = Sorted_Receive_Ids(rx.ids, peer == 1);
-        const int id_pos = bitmap + DELETE_BITMAP_SIZE;
-        for (int i = 0; i < ids.size(); ++i)
-            image.Put_U32(id_pos + 4 * i, ids[i]);
+        const int ids = Write_Delete_Bitmap(image, block + PARAM_BLOCK_SIZE, rx);
+        Write_Sorted_Ids(image, ids, rx, peer == 1);
     }
     return image.Bytes();
 }

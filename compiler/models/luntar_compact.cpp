@@ -123,11 +123,8 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
         const int timeout = par.Strict(QStringLiteral("TimeOut_Data"));
         const int modreg = par.Strict(QStringLiteral("TO_ModReg"));
         const int peer = par.Strict(QStringLiteral("Peer_to_Peer"));
-        int ip[4], sn[4];
-        for (int i = 0; i < 4; ++i)
-            ip[i] = par.Strict(QStringLiteral("IP%1").arg(i + 1));
-        for (int i = 0; i < 4; ++i)
-            sn[i] = par.Strict(QStringLiteral("SN%1").arg(i + 1));
+        const std::array<int, 4> ip = par.Strict_Parts(QStringLiteral("IP"));
+        const std::array<int, 4> sn = par.Strict_Parts(QStringLiteral("SN"));
         const int port = par.Strict(QStringLiteral("PORT"));
 
         pg.Put_U8(Pg::Baud_Index_Plus_1, U(baud) + 1u);
@@ -135,14 +132,13 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
         pg.Put_U16(Pg::TO_ModReg, U(modreg));
         pg.Put_U8(Pg::Peer_to_Peer, U(peer));
         for (int i = 0; i < 4; ++i) {
-            pg.Put_U8(Pg::IP + i, U(ip[i]));
-            pg.Put_U8(Pg::SN + i, U(sn[i]));
+            pg.Put_U8(Pg::IP + i, U(ip[static_cast<std::size_t>(i)]));
+            pg.Put_U8(Pg::SN + i, U(sn[static_cast<std::size_t>(i)]));
         }
         pg.Put_U16(Pg::PORT, U(port));
         pg.Put_U16(Pg::Rx_Rows, U(rx.rows.size()));
         pg.Put_U16(Pg::Rx_Map_Rows, U(rx_map_count));
-        for (int i = 0; i < DELETE_BITMAP_SIZE; ++i)
-            pg.Put_U8(Pg::Delete_Bitmap + i, rx.delete_bitmap[static_cast<std::size_t>(i)]);
+        Write_Delete_Bitmap(pg, Pg::Delete_Bitmap, rx);
         pg.Put_U8(Pg::Filter_FECA, U(par.Guarded(QStringLiteral("Filter_FECA"), 0)));
         pg.Put_U16(Pg::TimeOut_FECA, U(par.Guarded(QStringLiteral("TimeOut_FECA"), 50)));
         pg.Put_U16(Pg::Tx_Rows, U(tx.Row_Count()));
@@ -161,9 +157,7 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
         pg.Put_U16(Pg::PGN2, U(par.Guarded(QStringLiteral("PGN2"), 0)));
         pg.Put_U16(Pg::SA, U(par.Guarded(QStringLiteral("SA"), 0)));
 
-        const QList<uint32_t> ids = Sorted_Receive_Ids(rx.ids, peer == 1);
-        for (int i = 0; i < ids.size(); ++i)
-            pg.Put_U32(Pg::Rx_Ids + 4 * i, ids[i]);
+        Write_Sorted_Ids(pg, Pg::Rx_Ids, rx, peer == 1);
     }
 
     return Pg_Data_Images{pg.Left(PG_FILE_SIZE), data.Left(DATA_FILE_SIZE)};

@@ -68,3 +68,19 @@ QList<uint32_t> Sorted_Receive_Ids(const QList<uint32_t>& ids, bool peer_to_peer
     std::stable_sort(out.begin(), out.end());
     return out;
 }
+
+int Write_Delete_Bitmap(Byte_Image& image, int pos, const Compact_Receive& rx)
+{
+    for (int i = 0; i < DELETE_BITMAP_SIZE; ++i)
+        image.Put_U8(pos + i, rx.delete_bitmap[static_cast<std::size_t>(i)]);
+    return pos + DELETE_BITMAP_SIZE;
+}
+
+int Write_Sorted_Ids(Byte_Image& image, int pos, const Compact_Receive& rx, bool peer_to_peer)
+{
+    for (uint32_t id : Sorted_Receive_Ids(rx.ids, peer_to_peer)) {
+        image.Put_U32(pos, id);
+        pos += 4;
+    }
+    return pos;
+}

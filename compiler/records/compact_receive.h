@@ -41,6 +41,11 @@ struct Compact_Receive {
 // A missing file gives an empty table; more rows than the table holds stop the compile.
 Compact_Receive Read_Compact_Receive(const Table_File& file);
 
+// Writes the 32-byte delete bitmap at pos; returns pos + 32.
+int Write_Delete_Bitmap(Byte_Image& image, int pos, const Compact_Receive& rx);
+// Writes the sorted identifiers (Sorted_Receive_Ids) at pos; returns the position after them.
+int Write_Sorted_Ids(Byte_Image& image, int pos, const Compact_Receive& rx, bool peer_to_peer);
+
 // The identifiers ascending as unsigned numbers (equal ones keep their order); with
 // peer_to_peer the low byte (source address) of each is 0 before sorting.
 QList<uint32_t> Sorted_Receive_Ids(const QList<uint32_t>& ids, bool peer_to_peer);

@@ -218,8 +218,9 @@ TEST(LuntarImage, FramesAndMapsOfTheNewerVariantsEditors)
     const QByteArray h = b.mid(HDR);
     for (int i = 0; i < 2044; ++i) {
         const bool address = (i >= 204 && i < 212) || (i >= 268 && i < 276);
-        if (!address)
+        if (!address) {
             ASSERT_EQ(e1[i], h[i]) << "header byte " << i;
+        }
     }
 }
 
