@@ -151,13 +151,14 @@ TEST_F(Options_Main_Window, OptionsOkWhileTheTimerRunsKeepsItsCount)
     Write_Settings_Text(Settings_Both_On());
     auto w = Start();
     Register_Own_Dialogs(w.get());
-    w->Timer_Update->setInterval(600);
+    w->Timer_Update->setTimerType(Qt::PreciseTimer); // an exact remaining time to compare
+    w->Timer_Update->setInterval(3000);
     w->Timer_Update->start();
-    QTest::qWait(250);
+    QTest::qWait(400);
     QTimer::singleShot(0, w.get(), [&] { QTest::mouseClick(options->Btn_OK, Qt::LeftButton); });
     w->Btn_Click(w->Btn_Opz);
     EXPECT_TRUE(w->Timer_Update->isActive());
-    EXPECT_LE(w->Timer_Update->remainingTime(), 400);
+    EXPECT_LE(w->Timer_Update->remainingTime(), 2600); // not restarted
 
     // Unticking internet access and OK stops it.
     QTimer::singleShot(0, w.get(), [&] {

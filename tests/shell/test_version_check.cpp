@@ -237,16 +237,17 @@ TEST(OpenWebLink, OnlyWebAddressesReachTheBrowser)
 TEST(UpdateTimer, EnablingARunningTimerKeepsItsCount)
 {
     QTimer timer;
-    timer.setInterval(400);
+    timer.setTimerType(Qt::PreciseTimer); // an exact remaining time to compare
+    timer.setInterval(3000);
     Enable_Update_Timer(&timer, true);
     ASSERT_TRUE(timer.isActive());
-    QTest::qWait(150);
+    QTest::qWait(300);
     Enable_Update_Timer(&timer, true);
     EXPECT_TRUE(timer.isActive());
-    EXPECT_LE(timer.remainingTime(), 300); // not restarted
+    EXPECT_LE(timer.remainingTime(), 2750); // not restarted
     Enable_Update_Timer(&timer, false);
     EXPECT_FALSE(timer.isActive());
     Enable_Update_Timer(&timer, true);
-    EXPECT_GT(timer.remainingTime(), 300); // a fresh count after it was off
+    EXPECT_GT(timer.remainingTime(), 2750); // a fresh count after it was off
     Enable_Update_Timer(nullptr, true); // no timer: nothing happens
 }
