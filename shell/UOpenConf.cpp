@@ -31,12 +31,18 @@ TFOpenConf::TFOpenConf(QWidget* parent)
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(377, 351);
+    Place_Controls();
     Set_Lang();
 }
 
 void TFOpenConf::resizeEvent(QResizeEvent* event)
 {
     TPlexarDialog::resizeEvent(event);
+    Place_Controls();
+}
+
+void TFOpenConf::Place_Controls()
+{
     const int w = width();
     const int h = height();
     ListBox1->setGeometry(16, 92, w - 32, h - 92 - 52);

@@ -36,4 +36,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The list fills the window below its title; the buttons keep to the bottom right corner.
+    void Place_Controls();
 };
