@@ -9,6 +9,7 @@
 // [includes]
 #include "editors/j1939/j1939_editors.h"
 #include "editors/maps/define_j1939_map.h"
+#include "editors/pargen/UParGen.h"
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -33,7 +34,7 @@ void Create_Dialogs(QWidget* parent, std::function<void()> main_window_set_lang)
     Add(Dialog_Id::FOpenConf, new TFOpenConf(parent));
     Add(Dialog_Id::FAbout, new TFAbout(parent));
     Add(Dialog_Id::FSoftOptions, new TFSoftOptions(parent));
-    // [FParGen]
+    Add(Dialog_Id::FParGen, new TFParGen(parent));
     Add(Dialog_Id::FReceiveJ1939, new TFReceiveJ1939(parent));
     Add(Dialog_Id::FTransmitJ1939, new TFTransmitJ1939(parent));
     Add(Dialog_Id::FDefineRecJ1939, new TFDefineRecJ1939(parent));
