@@ -398,6 +398,14 @@ TEST_F(ParGenDialog, CancelAsksOnlyAfterAChange)
     EXPECT_FALSE(dlg->Is_Change);
     QTest::keyClicks(Edit("E_MTCPM_PORT"), "1");
     EXPECT_TRUE(dlg->Is_Change);
+
+    // The window's close box leaves without asking and writes nothing.
+    boxes.clear();
+    dlg->close();
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result(), QDialog::Rejected);
+    EXPECT_FALSE(QFile::exists(ParGen_File));
 }
 
 TEST_F(ParGenDialog, EnterNeverPressesOk)
