@@ -13,6 +13,8 @@
 #include "shell/widgets/message_box.h"
 #include "shell/widgets/plexar_form.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -341,7 +343,8 @@ void TFPlexareFirmWare::Lay_Out()
     }
     for (int n = 1; n <= m.steps; ++n)
         L_Step[n]->show();
-    L_Korvel->move(565, L_Step[m.steps]->y());
+    // A host name too long for the space right of left 565 moves left so that it stays whole.
+    L_Korvel->move(std::min(565, 684 - L_Korvel->width()), L_Step[m.steps]->y());
     L_Korvel->show();
 
     Shape1 = new QFrame(this);

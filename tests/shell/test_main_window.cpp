@@ -385,6 +385,16 @@ TEST_F(Main_Window_Test, TimerTickWithoutAnswerHidesTheLinkAndWaitsTwoHours)
     Set_Version_Query_Timeout(10000);
 }
 
+TEST_F(Main_Window_Test, LongHostNameStaysWholeInTheWindow)
+{
+    Web_Host = QStringLiteral("configurator-downloads.maker.example:8080");
+    auto w = Start();
+    EXPECT_EQ(w->L_Korvel->text(), Web_Host);
+    EXPECT_LE(w->L_Korvel->geometry().right(), 684);
+    EXPECT_LT(w->L_Korvel->x(), 565);
+    EXPECT_EQ(w->L_Korvel->y(), 128 + 44 * 4);
+}
+
 TEST_F(Main_Window_Test, WebLinkOpensTheMakersPage)
 {
     Web_Host = QStringLiteral("www.maker.example");
