@@ -63,5 +63,9 @@ void Create_Dialogs(QWidget* parent, std::function<void()> main_window_set_lang)
     // [FDefineDM1_J1939]
     // [FModbusReadRequest_DM1_J1939]
     // [FBoot]
+
+    // The main window's commands of the description writers (Set_Create_EDS,
+    // Set_Check_Create_GSD, Set_Check_Modules_Creation of shell/UPlexareFirmWare.h), installed here.
+    // [hooks]
     Set_Main_Window_Lang(std::move(main_window_set_lang));
 }
