@@ -47,36 +47,28 @@ bool Switch_On(const QString& text)
 }
 
 namespace {
-template <std::size_t N>
-uint32_t Look_Up(const uint32_t (&table)[N], int index, uint32_t other)
+// The bit-rate tables by index (the editors' choice lists); any other index gives the last
+// column's value.
+constexpr int RATE_INDEXES = 11;
+struct Rate_Table {
+    uint32_t by_index[RATE_INDEXES];
+    uint32_t other;
+};
+constexpr Rate_Table J1939_RATES{{10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000, 250000, 250000}, 250000};
+constexpr Rate_Table J1939_RATES_EXT{{10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000, 667000, 750000}, 250000};
+constexpr Rate_Table CAN_RATES{{10000, 20000, 50000, 62500, 100000, 125000, 250000, 500000, 800000, 1000000, 250000}, 250000};
+constexpr Rate_Table SERIAL_RATES{{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 9600, 9600, 9600}, 9600};
+
+uint32_t Look_Up(const Rate_Table& table, int index)
 {
-    return index >= 0 && static_cast<std::size_t>(index) < N ? table[index] : other;
+    return index >= 0 && index < RATE_INDEXES ? table.by_index[index] : table.other;
 }
 } // namespace
 
-uint32_t J1939_Rate_Table(int index)
-{
-    static const uint32_t t[] = {10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000, 250000, 250000};
-    return Look_Up(t, index, 250000);
-}
-
-uint32_t J1939_Rate_Table_Ext(int index)
-{
-    static const uint32_t t[] = {10000, 20000, 50000, 100000, 125000, 250000, 500000, 800000, 1000000, 667000, 750000};
-    return Look_Up(t, index, 250000);
-}
-
-uint32_t CAN_Rate_Table(int index)
-{
-    static const uint32_t t[] = {10000, 20000, 50000, 62500, 100000, 125000, 250000, 500000, 800000, 1000000, 250000};
-    return Look_Up(t, index, 250000);
-}
-
-uint32_t Serial_Rate_Table(int index)
-{
-    static const uint32_t t[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 9600, 9600, 9600};
-    return Look_Up(t, index, 9600);
-}
+uint32_t J1939_Rate_Table(int index) { return Look_Up(J1939_RATES, index); }
+uint32_t J1939_Rate_Table_Ext(int index) { return Look_Up(J1939_RATES_EXT, index); }
+uint32_t CAN_Rate_Table(int index) { return Look_Up(CAN_RATES, index); }
+uint32_t Serial_Rate_Table(int index) { return Look_Up(SERIAL_RATES, index); }
 
 uint32_t J1939_Receive_Id(int32_t data_page, int32_t pgn, int32_t source)
 {
