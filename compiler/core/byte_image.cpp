@@ -25,6 +25,13 @@ void Byte_Image::Put(int offset, int width, uint32_t value)
         data_[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
 }
 
+void Byte_Image::Put_U8_Each(int offset, std::span<const int> values)
+{
+    Check(offset, static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        data_[offset + static_cast<int>(i)] = static_cast<char>(static_cast<uint32_t>(values[i]) & 0xFFu);
+}
+
 void Byte_Image::Fill(int offset, int count, uint8_t value)
 {
     Check(offset, count);

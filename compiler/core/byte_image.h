@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 class Byte_Image {
 public:
@@ -21,6 +22,9 @@ public:
     void Put_U8(int offset, uint32_t value) { Put(offset, 1, value); }
     void Put_U16(int offset, uint32_t value) { Put(offset, 2, value); }
     void Put_U32(int offset, uint32_t value) { Put(offset, 4, value); }
+
+    // Stores the low byte of each value at successive offsets from offset (an address's parts).
+    void Put_U8_Each(int offset, std::span<const int> values);
 
     // Sets count bytes from offset to value.
     void Fill(int offset, int count, uint8_t value);

@@ -132,6 +132,14 @@ int Par_Gen_File::Strict(const QString& name) const
     return Strict_Int(Text(name));
 }
 
+std::array<int, 4> Par_Gen_File::Guarded_Parts(const QString& prefix, const std::array<int, 4>& defaults) const
+{
+    std::array<int, 4> parts{};
+    for (std::size_t i = 0; i < 4; ++i)
+        parts[i] = Guarded(prefix + QString::number(i + 1), defaults[i]);
+    return parts;
+}
+
 std::array<int, 4> Par_Gen_File::Strict_Parts(const QString& prefix) const
 {
     std::array<int, 4> parts{};

@@ -77,6 +77,8 @@ public:
 
     // Guarded: a missing element or a text that is not an integer gives def.
     int Guarded(const QString& name, int def) const;
+    // The guarded values of the elements prefix1 .. prefix4, each with its own default.
+    std::array<int, 4> Guarded_Parts(const QString& prefix, const std::array<int, 4>& defaults) const;
     // Unguarded: a missing element or a text that is not an integer stops the compile.
     int Strict(const QString& name) const;
     // The strict values of the elements prefix1 .. prefix4 (the parts of an address).

@@ -62,10 +62,8 @@ QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths)
         image.Put_U8(block + Blk::Peer_to_Peer, U(peer));
         image.Put_U8(block + Blk::Filter_FECA, U(filter));
         image.Put_U16(block + Blk::TimeOut_FECA, U(feca));
-        for (int i = 0; i < 4; ++i) {
-            image.Put_U8(block + Blk::IP + i, U(ip[static_cast<std::size_t>(i)]));
-            image.Put_U8(block + Blk::SN + i, U(sn[static_cast<std::size_t>(i)]));
-        }
+        image.Put_U8_Each(block + Blk::IP, ip);
+        image.Put_U8_Each(block + Blk::SN, sn);
         image.Put_U16(block + Blk::PORT, U(port));
         image.Put_U8(block + Blk::Protocol, U(protocol));
         image.Put_U16(block + Blk::Rx_Rows, U(rows));

@@ -131,10 +131,8 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
         pg.Put_U8(Pg::TimeOut_Data, U(timeout));
         pg.Put_U16(Pg::TO_ModReg, U(modreg));
         pg.Put_U8(Pg::Peer_to_Peer, U(peer));
-        for (int i = 0; i < 4; ++i) {
-            pg.Put_U8(Pg::IP + i, U(ip[static_cast<std::size_t>(i)]));
-            pg.Put_U8(Pg::SN + i, U(sn[static_cast<std::size_t>(i)]));
-        }
+        pg.Put_U8_Each(Pg::IP, ip);
+        pg.Put_U8_Each(Pg::SN, sn);
         pg.Put_U16(Pg::PORT, U(port));
         pg.Put_U16(Pg::Rx_Rows, U(rx.rows.size()));
         pg.Put_U16(Pg::Rx_Map_Rows, U(rx_map_count));
@@ -146,8 +144,7 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
         pg.Put_U8(Pg::Write_J1939, U(par.Guarded(QStringLiteral("Write_J1939"), 0)));
         pg.Put_U8(Pg::Enable_SFE, U(par.Guarded(QStringLiteral("Enable_SFE"), 0)));
         pg.Put_U16(Pg::Deley_FE, U(par.Guarded(QStringLiteral("Deley_FE"), 100)));
-        for (int i = 0; i < 4; ++i)
-            pg.Put_U8(Pg::GA + i, U(par.Guarded(QStringLiteral("GA%1").arg(i + 1), 255)));
+        pg.Put_U8_Each(Pg::GA, par.Guarded_Parts(QStringLiteral("GA"), {255, 255, 255, 255}));
         pg.Put_U8(Pg::Enable_GAT, U(par.Guarded(QStringLiteral("Enable_GAT"), 0)));
         pg.Put_U8(Pg::Enable_FUN, U(par.Guarded(QStringLiteral("Enable_FUN"), 0)));
         pg.Put_U8(Pg::WMR_in_Read, U(par.Guarded(QStringLiteral("WMR_in_Read"), 0)));
