@@ -6,6 +6,7 @@
 #include "compiler/core/param_header.h"
 #include "compiler/models/models.h"
 #include "compiler/records/j1939_frame_rec.h"
+#include "compiler/records/j1939_frame_rows.h"
 #include "compiler/records/par_daskel.h"
 #include "compiler/records/reg_map_rec.h"
 #include "shell/core/UComon.h"
@@ -29,11 +30,9 @@ struct Names {
     bool luntar;
     // ParGen.xml
     QString baud, timeout, modreg_to, peer, device_id, en_gat, port;
-    QString ip[4], sm[4], gat[4];
-    // receive frames
-    QString rx_source, rx_multi, rx_nbytes, rx_delete;
-    // transmit frames
-    QString tx_dp, tx_source;
+    QString ip_prefix, sm_prefix, gat_prefix; // the parts are prefix1 .. prefix4
+    // frame files
+    J1939_Frame_Names frames;
     // maps
     QString map_index;
 };
@@ -42,47 +41,20 @@ Names Names_For(int model)
 {
     Names n;
     n.luntar = model == MODEL_LUNTAR;
-    if (n.luntar) {
-        n.baud = "BaudRateCAN";
-        n.timeout = "TimeOut_Data";
-        n.modreg_to = "TO_ModReg";
-        n.peer = "Peer_to_Peer";
-        n.device_id = "J1939_Device_ID";
-        n.en_gat = "Enable_GAT";
-        n.port = "PORT";
-        for (int i = 0; i < 4; ++i) {
-            n.ip[i] = QStringLiteral("IP%1").arg(i + 1);
-            n.sm[i] = QStringLiteral("SN%1").arg(i + 1);
-            n.gat[i] = QStringLiteral("GA%1").arg(i + 1);
-        }
-        n.rx_source = "ID_DEV";
-        n.rx_multi = "MultiFrame";
-        n.rx_nbytes = "NByte";
-        n.rx_delete = "Delete";
-        n.tx_dp = "DP";
-        n.tx_source = "ID_DEV";
-        n.map_index = "Index";
-    } else {
-        n.baud = "J1939_BAUDRATE";
-        n.timeout = "J1939_TIMEOUT";
-        n.modreg_to = "J1939_ModReg_TO";
-        n.peer = "J1939_PEER_TO_PEER";
-        n.device_id = "J1939_Device_ID";
-        n.en_gat = "MODBUS_TCP_SLAVE_EN_GAT";
-        n.port = "MODBUS_TCP_SLAVE_Port";
-        for (int i = 0; i < 4; ++i) {
-            n.ip[i] = QStringLiteral("MODBUS_TCP_SLAVE_IP%1").arg(i + 1);
-            n.sm[i] = QStringLiteral("MODBUS_TCP_SLAVE_SM%1").arg(i + 1);
-            n.gat[i] = QStringLiteral("MODBUS_TCP_SLAVE_GAT%1").arg(i + 1);
-        }
-        n.rx_source = "SourceAddress";
-        n.rx_multi = "TransportProtocol";
-        n.rx_nbytes = "NumBytes";
-        n.rx_delete = "CancelData";
-        n.tx_dp = "DataPage";
-        n.tx_source = "SourceAddress";
-        n.map_index = "Mod_Index";
-    }
+    // Each name in the common scheme, then in the variant scheme.
+    const auto pick = [&n](const char* common, const char* variant) { return QString::fromLatin1(n.luntar ? variant : common); };
+    n.baud = pick("J1939_BAUDRATE", "BaudRateCAN");
+    n.timeout = pick("J1939_TIMEOUT", "TimeOut_Data");
+    n.modreg_to = pick("J1939_ModReg_TO", "TO_ModReg");
+    n.peer = pick("J1939_PEER_TO_PEER", "Peer_to_Peer");
+    n.device_id = QStringLiteral("J1939_Device_ID");
+    n.en_gat = pick("MODBUS_TCP_SLAVE_EN_GAT", "Enable_GAT");
+    n.port = pick("MODBUS_TCP_SLAVE_Port", "PORT");
+    n.ip_prefix = pick("MODBUS_TCP_SLAVE_IP", "IP");
+    n.sm_prefix = pick("MODBUS_TCP_SLAVE_SM", "SN");
+    n.gat_prefix = pick("MODBUS_TCP_SLAVE_GAT", "GA");
+    n.frames = J1939_Frame_Names_For(n.luntar);
+    n.map_index = pick("Mod_Index", "Index");
     return n;
 }
 
@@ -101,19 +73,13 @@ void Read_ParGen_Luntar(Par_Daskel& par, const Par_Gen_File& f, const Names& n)
     const auto u = [](int v) { return static_cast<uint32_t>(v); };
     par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(n.baud, 5));
     par.J1939_Device_Address = u(f.Guarded(n.device_id, 1));
-    const int ip_def[4] = {192, 168, 0, 10};
-    const int sm_def[4] = {255, 255, 255, 0};
-    const int gat_def[4] = {192, 168, 0, 1};
-    uint32_t* ip[4] = {&par.IP1, &par.IP2, &par.IP3, &par.IP4};
-    uint32_t* sm[4] = {&par.SM1, &par.SM2, &par.SM3, &par.SM4};
-    uint32_t* gw[4] = {&par.GW1, &par.GW2, &par.GW3, &par.GW4};
-    for (int i = 0; i < 4; ++i) {
-        *ip[i] = u(f.Guarded(n.ip[i], ip_def[i]));
-        *sm[i] = u(f.Guarded(n.sm[i], sm_def[i]));
-    }
-    const bool gateway = f.Switch(n.en_gat);
-    for (int i = 0; i < 4; ++i)
-        *gw[i] = gateway ? u(f.Guarded(n.gat[i], gat_def[i])) : 255u;
+    const std::array<int, 4> ip = f.Guarded_Parts(n.ip_prefix, {192, 168, 0, 10});
+    const std::array<int, 4> sm = f.Guarded_Parts(n.sm_prefix, {255, 255, 255, 0});
+    const std::array<int, 4> gw = f.Switch(n.en_gat) ? f.Guarded_Parts(n.gat_prefix, {192, 168, 0, 1})
+                                                     : std::array<int, 4>{255, 255, 255, 255};
+    par.IP1 = u(ip[0]), par.IP2 = u(ip[1]), par.IP3 = u(ip[2]), par.IP4 = u(ip[3]);
+    par.SM1 = u(sm[0]), par.SM2 = u(sm[1]), par.SM3 = u(sm[2]), par.SM4 = u(sm[3]);
+    par.GW1 = u(gw[0]), par.GW2 = u(gw[1]), par.GW3 = u(gw[2]), par.GW4 = u(gw[3]);
     par.TCP_Port = par.TCP_Port_Again = u(f.Guarded(n.port, 502));
     par.Switches = 0;
     if (f.Switch(n.peer))
@@ -129,51 +95,18 @@ void Read_ParGen_Luntar(Par_Daskel& par, const Par_Gen_File& f, const Names& n)
 void Read_J1939_Frames_Luntar(Tables& t, const Table_File& rx, const Table_File& tx, const Names& n)
 {
     rx.Check_Capacity(FRAMES_PER_TABLE);
+    const Start_Byte_Rule start_rule = n.luntar ? Start_Byte_Rule::Minus_One : Start_Byte_Rule::As_Read;
     uint32_t sum = 0;
     for (int i = 0; i < rx.Row_Count(); ++i) {
-        const Table_Row row = rx.Row(i);
-        J1939_Frame_Rec& e = t.rx_frames[static_cast<std::size_t>(i)];
-        e.Identifier = J1939_Receive_Id(row.Tolerant_Required(QStringLiteral("DataPage"), 0),
-                                        row.Tolerant_Required(QStringLiteral("PGN"), 0),
-                                        row.Tolerant_Required(n.rx_source, 0));
-        const bool multi = row.Flag_Required(n.rx_multi);
-        e.Flags = multi ? RX_FLAG_MULTI_FRAME : 0;
-        if (row.Flag_Required(n.rx_delete))
-            e.Flags |= RX_FLAG_DELETE_DATA;
-        if (row.Flag(QStringLiteral("OnRequest")))
-            e.Flags |= RX_FLAG_ON_REQUEST;
-        if (multi) {
-            const int start = row.Tolerant_Required(QStringLiteral("StartByte"), 0);
-            e.Start_Byte = static_cast<uint32_t>(n.luntar ? start - 1 : start) & 0xFFFFu;
-            e.Byte_Count = static_cast<uint32_t>(row.Tolerant_Required(n.rx_nbytes, 0)) & 0xFFFFu;
-        } else {
-            e.Start_Byte = 0;
-            e.Byte_Count = 8;
-        }
-        e.Data_Offset = sum & 0xFFFFu;
-        sum += e.Byte_Count;
-        e.On_Req_Time = static_cast<uint32_t>(row.Tolerant(QStringLiteral("OnReq_Time"), 0));
+        t.rx_frames[static_cast<std::size_t>(i)] = Read_J1939_Rx_Row(rx.Row(i), n.frames, start_rule, sum);
         ++t.rx_count;
     }
 
     tx.Check_Capacity(FRAMES_PER_TABLE);
     sum = 0;
     for (int i = 0; i < tx.Row_Count(); ++i) {
-        const Table_Row row = tx.Row(i);
         J1939_Frame_Rec& e = t.tx_frames[static_cast<std::size_t>(i)];
-        e.Identifier = J1939_Transmit_Id(row.Tolerant_Required(QStringLiteral("Priority"), 0),
-                                         row.Tolerant_Required(n.tx_dp, 0),
-                                         row.Tolerant_Required(QStringLiteral("PGN"), 0),
-                                         row.Tolerant_Required(n.tx_source, 0));
-        e.Flags = 0;
-        if (row.Flag(QStringLiteral("OnRequest")))
-            e.Flags |= TX_FLAG_ON_REQUEST;
-        if (row.Flag(QStringLiteral("DataChange")))
-            e.Flags |= TX_FLAG_DATA_CHANGE;
-        if (row.Flag(QStringLiteral("OnTimer")))
-            e.Flags |= TX_FLAG_ON_TIMER;
-        e.Timer_Period = static_cast<uint32_t>(row.Tolerant(QStringLiteral("OnTimer_Time"), 1000));
-        e.Byte_Count = static_cast<uint32_t>(row.Tolerant(QStringLiteral("NumByte"), 8)) & 0xFFFFu;
+        e = Read_J1939_Tx_Row(tx.Row(i), n.frames);
         if (n.luntar) {
             e.Data_Offset = sum & 0xFFFFu;
             sum += e.Byte_Count;
