@@ -1,0 +1,120 @@
+#include "editors/can/can_tables.h"
+
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+
+const QStringList CAN_Frame_Types = {QStringLiteral("2.0A (11bits)"), QStringLiteral("2.0B (29bits)")};
+
+namespace {
+
+Grid_Column Col(const QString& attr, int header, Cell_Kind kind = Cell_Kind::Text, int width = 0)
+{
+    Grid_Column c;
+    c.attribute = attr;
+    c.header_text = header;
+    c.kind = kind;
+    c.width = width;
+    if (kind == Cell_Kind::List)
+        c.items = CAN_Frame_Types;
+    return c;
+}
+
+// Columns shared by both tables: Cob-ID, Type, Dimension, Byte1 .. Byte8.
+enum { COB_ID = 1, TYPE, DIM, BYTE1 };
+
+QList<Grid_Column> Frame_Columns(int first_header)
+{
+    QList<Grid_Column> cols = {
+        Col(QStringLiteral("Cob-ID"), first_header, Cell_Kind::Text, 76),
+        Col(QStringLiteral("Type"), first_header + 1, Cell_Kind::List, 100),
+        Col(QStringLiteral("Dimension"), first_header + 2, Cell_Kind::Text, 66),
+    };
+    for (int n = 1; n <= 8; ++n)
+        cols.append(Col(QStringLiteral("Byte%1").arg(n), first_header + 2 + n, Cell_Kind::Text, 44));
+    return cols;
+}
+
+// Rules 1 to 4 of both tables; first_text is the Type text (616 receive, 653 transmit), the
+// others follow it in the same order.
+QList<Grid_Rule> Frame_Rules(int first_text)
+{
+    return {
+        Empty_Rule(TYPE, first_text, true),
+        [first_text](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            // Only the exact 11-bit text limits the identifier to 11 bits; any other Type
+            // counts as a 29-bit frame.
+            const bool std_id = r.Trimmed(TYPE) == CAN_Frame_Types[0];
+            const qint64 id = r.Int(COB_ID);
+            if (std_id && (id < 0 || id > 2047))
+                return Text_Failure(first_text + 1);
+            if (!std_id && (id < 0 || id > 0x1FFFFFFF))
+                return Text_Failure(first_text + 2);
+            return std::nullopt;
+        },
+        Range_Rule(DIM, 1, 8, first_text + 3),
+        [first_text](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            // Only the bytes that the frame carries name a data-area position.
+            const int dim = r.Int(DIM);
+            for (int n = 1; n <= dim; ++n) {
+                const qint64 pos = r.Int(BYTE1 + n - 1);
+                if (pos < 0 || pos > 1999)
+                    return Text_Failure(first_text + 3 + n);
+            }
+            return std::nullopt;
+        },
+    };
+}
+
+// first_text: the caption text (the other texts follow it); prefix_text: the row prefix,
+// followed by the rule texts.
+Grid_Editor_Config Base_Config(int first_text, int prefix_text)
+{
+    Grid_Editor_Config cfg;
+    cfg.table.rows = 250;
+    cfg.table.key_column = COB_ID;
+    cfg.table.end = Table_End::Stop_At_Blank_Key;
+    cfg.table.columns = Frame_Columns(first_text + 7);
+    cfg.table.rules = Frame_Rules(prefix_text + 1);
+    cfg.table.row_prefix_text = prefix_text;
+    cfg.height = 337;
+    cfg.caption_text = first_text;
+    cfg.desc_text = first_text + 1;
+    cfg.ok_text = first_text + 2;
+    cfg.cancel_text = first_text + 3;
+    cfg.del_row_text = first_text + 4;
+    cfg.ins_row_text = first_text + 5;
+    cfg.number_header_text = first_text + 6;
+    return cfg;
+}
+
+} // namespace
+
+Grid_Editor_Config Receive_CAN_Config()
+{
+    Grid_Editor_Config cfg = Base_Config(595, 615);
+    cfg.file_path = [] { return CAN_Receive_File; };
+    cfg.table.root = QStringLiteral("Receive_CAN");
+    cfg.table.columns.append(Col(QStringLiteral("TimeOut"), 613, Cell_Kind::Text, 70));
+    cfg.table.columns.append(Col(QStringLiteral("Mnemonic"), 614));
+    cfg.table.rules.append(Range_Rule(12, 0, 100000000, 628));
+    cfg.width = 800;
+    cfg.delete_prompt_text = 629;
+    return cfg;
+}
+
+Grid_Editor_Config Transmit_CAN_Config()
+{
+    enum { DATA_CHANGE = 12, TIME, TIME_MS };
+    Grid_Editor_Config cfg = Base_Config(630, 652);
+    cfg.file_path = [] { return CAN_Transmit_File; };
+    cfg.table.root = QStringLiteral("Transmit_CAN");
+    cfg.table.columns.append(Col(QStringLiteral("DataChange"), 648, Cell_Kind::Check, 80));
+    cfg.table.columns.append(Col(QStringLiteral("Time"), 649, Cell_Kind::Check, 44));
+    cfg.table.columns.append(Col(QStringLiteral("Time_ms"), 650, Cell_Kind::Text, 66));
+    cfg.table.columns.append(Col(QStringLiteral("Mnemonic"), 651));
+    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(TIME); },
+                                     Range_Rule(TIME_MS, 0, 100000000, 665)));
+    cfg.width = 913;
+    cfg.delete_prompt_text = 666;
+    return cfg;
+}

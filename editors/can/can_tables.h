@@ -1,0 +1,14 @@
+#pragma once
+// The raw CAN frame tables of the CAN converters (Garvo, Cobrin): files, roots, attributes in
+// column order, sizes, texts and the validation rules. The two dialogs are these
+// configurations of the grid editor; tests validate rows through them without widgets.
+
+#include "editors/common/grid_editor_config.h"
+
+// The two identifier formats of the Type column.
+extern const QStringList CAN_Frame_Types;
+
+// Receive CAN frames (file CAN_Receive_File, root "Receive_CAN").
+Grid_Editor_Config Receive_CAN_Config();
+// Transmit CAN frames (file CAN_Transmit_File, root "Transmit_CAN").
+Grid_Editor_Config Transmit_CAN_Config();
