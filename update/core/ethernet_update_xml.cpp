@@ -11,6 +11,7 @@ namespace {
 // Protection constants the Ethernet updater checks before it writes (per model).
 const char* const Daskel_Protections[] = {"0x5A", "0x1A5"};
 const char* const Luntar_Protections[] = {"0x3C"};
+const char* const Cobrin_Protections[] = {"0x4E"};
 
 struct Operation {
     QString file_name;
@@ -21,7 +22,8 @@ struct Operation {
     bool go_to_app_after;
 };
 
-void Write_Operation(QXmlStreamWriter& w, const Operation& op, const Ethernet_Update_Choice& c)
+// with_internal_data: the four internal-data children (Cobrin's updater has none).
+void Write_Operation(QXmlStreamWriter& w, const Operation& op, const Ethernet_Update_Choice& c, bool with_internal_data)
 {
     const bool read_back = op.firmware ? c.read_firm : c.read_conf;
     w.writeStartElement(QStringLiteral("Operation"));
@@ -40,19 +42,22 @@ void Write_Operation(QXmlStreamWriter& w, const Operation& op, const Ethernet_Up
     w.writeTextElement(QStringLiteral("Ope_Write_CSS"), op.write_css ? QStringLiteral("1") : QStringLiteral("0"));
     w.writeTextElement(QStringLiteral("Ope_Address_CSS"), QLatin1String(op.address_css));
     w.writeTextElement(QStringLiteral("Ope_Command_CSS"), QStringLiteral("0x0B"));
-    w.writeTextElement(QStringLiteral("Ope_Write_Internal_Data"), QStringLiteral("0"));
-    w.writeTextElement(QStringLiteral("Ope_WID_Address"), QStringLiteral("0x78200"));
-    w.writeTextElement(QStringLiteral("Ope_WID_Command"), QStringLiteral("0x0B"));
-    w.writeTextElement(QStringLiteral("Ope_WID_Data"), QString());
+    if (with_internal_data) {
+        w.writeTextElement(QStringLiteral("Ope_Write_Internal_Data"), QStringLiteral("0"));
+        w.writeTextElement(QStringLiteral("Ope_WID_Address"), QStringLiteral("0x78200"));
+        w.writeTextElement(QStringLiteral("Ope_WID_Command"), QStringLiteral("0x0B"));
+        w.writeTextElement(QStringLiteral("Ope_WID_Data"), QString());
+    }
     w.writeTextElement(QStringLiteral("Ope_GoToApp_After"), op.go_to_app_after ? QStringLiteral("1") : QStringLiteral("0"));
     w.writeEndElement();
 }
 
-void Write_Operations(QXmlStreamWriter& w, const QList<Operation>& ops, const Ethernet_Update_Choice& c)
+void Write_Operations(QXmlStreamWriter& w, const QList<Operation>& ops, const Ethernet_Update_Choice& c,
+                      bool with_internal_data = true)
 {
     w.writeStartElement(QStringLiteral("Operations"));
     for (const Operation& op : ops)
-        Write_Operation(w, op, c);
+        Write_Operation(w, op, c, with_internal_data);
     w.writeEndElement();
 }
 
@@ -61,7 +66,8 @@ void Write_Operations(QXmlStreamWriter& w, const QList<Operation>& ops, const Et
 QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
 {
     const bool daskel = c.model == MODEL_DASKEL;
-    if (!daskel && c.model != MODEL_LUNTAR)
+    const bool cobrin = c.model == MODEL_COBRIN;
+    if (!daskel && !cobrin && c.model != MODEL_LUNTAR)
         return QByteArray();
     const QString master = c.master_folder + QLatin1Char('/');
     const QString bin = c.project_folder + QStringLiteral("/bin/");
@@ -76,6 +82,11 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
             main_ops.append({bin + QStringLiteral("bank1.bin"), "0x68000", false, false, "0x50100", false});
             main_ops.append({bin + QStringLiteral("bank2.bin"), "0x58000", false, false, "0x50100", true});
         }
+    } else if (cobrin) {
+        if (c.firmware)
+            main_ops.append({master + QStringLiteral("SimCobrin.sim"), "0x8000", true, true, "0x78100", !c.conf});
+        if (c.conf)
+            main_ops.append({bin + QStringLiteral("bank.bin"), "0x60000", false, false, "0x50100", true});
     } else {
         if (c.firmware) {
             main_ops.append({master + QStringLiteral("simLuntarK.sim"), "0x8000", true, true, "0x78100", !c.conf});
@@ -93,8 +104,10 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
     w.setAutoFormatting(false);
     w.writeStartElement(QStringLiteral("Ethernet_Update"));
     w.writeTextElement(QStringLiteral("Version"), QStringLiteral("1000"));
-    w.writeTextElement(QStringLiteral("Title"), c.maker_web_name + (daskel ? QStringLiteral(" - SWDaskel Ethernet Update")
-                                                                           : QStringLiteral(" - SWLuntar Ethernet Update")));
+    const QString title = daskel ? QStringLiteral(" - SWDaskel Ethernet Update")
+                          : cobrin ? QStringLiteral(" - SWCobrin Ethernet Update")
+                                   : QStringLiteral(" - SWLuntar Ethernet Update");
+    w.writeTextElement(QStringLiteral("Title"), c.maker_web_name + title);
     w.writeTextElement(QStringLiteral("IP_Address_Dev"), c.ip_address);
     w.writeTextElement(QStringLiteral("Application_Port"), QStringLiteral("10000"));
     w.writeTextElement(QStringLiteral("Boot_Port"), QStringLiteral("2008"));
@@ -104,13 +117,16 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
     if (daskel) {
         for (const char* p : Daskel_Protections)
             w.writeTextElement(QStringLiteral("Protection"), QLatin1String(p));
+    } else if (cobrin) {
+        for (const char* p : Cobrin_Protections)
+            w.writeTextElement(QStringLiteral("Protection"), QLatin1String(p));
     } else {
         for (const char* p : Luntar_Protections)
             w.writeTextElement(QStringLiteral("Protection"), QLatin1String(p));
     }
     w.writeEndElement();
-    Write_Operations(w, main_ops, c);
-    if (!daskel) {
+    Write_Operations(w, main_ops, c, !cobrin);
+    if (!daskel && !cobrin) {
         w.writeStartElement(QStringLiteral("ESP32"));
         w.writeTextElement(QStringLiteral("Address_Protection"), QStringLiteral("0x7800"));
         Write_Operations(w, esp32_ops, c);
@@ -118,6 +134,14 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
     }
     w.writeEndElement();
     return out;
+}
+
+void Set_Update_Option(Ethernet_Update_Choice& choice, int option_index, bool read_back)
+{
+    choice.firmware = option_index != 2;
+    choice.conf = option_index != 1;
+    choice.read_firm = read_back;
+    choice.read_conf = read_back;
 }
 
 bool Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice& choice, QString& error)

@@ -1,13 +1,14 @@
 #pragma once
 // The outside Ethernet updater's parameter file "Ethernet_Update.xml": the device's address,
-// its ports and protection constants, and one operation per file to write (Daskel and Luntar;
-// Luntar adds the operations of its ESP32 module).
+// its ports and protection constants, and one operation per file to write (Daskel, Luntar and
+// Cobrin; Luntar adds the operations of its ESP32 module; Cobrin's operations carry no
+// internal-data children).
 
 #include <QByteArray>
 #include <QString>
 
 struct Ethernet_Update_Choice {
-    int model = 0;           // MODEL_DASKEL or MODEL_LUNTAR
+    int model = 0;           // MODEL_DASKEL, MODEL_LUNTAR or MODEL_COBRIN
     QString ip_address;      // the four address parts joined by "."
     bool firmware = true;    // write the firmware image(s)
     bool read_firm = true;   // read the firmware back
@@ -24,3 +25,7 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& choice);
 
 // Writes the file to path whole and atomically. False with the reason in error.
 bool Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice& choice, QString& error);
+
+// The choice of the combined update dialog's list (0 "Firmware + Configuration", 1 "Firmware",
+// 2 "Configuration") and its one read-back box, as the four choices above.
+void Set_Update_Option(Ethernet_Update_Choice& choice, int option_index, bool read_back);

@@ -1,0 +1,404 @@
+#include "update/UBoot.h"
+
+#include "editors/core/text_number.h"
+#include "shell/core/ULanguage.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ip_address.h"
+#include "shell/widgets/message_box.h"
+#include "update/core/ethernet_update_xml.h"
+#include "update/core/icmp_echo.h"
+#include "update/update_start.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+constexpr int Form_Width = 449;
+constexpr int Title_Height = 69;
+constexpr int IP_Address_Height = 49;
+constexpr int Serial_Height = 51;
+constexpr int Options_Height = 72;
+constexpr int Button_Height = 40;
+
+constexpr int Echo_Timeout_Ms = 400;
+constexpr int Ping_Total_Ms = 5001;
+
+QWidget* Make_Panel(QWidget* parent, const char* name, int height)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setGeometry(0, 0, Form_Width, height);
+    return panel;
+}
+
+QLineEdit* Make_Edit(QWidget* parent, const char* name, int left)
+{
+    auto* e = new QLineEdit(QStringLiteral("0"), parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(left, 23, 41, 21);
+    e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+
+QPushButton* Make_Button(QWidget* parent, const char* name, int left, int width)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, 6, width, 28);
+    return b;
+}
+
+// The USB updater of each model, its firmware image in MASTER and its configuration in the
+// project's "bin" folder (Kalvo's two bank files: the folder itself, ending in its separator).
+struct Usb_Updater {
+    int model;
+    const char* program;
+    const char* firmware;
+    const char* configuration;
+};
+
+const Usb_Updater Usb_Updaters[] = {
+    {MODEL_PELMO, "USB_Pelmo_Update.exe", "simPelmo.sim", "bank.bin"},
+    {MODEL_VENDRA, "USB_Vendra_Update.exe", "simVendra.sim", "bank.bin"},
+    {MODEL_KALVO, "USB_Kalvo_Update.exe", "simKalvo.sim", ""},
+    {MODEL_GARVO, "USB_Garvo_Update.exe", "simGarvo.sim", "bank.bin"},
+};
+
+const Usb_Updater* Updater_Of(int model)
+{
+    for (const Usb_Updater& u : Usb_Updaters) {
+        if (u.model == model)
+            return &u;
+    }
+    return nullptr;
+}
+} // namespace
+
+TFBoot::TFBoot(QWidget* parent)
+    : TPlexarDialog(parent)
+{
+    setObjectName(QStringLiteral("FBoot"));
+
+    // Title panel: the title area's labels move into it.
+    P_Title = Make_Panel(this, "P_Title", Title_Height);
+    for (QLabel* l : {L_SW_Code, L_SW_Desc}) {
+        if (l) {
+            const QPoint at = l->pos();
+            l->setParent(P_Title);
+            l->move(at);
+        }
+    }
+
+    P_IP_Address = Make_Panel(this, "P_IP_Address", IP_Address_Height);
+    L_IP_Address = Make_Label(P_IP_Address, QStringLiteral("L_IP_Address"), 16, 4);
+    L_IP_Address->setFont(Plexar_Font(8, true));
+    E_IP1 = Make_Edit(P_IP_Address, "E_IP1", 35);
+    E_IP2 = Make_Edit(P_IP_Address, "E_IP2", 91);
+    E_IP3 = Make_Edit(P_IP_Address, "E_IP3", 147);
+    E_IP4 = Make_Edit(P_IP_Address, "E_IP4", 203);
+    Make_Label(P_IP_Address, QStringLiteral("Label1"), 83, 31, QStringLiteral("."));
+    Make_Label(P_IP_Address, QStringLiteral("Label2"), 139, 31, QStringLiteral("."));
+    Make_Label(P_IP_Address, QStringLiteral("Label3"), 193, 31, QStringLiteral("."));
+    for (QLineEdit* e : {E_IP1, E_IP2, E_IP3, E_IP4})
+        e->installEventFilter(this);
+
+    P_Serial = Make_Panel(this, "P_Serial", Serial_Height);
+    L_COM_Port = Make_Label(P_Serial, QStringLiteral("L_COM_Port"), 16, 4);
+    L_COM_Port->setFont(Plexar_Font(8, true));
+    CB_COM_Port = new QComboBox(P_Serial);
+    CB_COM_Port->setObjectName(QStringLiteral("CB_COM_Port"));
+    CB_COM_Port->setEditable(false);
+    CB_COM_Port->setGeometry(35, 23, 342, 21);
+    Btn_COM_List = new QToolButton(P_Serial);
+    Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
+    Btn_COM_List->setGeometry(383, 18, 34, 28);
+    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFBoot::Btn_COM_ListClick);
+
+    P_Options = Make_Panel(this, "P_Options", Options_Height);
+    L_Update_Option = Make_Label(P_Options, QStringLiteral("L_Update_Option"), 16, 4);
+    L_Update_Option->setFont(Plexar_Font(8, true));
+    CB_Update_Options = new QComboBox(P_Options);
+    CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
+    CB_Update_Options->setEditable(false);
+    CB_Update_Options->setGeometry(35, 23, 382, 21);
+    CB_Update_Option_Read_Back = new QCheckBox(P_Options);
+    CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
+    CB_Update_Option_Read_Back->setGeometry(16, 50, 400, 17);
+
+    P_Button = Make_Panel(this, "P_Button", Button_Height);
+    auto* panel_line = new QFrame(P_Button);
+    panel_line->setFrameShape(QFrame::HLine);
+    panel_line->setFrameShadow(QFrame::Sunken);
+    panel_line->setGeometry(0, 0, Form_Width, 2);
+    Btn_Cancel = Make_Button(P_Button, "Btn_Cancel", 16, 110);
+    Btn_Update = Make_Button(P_Button, "Btn_Update", 132, 228);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::Cancel_Requested);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
+
+    // Tab order from the top panel to the bottom one; hidden panels are passed over.
+    const QList<QWidget*> chain{E_IP1, E_IP2, E_IP3, E_IP4, CB_COM_Port, Btn_COM_List,
+                                CB_Update_Options, CB_Update_Option_Read_Back, Btn_Cancel, Btn_Update};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        setTabOrder(chain[i], chain[i + 1]);
+
+    Set_Client_Size(Form_Width, Title_Height + Serial_Height + Options_Height + Button_Height);
+}
+
+void TFBoot::Set_Lang()
+{
+    const bool ethernet = Form_Type == Form_Ethernet;
+    setWindowTitle(LT(ethernet ? 782 : 784));
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(ethernet ? 783 : 785));
+        L_SW_Desc->adjustSize();
+    }
+    auto set = [](QLabel* label, int n) {
+        label->setText(LT(n));
+        label->adjustSize();
+    };
+    set(L_IP_Address, 786);
+    E_IP1->setToolTip(LT(801));
+    E_IP2->setToolTip(LT(802));
+    E_IP3->setToolTip(LT(803));
+    E_IP4->setToolTip(LT(804));
+    set(L_COM_Port, 806);
+    Btn_COM_List->setToolTip(LT(808));
+    set(L_Update_Option, 794);
+    CB_Update_Options->setToolTip(LT(812));
+    CB_Update_Options->clear();
+    for (int n = 795; n <= 797; ++n)
+        CB_Update_Options->addItem(LT(n));
+    CB_Update_Options->setCurrentIndex(0);
+    CB_Update_Option_Read_Back->setText(LT(798));
+    CB_Update_Option_Read_Back->setToolTip(LT(813));
+    Btn_Cancel->setText(LT(799));
+    Btn_Cancel->setToolTip(LT(814));
+    Btn_Update->setText(LT(800));
+    Btn_Update->setToolTip(LT(815));
+}
+
+void TFBoot::setVisible(bool visible)
+{
+    // The show's work runs before the window appears, so that it is centred at its final size.
+    if (visible && !isVisible())
+        Form_Show();
+    TPlexarDialog::setVisible(visible);
+}
+
+void TFBoot::Form_Show()
+{
+    Set_Lang();
+    const bool ethernet = Form_Type == Form_Ethernet;
+    const bool usb = Form_Type == Form_USB;
+
+    // The road's panels stacked under the title, in their order; the height is their sum.
+    int top = 0;
+    auto place = [&top](QWidget* panel, bool shown) {
+        panel->setVisible(shown);
+        if (shown) {
+            panel->move(0, top);
+            top += panel->height();
+        }
+    };
+    place(P_Title, true);
+    place(P_IP_Address, ethernet);
+    place(P_Serial, usb);
+    place(P_Options, true);
+    place(P_Button, true);
+    Set_Client_Size(Form_Width, top);
+
+    const int index = Update_Option_Index;
+    CB_Update_Options->setCurrentIndex(index >= 0 && index < CB_Update_Options->count() ? index : 0);
+    CB_Update_Option_Read_Back->setChecked(Update_Read_Back);
+    if (usb) {
+        update_ComPort();
+        CB_COM_Port->setFocus();
+    } else if (ethernet) {
+        QString ip1, ip2, ip3, ip4;
+        if (Valid_IP_Address(Last_IP, ip1, ip2, ip3, ip4)) {
+            E_IP1->setText(ip1);
+            E_IP2->setText(ip2);
+            E_IP3->setText(ip3);
+            E_IP4->setText(ip4);
+        }
+        E_IP1->setFocus();
+    }
+}
+
+bool TFBoot::eventFilter(QObject* watched, QEvent* event)
+{
+    // "." is never typed into an address part; in the first three it moves on to the next.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
+        if (watched == E_IP1)
+            E_IP2->setFocus();
+        else if (watched == E_IP2)
+            E_IP3->setFocus();
+        else if (watched == E_IP3)
+            E_IP4->setFocus();
+        if (watched == E_IP1 || watched == E_IP2 || watched == E_IP3 || watched == E_IP4)
+            return true;
+    }
+    return TPlexarDialog::eventFilter(watched, event);
+}
+
+void TFBoot::Cancel_Requested()
+{
+    // The running ping keeps the dialog open until it has its answer.
+    if (pinging)
+        return;
+    reject();
+}
+
+QStringList TFBoot::Option_Tokens(int option_index, bool read_back)
+{
+    const QString fr = read_back ? QStringLiteral("FR") : QStringLiteral("NO");
+    const QString pr = read_back ? QStringLiteral("PR") : QStringLiteral("NO");
+    const QString no = QStringLiteral("NO");
+    switch (option_index) {
+    case 1:
+        return {QStringLiteral("FW"), fr, no, no};
+    case 2:
+        return {no, no, QStringLiteral("PW"), pr};
+    default:
+        return {QStringLiteral("FW"), fr, QStringLiteral("PW"), pr};
+    }
+}
+
+QStringList TFBoot::Update_Options(const QStringList& s_opt) const
+{
+    return s_opt + Option_Tokens(CB_Update_Options->currentIndex(), CB_Update_Option_Read_Back->isChecked());
+}
+
+QStringList TFBoot::EnumPorts() const { return Enum_COM_Ports(Port_Folders); }
+
+void TFBoot::update_ComPort()
+{
+    CB_COM_Port->clear();
+    CB_COM_Port->addItems(EnumPorts());
+    CB_COM_Port->setCurrentIndex(CB_COM_Port->count() > 0 ? 0 : -1);
+}
+
+void TFBoot::Btn_COM_ListClick() { update_ComPort(); }
+
+QString TFBoot::Address_Text() const
+{
+    return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() + QLatin1Char('.') + E_IP4->text();
+}
+
+bool TFBoot::Send_Ping()
+{
+    if (pinging)
+        return false;
+    ping_res = 0;
+    const QString address = Address_Text();
+    // Numeric IPv4 only: the four parts as the address check reads them.
+    QString p1, p2, p3, p4;
+    if (!Valid_IP_Address(address, p1, p2, p3, p4))
+        return false;
+    const quint32 target = (quint32(Str_To_Int_Def(p1, 0)) << 24) | (quint32(Str_To_Int_Def(p2, 0)) << 16)
+                           | (quint32(Str_To_Int_Def(p3, 0)) << 8) | quint32(Str_To_Int_Def(p4, 0));
+
+    // The loop handles window messages: nothing may start the update again or close the
+    // dialog meanwhile.
+    pinging = true;
+    const QList<QWidget*> locked{Btn_Update, Btn_Cancel};
+    for (QWidget* w : locked)
+        w->setEnabled(false);
+
+    Icmp_Echo echo;
+    echo.Set_Target(target);
+    const QByteArray data = address.toUtf8();
+    bool failed = false;
+    QElapsedTimer start;
+    start.start();
+    int count = 0;
+    quint16 sequence = 0;
+    do {
+        const Echo_Result r = echo.Echo(data, sequence++, Echo_Timeout_Ms, [] { QApplication::processEvents(); });
+        if (r.status == Echo_Status::Error) {
+            failed = true;
+            break;
+        }
+        ping_res = (r.status == Echo_Status::Reply && r.data_bytes > 0) ? 1 : 2;
+        if (ping_res == 1)
+            ++count;
+    } while (count <= 1 && start.elapsed() < Ping_Total_Ms);
+
+    for (QWidget* w : locked)
+        w->setEnabled(true);
+    pinging = false;
+    return !failed && ping_res == 1;
+}
+
+bool TFBoot::Compile_XML_Parameter(QString& error)
+{
+    Ethernet_Update_Choice c;
+    c.model = MODEL_COBRIN;
+    c.ip_address = Address_Text();
+    Set_Update_Option(c, CB_Update_Options->currentIndex(), CB_Update_Option_Read_Back->isChecked());
+    c.master_folder = Master_Folder;
+    c.project_folder = Project_Folder;
+    c.maker_web_name = Maker_Web_Name;
+    return Write_Ethernet_Update_Xml(Exe_Folder + QStringLiteral("/Ethernet_Update.xml"), c, error);
+}
+
+QString TFBoot::Update_Program() const
+{
+    if (Form_Type == Form_Ethernet)
+        return Device_Model == MODEL_COBRIN ? Exe_Folder + QStringLiteral("/Ethernet_Update.exe") : QString();
+    if (Form_Type == Form_USB) {
+        const Usb_Updater* u = Updater_Of(Device_Model);
+        return u ? Exe_Folder + QLatin1Char('/') + QLatin1String(u->program) : QString();
+    }
+    return QString();
+}
+
+QStringList TFBoot::Update_Arguments() const
+{
+    // The Ethernet updater takes its parameters from its file.
+    const Usb_Updater* u = Form_Type == Form_USB ? Updater_Of(Device_Model) : nullptr;
+    if (!u)
+        return {};
+    // An empty port list leaves the port argument empty; the updater reports it.
+    QStringList args = Update_Options({CB_COM_Port->currentText()});
+    args << Master_Folder + QLatin1Char('/') + QLatin1String(u->firmware);
+    args << Project_Folder + QStringLiteral("/bin/") + QLatin1String(u->configuration);
+    return args;
+}
+
+void TFBoot::Btn_UpdateClick()
+{
+    if (pinging)
+        return;
+    const QString program = Update_Program();
+    if (program.isEmpty())
+        return;
+    if (Form_Type == Form_USB) {
+        Update_Option_Index = CB_Update_Options->currentIndex();
+        Update_Read_Back = CB_Update_Option_Read_Back->isChecked();
+        Run_Updater(this, program, Update_Arguments());
+        return;
+    }
+    if (!Send_Ping()) {
+        if (ping_res == 2)
+            Warning_Box(this, LT(816));
+        else
+            Error_Box(this, LT(817));
+        return;
+    }
+    QString error;
+    if (!Compile_XML_Parameter(error)) {
+        Error_Box(this, error);
+        return;
+    }
+    Run_Updater(this, program, {});
+}

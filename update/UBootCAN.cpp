@@ -1,0 +1,212 @@
+#include "update/UBootCAN.h"
+
+#include "shell/core/ULanguage.h"
+#include "shell/core/UComon.h"
+#include "shell/widgets/message_box.h"
+#include "update/update_start.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+QCheckBox* Make_Check(QWidget* parent, const char* name, int top, int left)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(left, top, 290, 17);
+    box->setChecked(true);
+    return box;
+}
+
+QPushButton* Make_Button(QWidget* parent, const char* name, int left, int top, int width)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(left, top, width, 25);
+    return b;
+}
+
+QComboBox* Make_List(QWidget* parent, const char* name, int top, int left, int width)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setEditable(false);
+    list->setGeometry(left, top, width, 21);
+    return list;
+}
+
+// The CAN updater of each model, its firmware image in MASTER and its configuration in the
+// project's "bin" folder (Kalvo's two bank files: the folder itself, ending in its separator).
+struct Can_Updater {
+    int model;
+    const char* program;
+    const char* firmware;
+    const char* configuration;
+};
+
+const Can_Updater Can_Updaters[] = {
+    {MODEL_PELMO, "CAN_Pelmo_Update.exe", "simPelmo.sim", "bank.bin"},
+    {MODEL_VENDRA, "CAN_Vendra_Update.exe", "simVendra.sim", "bank.bin"},
+    {MODEL_KALVO, "CAN_Kalvo_Update.exe", "simKalvo.sim", ""},
+    {MODEL_GARVO, "CAN_Garvo_Update.exe", "simGarvo.sim", "bank.bin"},
+    {MODEL_SULVO, "CAN_Sulvo_Update.exe", "simSulvo.sim", "bank.bin"},
+    {MODEL_QUIBBO, "CAN_Quibbo_Update.exe", "simQuibbo.sim", "bank.bin"},
+};
+
+const Can_Updater* Updater_Of(int model)
+{
+    for (const Can_Updater& u : Can_Updaters) {
+        if (u.model == model)
+            return &u;
+    }
+    return nullptr;
+}
+} // namespace
+
+TFBootCAN::TFBootCAN(QWidget* parent)
+    : TPlexarDialog(parent)
+{
+    setObjectName(QStringLiteral("FBootCAN"));
+    Set_Client_Size(350, 233);
+
+    L_COM_List = Make_Label(this, QStringLiteral("L_COM_List"), 16, 75);
+    L_COM_List->setFont(Plexar_Font(8, true));
+    CB_Com = Make_List(this, "CB_Com", 97, 36, 145);
+
+    Btn_COM_List = new QToolButton(this);
+    Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
+    Btn_COM_List->setGeometry(191, 94, 27, 27);
+    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootCAN::Btn_COM_ListClick);
+
+    L_Baud = Make_Label(this, QStringLiteral("L_Baud"), 16, 136);
+    L_Baud->setFont(Plexar_Font(8, true));
+    CB_CAN_Search = Make_List(this, "CB_CAN_Search", 158, 36, 145);
+
+    L_Options = Make_Label(this, QStringLiteral("L_Options"), 16, 75);
+    L_Options->setFont(Plexar_Font(8, true));
+    CB_Firmware = Make_Check(this, "CB_Firmware", 96, 36);
+    CB_Read_Firm = Make_Check(this, "CB_Read_Firm", 119, 56);
+    CB_Conf = Make_Check(this, "CB_Conf", 142, 36);
+    CB_Read_Conf = Make_Check(this, "CB_Read_Conf", 165, 56);
+
+    // Button panel along the bottom edge.
+    auto* panel_line = new QFrame(this);
+    panel_line->setFrameShape(QFrame::HLine);
+    panel_line->setFrameShadow(QFrame::Sunken);
+    panel_line->setGeometry(0, 194, 350, 2);
+    Btn_Cancel = Make_Button(this, "Btn_Cancel", 176, 200, 80);
+    Btn_Next = Make_Button(this, "Btn_Next", 262, 200, 80);
+    Btn_Update = Make_Button(this, "Btn_Update", 16, 200, 200);
+    connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootCAN::reject);
+    connect(Btn_Next, &QPushButton::clicked, this, &TFBootCAN::Btn_NextClick);
+    connect(Btn_Update, &QPushButton::clicked, this, &TFBootCAN::Btn_UpdateClick);
+
+    Set_Lang();
+    Show_Page(1);
+}
+
+void TFBootCAN::Set_Lang()
+{
+    setWindowTitle(LT(163));
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(164));
+        L_SW_Desc->adjustSize();
+    }
+    auto set = [](QLabel* label, int n) {
+        label->setText(LT(n));
+        label->adjustSize();
+    };
+    set(L_COM_List, 166);
+    Btn_COM_List->setToolTip(LT(165));
+    set(L_Baud, 167);
+    CB_CAN_Search->clear();
+    for (int n = 168; n <= 179; ++n)
+        CB_CAN_Search->addItem(LT(n));
+    CB_CAN_Search->setCurrentIndex(0);
+    set(L_Options, 180);
+    CB_Firmware->setText(LT(181));
+    CB_Read_Firm->setText(LT(182));
+    CB_Conf->setText(LT(183));
+    CB_Read_Conf->setText(LT(184));
+    Btn_Cancel->setText(LT(185));
+    Btn_Next->setText(LT(186));
+    Btn_Update->setText(LT(187));
+}
+
+void TFBootCAN::Show_Page(int page)
+{
+    const bool first = page == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{L_COM_List, CB_Com, Btn_COM_List, L_Baud, CB_CAN_Search, Btn_Cancel, Btn_Next})
+        w->setVisible(first);
+    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
+        w->setVisible(!first);
+}
+
+void TFBootCAN::showEvent(QShowEvent* event)
+{
+    TPlexarDialog::showEvent(event);
+    // The title area shows this dialog's own description.
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(164));
+        L_SW_Desc->adjustSize();
+    }
+    update_ComPort();
+    Show_Page(1);
+}
+
+QStringList TFBootCAN::EnumPorts() const { return Enum_COM_Ports(Port_Folders); }
+
+void TFBootCAN::update_ComPort()
+{
+    CB_Com->clear();
+    CB_Com->addItems(EnumPorts());
+    CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+}
+
+void TFBootCAN::Btn_COM_ListClick() { update_ComPort(); }
+
+void TFBootCAN::Btn_NextClick()
+{
+    if (CB_Com->currentText().isEmpty()) {
+        Error_Box(this, LT(188));
+        return;
+    }
+    Show_Page(2);
+}
+
+QString TFBootCAN::Update_Program() const
+{
+    const Can_Updater* u = Updater_Of(Device_Model);
+    return u ? Exe_Folder + QLatin1Char('/') + QLatin1String(u->program) : QString();
+}
+
+QStringList TFBootCAN::Update_Arguments() const
+{
+    const Can_Updater* u = Updater_Of(Device_Model);
+    if (!u)
+        return {};
+    QStringList args;
+    args << CB_Com->currentText();
+    // 0 asks the updater to find the bus bit rate itself; 1..11 are 5000 .. 1000000 bit/s.
+    args << QString::number(qMax(0, CB_CAN_Search->currentIndex()));
+    args << (CB_Firmware->isChecked() ? QStringLiteral("FW") : QStringLiteral("NO"));
+    args << (CB_Read_Firm->isChecked() ? QStringLiteral("FR") : QStringLiteral("NO"));
+    args << (CB_Conf->isChecked() ? QStringLiteral("PW") : QStringLiteral("NO"));
+    args << (CB_Read_Conf->isChecked() ? QStringLiteral("PR") : QStringLiteral("NO"));
+    args << Master_Folder + QLatin1Char('/') + QLatin1String(u->firmware);
+    args << Project_Folder + QStringLiteral("/bin/") + QLatin1String(u->configuration);
+    return args;
+}
+
+void TFBootCAN::Btn_UpdateClick()
+{
+    const QString program = Update_Program();
+    if (program.isEmpty())
+        return;
+    Run_Updater(this, program, Update_Arguments());
+}
