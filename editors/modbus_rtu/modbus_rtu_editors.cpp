@@ -1,0 +1,77 @@
+#include "editors/modbus_rtu/modbus_rtu_editors.h"
+
+#include "editors/core/modbus_requests.h"
+#include "editors/core/text_number.h"
+#include "editors/modbus_rtu/conf_regs_kalvo.h"
+#include "shell/core/UComon.h"
+#include "shell/widgets/dialog_registry.h"
+
+// Slave ID, Type, Address and NPoint are columns 1..4 of both tables.
+static_assert(int(KR_SLAVE) == int(KW_SLAVE) && int(KR_TYPE) == int(KW_TYPE) && int(KR_ADDRESS) == int(KW_ADDRESS)
+              && int(KR_NPOINT) == int(KW_NPOINT));
+
+TKalvo_Request_Editor::TKalvo_Request_Editor(Grid_Editor_Config config, bool read, QWidget* parent)
+    : TGrid_Editor(std::move(config), parent)
+    , read_(read)
+    , map_col_(read ? int(KR_MAP) : int(KW_MAP))
+{
+    config_.double_click = [this](TGrid_Editor&, int row, int col) { return Map_Double_Click(row, col); };
+    Btn_RegMap = new QPushButton(QStringLiteral("Map"), P_Button);
+    Btn_RegMap->setObjectName(QStringLiteral("Btn_RegMap"));
+    // After Delete Row and Insert Row.
+    const QRect ins = Btn_InsRow->geometry();
+    Btn_RegMap->setGeometry(ins.right() + 1 + 8, ins.top(), ins.width(), ins.height());
+    connect(Btn_RegMap, &QPushButton::clicked, this, &TKalvo_Request_Editor::Btn_RegMapClick);
+}
+
+int TKalvo_Request_Editor::Check_Map(const QString& str_map, int NumPoint, int TypePoint)
+{
+    return ::Check_Map(str_map, NumPoint, TypePoint);
+}
+
+void TKalvo_Request_Editor::Set_Map(int Index_Row)
+{
+    auto* map = qobject_cast<TFConf_Regs_Kalvo*>(Dialog(Dialog_Id::FConf_Regs_Kalvo));
+    if (!map || Index_Row < 1 || Index_Row > sga->Data_Rows())
+        return;
+    const int type_col = KR_TYPE;
+    map->Show_Type = read_ ? 1 : 0;
+    map->STR_SlaveID = sga->Cell(KR_SLAVE, Index_Row);
+    map->STR_Type = sga->Cell(type_col, Index_Row);
+    map->STR_Address = sga->Cell(KR_ADDRESS, Index_Row);
+    map->STR_NPoint = sga->Cell(KR_NPOINT, Index_Row);
+    map->STR_Conf_Points = sga->Cell(map_col_, Index_Row);
+    if (Show_Dialog(Dialog_Id::FConf_Regs_Kalvo) != QDialog::Accepted)
+        return;
+    // Nothing is checked here: the map is validated on OK of this dialog.
+    sga->Set_Cell(map_col_, Index_Row, map->Map_Text());
+}
+
+void TKalvo_Request_Editor::Btn_RegMapClick()
+{
+    const int row = sga->Current_Row();
+    if (row >= 1 && !Trim(sga->Cell(KR_SLAVE, row)).isEmpty())
+        Set_Map(row);
+}
+
+bool TKalvo_Request_Editor::Map_Double_Click(int row, int col)
+{
+    if (row < 1 || col != map_col_ || Trim(sga->Cell(KR_SLAVE, row)).isEmpty())
+        return false;
+    Set_Map(row);
+    return true;
+}
+
+TFModbusReadReq_Kalvo::TFModbusReadReq_Kalvo(QWidget* parent)
+    : TKalvo_Request_Editor(Kalvo_Read_Request_Config(Device_Model), true, parent)
+{
+    setObjectName(QStringLiteral("FModbusReadReq_Kalvo"));
+    sga->setObjectName(QStringLiteral("ACG_Modbus_Read"));
+}
+
+TFModbusWriteReq_Kalvo::TFModbusWriteReq_Kalvo(QWidget* parent)
+    : TKalvo_Request_Editor(Kalvo_Write_Request_Config(Device_Model), false, parent)
+{
+    setObjectName(QStringLiteral("FModbusWriteReq_Kalvo"));
+    sga->setObjectName(QStringLiteral("ACG_Modbus_Write"));
+}

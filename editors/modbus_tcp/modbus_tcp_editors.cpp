@@ -1,0 +1,54 @@
+#include "editors/modbus_tcp/modbus_tcp_editors.h"
+
+#include "editors/core/modbus_requests.h"
+#include "shell/core/UComon.h"
+
+TFModbusWriteRequest::TFModbusWriteRequest(QWidget* parent)
+    : TGrid_Editor(Modbus_Write_Request_Config(), parent)
+{
+    setObjectName(QStringLiteral("FModbusWriteRequest"));
+    sga->setObjectName(QStringLiteral("ACG_Modbus_Write"));
+}
+
+bool TFModbusWriteRequest::Check_IP_Address(const QString& IP_Address)
+{
+    return ::Check_IP_Address(IP_Address);
+}
+
+TFModbusReadRequest::TFModbusReadRequest(QWidget* parent)
+    : TGrid_Editor(Modbus_Read_Request_Config([this] { return app_NUM_DATA_BYTES_Daskel; }), parent)
+    , app_NUM_DATA_BYTES_Daskel(NUM_DATA_BYTES_Daskel)
+{
+    setObjectName(QStringLiteral("FModbusReadRequest"));
+    sga->setObjectName(QStringLiteral("ACG_Modbus_Read"));
+    // The DM1 switch of the general parameters decides, at every show, how many positions the
+    // ordinary read requests may use.
+    config_.before_load = [this](TGrid_Editor&) {
+        app_NUM_DATA_BYTES_Daskel = Daskel_Read_Positions(ParGen_File);
+        sga->Set_List_Items(MR_POSITION, Number_Items(0, app_NUM_DATA_BYTES_Daskel));
+    };
+}
+
+bool TFModbusReadRequest::Check_IP_Address(const QString& IP_Address)
+{
+    return ::Check_IP_Address(IP_Address);
+}
+
+TFModbusReadRequest_DM1_J1939::TFModbusReadRequest_DM1_J1939(QWidget* parent)
+    : TGrid_Editor(Modbus_Read_Request_DM1_Config(), parent)
+{
+    setObjectName(QStringLiteral("FModbusReadRequest_DM1_J1939"));
+    sga->setObjectName(QStringLiteral("ACG_Modbus_Read"));
+}
+
+bool TFModbusReadRequest_DM1_J1939::Check_IP_Address(const QString& IP_Address)
+{
+    return ::Check_IP_Address(IP_Address);
+}
+
+TFDefineDM1_J1939::TFDefineDM1_J1939(QWidget* parent)
+    : TGrid_Editor(Define_DM1_Config(), parent)
+{
+    setObjectName(QStringLiteral("FDefineDM1_J1939"));
+    sga->setObjectName(QStringLiteral("ACG"));
+}

@@ -1,0 +1,260 @@
+#include "editors/modbus_tcp/modbus_tcp_tables.h"
+
+#include "editors/core/modbus_requests.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+
+namespace {
+
+Grid_Column Text_Col(const QString& attr, int header, int width = 0)
+{
+    Grid_Column c;
+    c.attribute = attr;
+    c.header_text = header;
+    c.width = width;
+    return c;
+}
+
+Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.kind = Cell_Kind::List;
+    c.items = items;
+    return c;
+}
+
+Grid_Column Check_Col(const QString& attr, int header, int width = 0)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.kind = Cell_Kind::Check;
+    return c;
+}
+
+Grid_Column Swap_Col(int header)
+{
+    Grid_Column c = Check_Col(QStringLiteral("Swap"), header, 45);
+    c.load_default = QStringLiteral("N");
+    return c;
+}
+
+std::optional<Rule_Failure> Pass()
+{
+    return std::nullopt;
+}
+
+Grid_Rule IP_Rule(int col, int text)
+{
+    return [=](const Grid_Row_View& r, Grid_Check_State&) {
+        return Check_IP_Address(r.Cell(col)) ? std::optional(Text_Failure(text)) : Pass();
+    };
+}
+
+// "Type is not empty": any text passes.
+Grid_Rule Type_Rule(int col, int text)
+{
+    return Empty_Rule(col, text, false);
+}
+
+// NPoint 1..bound, the failure text followed by the bound that applied.
+Grid_Rule NPoint_Rule(int npoint_col, int text, std::function<int(const Grid_Row_View&)> bound_of)
+{
+    return [=](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+        const int bound = bound_of(r);
+        const qint64 n = r.Int(npoint_col);
+        if (n < 1 || n > bound)
+            return Rule_Failure{LT(text) + QString::number(bound)};
+        return std::nullopt;
+    };
+}
+
+// Position 0..last, the failure text followed by last.
+Grid_Rule Position_Rule(int col, int text, std::function<int()> count)
+{
+    return [=](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+        const int last = count() - 1;
+        const qint64 p = r.Int(col);
+        if (p < 0 || p > last)
+            return Rule_Failure{LT(text) + QString::number(last)};
+        return std::nullopt;
+    };
+}
+
+const QStringList Bits = Number_Items(0, 8);
+
+QList<Grid_Column> Read_Columns(int position_count)
+{
+    return {
+        Text_Col("IP_Address", 324, 105),
+        Text_Col("Port", 325, 45),
+        Text_Col("SlaveID", 279, 55),
+        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 110),
+        Text_Col("Address", 281, 60),
+        Text_Col("NPoint", 282, 55),
+        Text_Col("PollTime", 283, 65),
+        Text_Col("MaxError", 284, 65),
+        List_Col("Position", 285, Number_Items(0, position_count), 60),
+        List_Col("StartBit", 286, Bits, 60),
+        Swap_Col(712),
+        Text_Col("Mnemonic", 287),
+    };
+}
+
+Grid_Editor_Config Read_Base(int rows, int position_count, std::function<int()> positions)
+{
+    Grid_Editor_Config cfg;
+    cfg.table.rows = rows;
+    cfg.table.key_column = MR_IP;
+    cfg.table.end = Table_End::Skip_Blank_Key;
+    cfg.table.columns = Read_Columns(position_count);
+    cfg.number_header_text = 278;
+    cfg.ok_text = 288;
+    cfg.cancel_text = 289;
+    cfg.del_row_text = 290;
+    cfg.delete_prompt_text = 291;
+    cfg.delete_prompt_tail_text = 292;
+    cfg.table.row_prefix_text = 293;
+    cfg.height = 337;
+    cfg.table.rules = {
+        IP_Rule(MR_IP, 319),
+        Range_Rule(MR_PORT, 1, 65535, 323),
+        Range_Rule(MR_SLAVE, 1, 247, 294),
+        Type_Rule(MR_TYPE, 295),
+        Range_Rule(MR_ADDRESS, 0, 65535, 296),
+        NPoint_Rule(MR_NPOINT, 297, [](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)) ? 2000 : 125; }),
+        Range_Rule(MR_POLL, 1, 100000000, 298),
+        Range_Rule(MR_MAXERR, 0, 100000000, 299),
+        Position_Rule(MR_POSITION, 300, std::move(positions)),
+        Rule_When([](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)); }, Empty_Rule(MR_STARTBIT, 301, false)),
+    };
+    return cfg;
+}
+
+} // namespace
+
+Grid_Editor_Config Modbus_Write_Request_Config()
+{
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return Modbus_Write_Req_File; };
+    cfg.table.rows = 480;
+    cfg.table.key_column = MW_IP;
+    cfg.table.end = Table_End::Skip_Blank_Key;
+    cfg.table.root = QStringLiteral("ModbusWriteRequest");
+    cfg.table.columns = {
+        Text_Col("IP_Address", 324, 105),
+        Text_Col("Port", 325, 45),
+        Text_Col("SlaveID", 252, 55),
+        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 110),
+        Text_Col("Address", 254, 60),
+        Text_Col("NPoint", 255, 55),
+        Text_Col("PollTime", 256, 65),
+        Check_Col("OnChange", 257, 70),
+        Text_Col("MaxError", 258, 65),
+        List_Col("Position", 259, Number_Items(0, NUM_DATA_BYTES_Daskel), 60),
+        List_Col("StartBit", 260, Bits, 60),
+        Swap_Col(711),
+        Text_Col("Mnemonic", 261),
+    };
+    cfg.width = 884;
+    cfg.height = 337;
+    cfg.caption_text = 249;
+    cfg.desc_text = 250;
+    cfg.number_header_text = 251;
+    cfg.ok_text = 262;
+    cfg.cancel_text = 263;
+    cfg.del_row_text = 264;
+    cfg.delete_prompt_text = 265;
+    cfg.delete_prompt_tail_text = 266;
+    cfg.table.row_prefix_text = 267;
+    cfg.table.rules = {
+        IP_Rule(MW_IP, 322),
+        Range_Rule(MW_PORT, 1, 65535, 323),
+        Range_Rule(MW_SLAVE, 1, 247, 268),
+        Type_Rule(MW_TYPE, 269),
+        Range_Rule(MW_ADDRESS, 0, 65535, 270),
+        NPoint_Rule(MW_NPOINT, 271, [](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)) ? 1968 : 123; }),
+        Range_Rule(MW_POLL, 0, 100000000, 272),
+        Range_Rule(MW_MAXERR, 0, 100000000, 273),
+        Range_Rule(MW_POSITION, 0, 4999, 274),
+        Rule_When([](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)); }, Empty_Rule(MW_STARTBIT, 275, false)),
+    };
+    return cfg;
+}
+
+Grid_Editor_Config Modbus_Read_Request_Config(std::function<int()> positions)
+{
+    Grid_Editor_Config cfg = Read_Base(480, NUM_DATA_BYTES_Daskel, std::move(positions));
+    cfg.file_path = [] { return Modbus_Read_Req_File; };
+    cfg.table.root = QStringLiteral("ModbusReadRequest");
+    cfg.width = 833;
+    cfg.caption_text = 276;
+    cfg.desc_text = 277;
+    return cfg;
+}
+
+Grid_Editor_Config Modbus_Read_Request_DM1_Config()
+{
+    Grid_Editor_Config cfg = Read_Base(100, NUM_DM1_BYTES_Daskel, [] { return NUM_DM1_BYTES_Daskel; });
+    cfg.file_path = [] { return Modbus_Read_Req_DM1_File; };
+    cfg.table.root = QStringLiteral("ModbusReadRequest_DM1");
+    cfg.width = 834;
+    cfg.caption_text = 721;
+    cfg.desc_text = 722;
+    return cfg;
+}
+
+Grid_Editor_Config Define_DM1_Config()
+{
+    Grid_Editor_Config cfg;
+    cfg.file_path = [] { return Define_Alarms_DM1_File; };
+    cfg.table.rows = 100;
+    cfg.table.key_column = DM_POSITION;
+    cfg.table.end = Table_End::Skip_Blank_Key;
+    cfg.table.root = QStringLiteral("Define_Alarms_DM1");
+    cfg.table.columns = {
+        Text_Col("Position", 729, 60),
+        List_Col("Bit_Pos", 730, Bits, 45),
+        Text_Col("SNP", 731, 70),
+        Text_Col("FMI", 732, 45),
+        List_Col("CM", 733, {"0", "1"}, 70),
+        List_Col("Ver_CM", 734, {"1", "2", "3", "4"}, 60),
+        Text_Col("MIL", 735, 45),
+        Text_Col("RSL", 736, 45),
+        Text_Col("AWL", 737, 45),
+        Text_Col("PL", 738, 45),
+        Text_Col("FMIL", 739, 45),
+        Text_Col("FRSL", 740, 45),
+        Text_Col("FAWL", 741, 45),
+        Text_Col("FPL", 742, 45),
+        Text_Col("Mnemonic", 743),
+    };
+    cfg.width = 995;
+    cfg.height = 337;
+    cfg.caption_text = 723;
+    cfg.desc_text = 724;
+    cfg.number_header_text = 728;
+    cfg.ok_text = 725;
+    cfg.cancel_text = 726;
+    cfg.del_row_text = 727;
+    // The table has no prompt texts of its own: those of the read requests read the same.
+    cfg.delete_prompt_text = 291;
+    cfg.delete_prompt_tail_text = 292;
+    cfg.table.row_prefix_text = 744;
+    cfg.table.rules = {
+        Position_Rule(DM_POSITION, 745, [] { return NUM_DM1_BYTES_Daskel; }),
+        Range_Rule(DM_SNP, 0, 524287, 746),
+        Range_Rule(DM_FMI, 0, 31, 747),
+        Range_Rule(DM_CM, 0, 1, 748),
+        Range_Rule(DM_VER_CM, 1, 4, 749),
+        [](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            const int cm = r.Int(DM_CM), ver = r.Int(DM_VER_CM);
+            if (cm == 0 && ver != 4)
+                return Text_Failure(750);
+            if (cm == 1 && (ver < 1 || ver > 3))
+                return Text_Failure(751);
+            return std::nullopt;
+        },
+    };
+    for (int i = 0; i < 8; ++i)
+        cfg.table.rules.append(Range_Rule(DM_MIL + i, 0, 3, 752 + i));
+    return cfg;
+}
