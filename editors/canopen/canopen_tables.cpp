@@ -1,0 +1,153 @@
+#include "editors/canopen/canopen_tables.h"
+
+#include "editors/common/grid_editor.h"
+#include "editors/core/canopen_pdo.h"
+#include "editors/core/text_number.h"
+#include "shell/core/UComon.h"
+#include "shell/widgets/message_box.h"
+
+#include <QMetaObject>
+
+namespace {
+
+Grid_Column Text_Col(const QString& attr, int header, int width = 0)
+{
+    Grid_Column c;
+    c.attribute = attr;
+    c.header_text = header;
+    c.width = width;
+    return c;
+}
+
+Grid_Column Check_Col(const QString& attr, int header, int width)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.kind = Cell_Kind::Check;
+    return c;
+}
+
+std::optional<Rule_Failure> Pass()
+{
+    return std::nullopt;
+}
+
+} // namespace
+
+QString PDO_Unreadable_Frame_Table_Text(const QString& path, const QString& error)
+{
+    return QStringLiteral("The J1939 frame table cannot be read:\n%1\n%2\n\n"
+                          "Nothing can be saved here until the frame table is mended, so that the saved "
+                          "PDOs keep their J1939 frames.")
+        .arg(path, error);
+}
+
+QString PDO_Refused_Save_Text()
+{
+    return QStringLiteral("Not saved: the J1939 frame table could not be read, and saving now would take the "
+                          "J1939 frame off every PDO. Press Cancel, mend the frame table and open this window again.");
+}
+
+Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> state)
+{
+    const bool tx = kind == PDO_Kind::Transmit;
+    // The receive PDO editor's texts stand in a block of their own: 433..450.
+    auto text = [tx](int transmit, int receive) { return tx ? transmit : receive; };
+
+    Grid_Editor_Config cfg;
+    cfg.file_path = [tx] { return tx ? CANopen_TPDO_File : CANopen_RPDO_File; };
+    cfg.table.rows = PDO_Rows;
+    cfg.table.key_column = PDO_COBID;
+    cfg.table.end = Table_End::Stop_At_Blank_Key;
+    cfg.table.root = tx ? QStringLiteral("Define_TPDO") : QStringLiteral("Define_RPDO");
+    cfg.table.row_prefix_text = text(515, 445);
+
+    Grid_Column frame = Text_Col(QStringLiteral("Frame_J1939"), text(506, 439), 190);
+    frame.kind = Cell_Kind::List; // items set at every show
+    frame.load = [state](const Table_Row_In& row) { return PDO_Frame_Cell(row, state->SL); };
+    frame.save = [](const QString& cell) { return PDO_Frame_Attribute(cell); };
+
+    cfg.table.columns = {
+        Text_Col(QStringLiteral("COB-ID"), text(503, 436), 64),
+        Text_Col(QStringLiteral("Dimension"), text(504, 437), 70),
+        Text_Col(QStringLiteral("Offset"), text(505, 438), 70),
+        frame,
+    };
+    if (tx) {
+        cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), 507, 80));
+        cfg.table.columns.append(Check_Col(QStringLiteral("OnCAN"), 571, 60));
+        cfg.table.columns.append(Check_Col(QStringLiteral("OnTimer"), 508, 66));
+        cfg.table.columns.append(Text_Col(QStringLiteral("SendTimer"), 509, 74));
+        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 510));
+    } else {
+        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 440));
+    }
+
+    const int together = text(519, 449);
+    cfg.table.rules = {
+        Range_Rule(PDO_COBID, 0, 2047, text(516, 446)),
+        Range_Rule(PDO_DIM, 1, 8, text(517, 447)),
+        Range_Rule(PDO_START, 1, 8, text(518, 448)),
+        [together](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            // The data must end within the eight bytes.
+            return r.Int(PDO_DIM) + r.Int(PDO_START) > 9 ? std::optional(Text_Failure(together)) : Pass();
+        },
+    };
+    if (tx) {
+        cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(PDO_ONTIMER)) == QLatin1String("Y"); },
+                                         Range_Rule(PDO_TIMER, 1, 1000000, 520)));
+    }
+    cfg.table.final_rule = [state](Grid_Check_State&) -> std::optional<Rule_Failure> {
+        if (state->unreadable)
+            return Rule_Failure{PDO_Refused_Save_Text(), false};
+        return Pass();
+    };
+
+    cfg.width = 700;
+    cfg.height = 337;
+    cfg.caption_text = text(500, 433);
+    cfg.desc_text = text(501, 434);
+    cfg.number_header_text = text(502, 435);
+    cfg.ok_text = text(511, 441);
+    cfg.cancel_text = text(512, 442);
+    cfg.del_row_text = text(513, 443);
+    cfg.ins_row_text = text(514, 444);
+    cfg.delete_prompt_text = text(521, 450);
+
+    cfg.before_load = [state, tx](TGrid_Editor& editor) {
+        const QString path = tx ? J1939_Receive_File : J1939_Transmit_File;
+        const PDO_Frame_Items items = Load_PDO_Frame_Items(path);
+        state->SL = items.items;
+        state->unreadable = items.unreadable;
+        state->path = path;
+        state->error = items.error;
+        editor.sga->Set_List_Items(PDO_FRAME, state->SL);
+        if (items.unreadable) {
+            const QString message = PDO_Unreadable_Frame_Table_Text(path, items.error);
+            QMetaObject::invokeMethod(&editor, [&editor, message] { Error_Box(&editor, message); }, Qt::QueuedConnection);
+        }
+    };
+    return cfg;
+}
+
+Grid_Table Node_Guard_Table()
+{
+    Grid_Table t;
+    t.rows = 32;
+    t.key_column = NG_NODEID;
+    t.end = Table_End::Stop_At_Empty_Key;
+    t.root = QStringLiteral("Node_Guarding");
+    t.root_by_name = true;
+    t.row_prefix_text = 419;
+    t.columns = {
+        Text_Col(QStringLiteral("NodeID"), 407, 90),
+        Text_Col(QStringLiteral("GuardTime"), 408, 110),
+        Text_Col(QStringLiteral("LifeTimeFactor"), 409, 120),
+        Text_Col(QStringLiteral("Mnemonic"), 410),
+    };
+    t.rules = {
+        Range_Rule(NG_NODEID, 1, 127, 420),
+        Range_Rule(NG_GUARD, 1, 65535, 421),
+        Range_Rule(NG_LIFE, 1, 255, 422),
+    };
+    return t;
+}

@@ -1,0 +1,128 @@
+#include "editors/core/canopen_frames.h"
+
+#include "editors/core/text_number.h"
+#include "shell/core/ULanguage.h"
+
+CANopen_J1939_Frame Default_Frame(int k)
+{
+    CANopen_J1939_Frame f;
+    f.PGN = QStringLiteral("0x000") + QString::number(k);
+    f.SA = QStringLiteral("0x0") + QString::number(k);
+    return f;
+}
+
+QList<CANopen_J1939_Frame> Default_Frames()
+{
+    QList<CANopen_J1939_Frame> frames;
+    for (int k = 1; k <= Five_Frame_Count; ++k)
+        frames.append(Default_Frame(k));
+    return frames;
+}
+
+Five_Frames_Layout Client_SDO_Layout()
+{
+    Five_Frames_Layout l;
+    l.root = QStringLiteral("J1939_Frames_SDOClient");
+    l.has_priority[0] = false;
+    l.has_priority[2] = false;
+    l.has_priority[3] = false;
+    l.data_page_items = 2;
+    l.first_check_text = 393;
+    return l;
+}
+
+Five_Frames_Layout Node_Guard_Frames_Layout()
+{
+    Five_Frames_Layout l;
+    l.root = QStringLiteral("NG_J1939_Frames");
+    l.data_page_items = 8;
+    l.first_check_text = 423;
+    return l;
+}
+
+namespace {
+// A list position read from the file: a number of the list, else nothing.
+bool List_Value(const QString& text, int items, int& value)
+{
+    int v = -1;
+    if (!Try_Str_To_Int(text, v) || v < 0 || v >= items)
+        return false;
+    value = v;
+    return true;
+}
+
+bool Read_Frame(const Five_Frames_Layout& layout, int k, const Table_Row_In& row, CANopen_J1939_Frame& f)
+{
+    static const QString names[] = {QStringLiteral("DataPage"), QStringLiteral("PGN"), QStringLiteral("SA"),
+                                    QStringLiteral("Mnemonic")};
+    for (const QString& n : names) {
+        if (!row.Has(n))
+            return false;
+    }
+    if (layout.has_priority[k]) {
+        if (!row.Has(QStringLiteral("Priority"))
+            || !List_Value(row.Value(QStringLiteral("Priority")), layout.priority_items, f.Priority))
+            return false;
+    }
+    if (!List_Value(row.Value(QStringLiteral("DataPage")), layout.data_page_items, f.Data_Page))
+        return false;
+    f.PGN = row.Value(QStringLiteral("PGN"));
+    f.SA = row.Value(QStringLiteral("SA"));
+    f.Mnemonic = row.Value(QStringLiteral("Mnemonic"));
+    return true;
+}
+} // namespace
+
+Five_Frames_Read Load_Five_Frames(const Five_Frames_Layout& layout, const QString& path)
+{
+    Five_Frames_Read r;
+    r.frames = Default_Frames();
+    for (int k = 0; k < Five_Frame_Count; ++k)
+        r.from_file.append(false);
+    const Table_File_Read file = Read_Table_File_Named(path, layout.root);
+    r.exists = file.exists;
+    r.unreadable = file.exists && !file.well_formed;
+    r.error = r.unreadable ? file.error : QString();
+    r.root_found = file.root_found;
+    for (int k = 0; k < Five_Frame_Count && k < file.rows.size(); ++k) {
+        CANopen_J1939_Frame f; // priority 0 for a frame without a priority list
+        if (Read_Frame(layout, k, file.rows[k], f)) {
+            r.frames[k] = f;
+            r.from_file[k] = true;
+        }
+    }
+    return r;
+}
+
+QList<Table_Row_Out> Five_Frame_Rows(const Five_Frames_Layout& layout, const QList<CANopen_J1939_Frame>& frames)
+{
+    const QStringList names{QStringLiteral("Priority"), QStringLiteral("DataPage"), QStringLiteral("PGN"),
+                            QStringLiteral("SA"), QStringLiteral("Mnemonic")};
+    QList<Table_Row_Out> rows;
+    for (int k = 0; k < Five_Frame_Count && k < frames.size(); ++k) {
+        const CANopen_J1939_Frame& f = frames[k];
+        const int priority = layout.has_priority[k] ? f.Priority : 0;
+        rows.append(Make_Table_Row(names, {QString::number(priority), QString::number(f.Data_Page), f.PGN, f.SA,
+                                           f.Mnemonic}));
+    }
+    return rows;
+}
+
+Table_File_Write_Result Save_Five_Frames(const Five_Frames_Layout& layout, const QString& path,
+                                         const QList<CANopen_J1939_Frame>& frames)
+{
+    return Write_Table_File(path, layout.root, Five_Frame_Rows(layout, frames));
+}
+
+QString Check_Five_Frames(const Five_Frames_Layout& layout, const QList<CANopen_J1939_Frame>& frames)
+{
+    for (int k = 0; k < Five_Frame_Count && k < frames.size(); ++k) {
+        const int pgn = Str_To_Int_Def(frames[k].PGN, -1);
+        if (pgn < 0 || pgn > 0xFFFF)
+            return LT(layout.first_check_text + 2 * k);
+        const int sa = Str_To_Int_Def(frames[k].SA, -1);
+        if (sa < 0 || sa > 253)
+            return LT(layout.first_check_text + 2 * k + 1);
+    }
+    return QString();
+}

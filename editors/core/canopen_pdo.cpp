@@ -1,0 +1,41 @@
+#include "editors/core/canopen_pdo.h"
+
+#include "editors/core/text_number.h"
+
+QString PDO_Frame_Item(int position, const QString& pgn, const QString& source_address)
+{
+    return QString::number(position) + QLatin1Char(';') + pgn + QLatin1Char(';') + source_address + QLatin1Char(';');
+}
+
+PDO_Frame_Items Load_PDO_Frame_Items(const QString& frame_file)
+{
+    PDO_Frame_Items r;
+    const Table_File_Read file = Read_Table_File(frame_file);
+    r.exists = file.exists;
+    r.unreadable = file.exists && !file.well_formed;
+    r.error = r.unreadable ? file.error : QString();
+    for (int i = 0; i < file.rows.size(); ++i)
+        r.items.append(PDO_Frame_Item(i + 1, file.rows[i].Value(QStringLiteral("PGN")),
+                                      file.rows[i].Value(QStringLiteral("SourceAddress"))));
+    return r;
+}
+
+QString PDO_Frame_Cell(const Table_Row_In& row, const QStringList& items)
+{
+    if (!row.Has(QStringLiteral("Frame_J1939")))
+        return QString();
+    const int n = Str_To_Int_Def(row.Value(QStringLiteral("Frame_J1939")), -1);
+    if (n < 1 || n > items.size())
+        return QString();
+    return items[n - 1];
+}
+
+std::optional<QString> PDO_Frame_Attribute(const QString& cell)
+{
+    const int semicolon = cell.indexOf(QLatin1Char(';'));
+    const QString head = semicolon < 0 ? cell : cell.left(semicolon);
+    const int n = Str_To_Int_Def(head, -1);
+    if (n <= 0)
+        return std::nullopt;
+    return QString::number(n);
+}

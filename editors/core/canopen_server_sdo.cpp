@@ -1,0 +1,173 @@
+#include "editors/core/canopen_server_sdo.h"
+
+#include "editors/core/register_map.h"
+#include "editors/core/text_number.h"
+#include "shell/core/ULanguage.h"
+
+namespace Server_SDO {
+
+namespace {
+
+SDO_Read Read_Result(const Table_File_Read& file)
+{
+    SDO_Read r;
+    r.exists = file.exists;
+    r.unreadable = file.exists && !file.well_formed;
+    r.error = r.unreadable ? file.error : QString();
+    return r;
+}
+
+int Int_Attr(const Table_Row_In& row, const char* name, int def)
+{
+    return Str_To_Int_Def(row.Value(QLatin1String(name)), def);
+}
+
+// Texts of the two editors: the write editor's block is one longer (its send label).
+int Index_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? 472 : 497; }
+int Sub_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? 473 : 498; }
+int Used_Text(SDO_Direction d) { return d == SDO_Direction::Read ? 474 : 499; }
+
+} // namespace
+
+QString SDO_Root_Name(SDO_Direction direction)
+{
+    return direction == SDO_Direction::Read ? QStringLiteral("DefineSDOServerRecJ1939")
+                                            : QStringLiteral("DefineSDOServerTraJ1939");
+}
+
+QStringList SDO_Attributes(SDO_Direction direction)
+{
+    QStringList names{QStringLiteral("NrPdo"), QStringLiteral("Index"), QStringLiteral("SubIndex"),
+                      QStringLiteral("Dimension"), QStringLiteral("B1"), QStringLiteral("B2"),
+                      QStringLiteral("B3"), QStringLiteral("B4")};
+    if (direction == SDO_Direction::Write)
+        names.append(QStringLiteral("Send_SDO"));
+    return names;
+}
+
+SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO_Frame_List& frames)
+{
+    frames.clear();
+    const Table_File_Read file = Read_Table_File(frame_file);
+    SDO_Read r = Read_Result(file);
+    for (const Table_Row_In& row : file.rows) {
+        TJ1939_Frame f;
+        f.Data_Page = row.Value(QStringLiteral("DataPage"));
+        f.PGN = row.Value(QStringLiteral("PGN"));
+        f.Source_Address = row.Value(QStringLiteral("SourceAddress"));
+        f.Num_Byte = 8;
+        if (direction == SDO_Direction::Read
+            && Upper_Ascii(Trim(row.Value(QStringLiteral("TransportProtocol")))) == QLatin1String("Y"))
+            f.Num_Byte = Int_Attr(row, "NumBytes", 0);
+        frames.append(f);
+    }
+    return r;
+}
+
+SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_List& frames)
+{
+    const Table_File_Read file = Read_Table_File(sdo_file);
+    SDO_Read r = Read_Result(file);
+    for (const Table_Row_In& row : file.rows) {
+        const int k = Int_Attr(row, "NrPdo", -1) - 1;
+        if (k < 0 || k >= frames.size()) {
+            ++r.dropped;
+            continue;
+        }
+        TSDO s;
+        s.Index = row.Value(QStringLiteral("Index"));
+        s.SubIndex = row.Value(QStringLiteral("SubIndex"));
+        s.Dimension = Int_Attr(row, "Dimension", 0);
+        s.Byte1 = Int_Attr(row, "B1", 0);
+        s.Byte2 = Int_Attr(row, "B2", 0);
+        s.Byte3 = Int_Attr(row, "B3", 0);
+        s.Byte4 = Int_Attr(row, "B4", 0);
+        if (direction == SDO_Direction::Write)
+            s.Send_on_Write = Int_Attr(row, "Send_SDO", 0);
+        frames[k].Lista_SDOs.append(s);
+    }
+    return r;
+}
+
+SDO_Show_Read Load_Frames_And_SDOs(SDO_Direction direction, const QString& frame_file, const QString& sdo_file,
+                                   SDO_Frame_List& frames)
+{
+    SDO_Show_Read r;
+    r.frames = Load_SDO_Frames(direction, frame_file, frames);
+    if (!frames.isEmpty())
+        r.sdos = Load_SDOs(direction, sdo_file, frames);
+    return r;
+}
+
+QList<Table_Row_Out> SDO_File_Rows(SDO_Direction direction, const SDO_Frame_List& frames)
+{
+    const QStringList names = SDO_Attributes(direction);
+    QList<Table_Row_Out> rows;
+    for (int k = 0; k < frames.size(); ++k) {
+        for (const TSDO& s : frames[k].Lista_SDOs) {
+            QStringList values{QString::number(k + 1), s.Index, s.SubIndex, QString::number(s.Dimension),
+                               QString::number(s.Byte1), QString::number(s.Byte2), QString::number(s.Byte3),
+                               QString::number(s.Byte4)};
+            if (direction == SDO_Direction::Write)
+                values.append(QString::number(s.Send_on_Write));
+            rows.append(Make_Table_Row(names, values));
+        }
+    }
+    return rows;
+}
+
+bool Save_SDO_File(SDO_Direction direction, const QString& sdo_file, const SDO_Frame_List& frames, QString* error)
+{
+    const Table_File_Write_Result w = Write_Table_File(sdo_file, SDO_Root_Name(direction), SDO_File_Rows(direction, frames));
+    if (!w.ok && error)
+        *error = w.error;
+    return w.ok;
+}
+
+bool Check_SDO_in_Use(const SDO_Frame_List& frames, int index, int subindex, int app_ind_J1939, int app_ind_MR)
+{
+    for (int k = 0; k < frames.size(); ++k) {
+        const QList<TSDO>& sdos = frames[k].Lista_SDOs;
+        for (int i = 0; i < sdos.size(); ++i) {
+            if (k == app_ind_J1939 && i == app_ind_MR)
+                continue;
+            if (Str_To_Int_Def(sdos[i].Index, -1) == index && Str_To_Int_Def(sdos[i].SubIndex, -1) == subindex)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString Check_SDO_Entry(SDO_Direction direction, const SDO_Frame_List& frames, const QString& index_text,
+                        const QString& subindex_text, int frame, int entry)
+{
+    const int index = Str_To_Int_Def(index_text, -1);
+    if (index < 0x2000 || index > 0x5FFF)
+        return LT(Index_Range_Text(direction));
+    const int sub = Str_To_Int_Def(subindex_text, -1);
+    if (sub < 0 || sub > 255)
+        return LT(Sub_Range_Text(direction));
+    if (Check_SDO_in_Use(frames, index, sub, entry < 0 ? -1 : frame, entry))
+        return LT(Used_Text(direction));
+    return QString();
+}
+
+QString SDO_Frame_Text(const TJ1939_Frame& frame)
+{
+    return frame.Data_Page + QLatin1Char('\t') + frame.PGN + QLatin1Char('\t') + frame.Source_Address;
+}
+
+QString SDO_Item_Text(const TSDO& sdo)
+{
+    return QStringLiteral("Index : ") + sdo.Index + QStringLiteral("; ") + QStringLiteral("Sub : ") + sdo.SubIndex
+        + QLatin1Char(';');
+}
+
+int SDO_Offered_Bytes(const TJ1939_Frame& frame)
+{
+    if (frame.Num_Byte < 0)
+        return 0;
+    return frame.Num_Byte > Max_Offered_Bytes ? Max_Offered_Bytes : frame.Num_Byte;
+}
+
+} // namespace Server_SDO
