@@ -15,14 +15,6 @@
 namespace {
 constexpr int RX = 0x00000, TX = 0x02000, RXMAP = 0x04000, TXMAP = 0x0C000, HDR = 0x14000;
 
-uint32_t Sum_Of(const QByteArray& image, int pos)
-{
-    uint32_t s = 0;
-    for (int i = 0; i < 2044; ++i)
-        s += static_cast<uint8_t>(image[pos + i]);
-    return s;
-}
-
 // Receive and transmit frames as the newer variant's (Vendra-type) editors write them.
 QString Receive_Vendra()
 {
@@ -205,7 +197,7 @@ TEST(LuntarImage, FramesAndMapsOfTheNewerVariantsEditors)
     EXPECT_EQ(U32_At(b, HDR + 272), 0x60000u);
     EXPECT_EQ(U32_At(b, HDR + 276), 300000u);
     EXPECT_EQ(b.mid(HDR + 296, 2044 - 296), QByteArray(2044 - 296, '\0'));
-    EXPECT_EQ(U32_At(b, HDR + 2044), Sum_Of(b, HDR));
+    EXPECT_EQ(U32_At(b, HDR + 2044), Header_Sum_At(b, HDR));
 
     // ESP32 images: the tables alone, and the header with the ESP32 table addresses.
     const QByteArray e1 = c.File("bank_ESP32_1.bin");
@@ -214,7 +206,7 @@ TEST(LuntarImage, FramesAndMapsOfTheNewerVariantsEditors)
     EXPECT_EQ(U32_At(e1, 208), 0x312000u);
     EXPECT_EQ(U32_At(e1, 268), 0x314000u);
     EXPECT_EQ(U32_At(e1, 272), 0x31C000u);
-    EXPECT_EQ(U32_At(e1, 2044), Sum_Of(e1, 0));
+    EXPECT_EQ(U32_At(e1, 2044), Header_Sum_At(e1, 0));
     const QByteArray h = b.mid(HDR);
     for (int i = 0; i < 2044; ++i) {
         const bool address = (i >= 204 && i < 212) || (i >= 268 && i < 276);
@@ -267,7 +259,7 @@ TEST(LuntarImage, WithoutParGenTheHeaderKeepsTheResetValues)
     EXPECT_EQ(U32_At(b, HDR + 276), 0u);
     EXPECT_EQ(U32_At(b, HDR + 144), 3u); // the tables are read all the same
     EXPECT_EQ(U32_At(b, HDR + 204), 0x54000u);
-    EXPECT_EQ(U32_At(b, HDR + 2044), Sum_Of(b, HDR));
+    EXPECT_EQ(U32_At(b, HDR + 2044), Header_Sum_At(b, HDR));
     // bank_pg.bin is all 0xFF without the general parameters; the data bank has the rows.
     EXPECT_EQ(c.File("bank_pg.bin"), QByteArray(3000, '\xFF'));
     const QByteArray d = c.File("bank_data.bin");

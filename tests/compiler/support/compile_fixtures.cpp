@@ -99,3 +99,11 @@ uint32_t U32_At(const QByteArray& image, int offset)
 {
     return At(image, offset, 4);
 }
+
+uint32_t Header_Sum_At(const QByteArray& image, int pos)
+{
+    uint32_t s = 0;
+    for (int i = 0; i < 2044; ++i)
+        s += U8_At(image, pos + i);
+    return s;
+}

@@ -29,3 +29,6 @@ Attrs Heskar_Par_Gen(const QMap<QString, QString>& overrides = {}, const QString
 uint32_t U8_At(const QByteArray& image, int offset);
 uint32_t U16_At(const QByteArray& image, int offset);
 uint32_t U32_At(const QByteArray& image, int offset);
+
+// The byte sum of the 2044 parameter-header bytes from pos (what the header stores at 2044).
+uint32_t Header_Sum_At(const QByteArray& image, int pos);
