@@ -3,6 +3,7 @@
 #include "compiler/core/bank_writer.h"
 #include "compiler/core/compile_error.h"
 #include "compiler/core/project_input.h"
+#include "compiler/models/j1939_header_images.h"
 #include "compiler/models/models.h"
 #include "shell/core/UComon.h"
 
@@ -46,15 +47,24 @@ Compile_Output Compile_Project(int model, const QString& project_folder)
         case MODEL_LUNTAR:
             out.files = Compile_Brelix_Luntar(model, paths);
             break;
-        case MODEL_HESKAR:
-            // bank.bin (the compact image) is ready, but bank_k.bin is not yet.
+        case MODEL_MIRKEL:
+            out.files = {{QStringLiteral("bank.bin"), Compile_Bank_Mirkel(model, paths)}};
+            break;
+        case MODEL_HESKAR: {
+            // The compact image first; it becomes bank.bin, written after bank_k.bin.
+            const QByteArray compact = Compile_Bank_Heskar_Compact(paths);
+            out.files = {{QStringLiteral("bank_k.bin"), Compile_Bank_Mirkel(model, paths)},
+                         {QStringLiteral("bank.bin"), compact}};
+            break;
+        }
+        case MODEL_SULVO:
+            out.files = {{QStringLiteral("bank.bin"), Compile_Bank_Sulvo(paths)}};
+            break;
         case MODEL_PELMO:
         case MODEL_DASKEL:
-        case MODEL_MIRKEL:
         case MODEL_VENDRA:
         case MODEL_KALVO:
         case MODEL_GARVO:
-        case MODEL_SULVO:
         case MODEL_COBRIN:
         case MODEL_QUIBBO:
             out.error = QStringLiteral("This build cannot yet compile the bank files of the model %1").arg(Model_Name(model));
