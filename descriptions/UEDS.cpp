@@ -1,0 +1,375 @@
+#include "descriptions/UEDS.h"
+
+#include "compiler/core/compile_error.h"
+#include "compiler/core/conversions.h"
+#include "editors/core/table_file.h"
+#include "shell/core/UComon.h"
+#include "shell/core/file_save.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString Hex(uint32_t x, int width)
+{
+    return QString::number(x, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
+// Reads one PDO file into the table; returns false with the reader's message when the file
+// exists but cannot be read.
+bool Read_PDO_File(const QString& path, PDO_Entry* table, int& count, QString& error)
+{
+    count = 0;
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    const Table_File_Read file = Read_Table_File(path);
+    if (!file.well_formed) {
+        error = file.error;
+        return false;
+    }
+    for (const Table_Row_In& row : file.rows) {
+        if (count >= Max_PDO_Entries)
+            break; // the tables hold ten PDOs of each kind
+        PDO_Entry e;
+        e.Cob_ID = static_cast<uint16_t>(Tolerant_Int(row.Value(QStringLiteral("COB-ID")), 0x201));
+        int dim = row.Has(QStringLiteral("Dimension")) ? Tolerant_Int(row.Value(QStringLiteral("Dimension")), 8) : 8;
+        if (dim > 8)
+            dim = 8;
+        if (dim < 0)
+            dim = 0;
+        e.Dimension = static_cast<uint8_t>(dim);
+        table[count++] = e;
+    }
+    return true;
+}
+
+bool Read_SDO_File(const QString& path, bool readonly, QList<SDO_Index>& list, QString& error)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return true;
+    const Table_File_Read file = Read_Table_File(path);
+    if (!file.well_formed) {
+        error = file.error;
+        return false;
+    }
+    try {
+        for (const Table_Row_In& row : file.rows) {
+            auto value = [&row](const char* name) {
+                const QString n = QLatin1String(name);
+                return Variant_Int(row.Has(n), row.Value(n));
+            };
+            const int index = value("Index");
+            const int sub = value("SubIndex");
+            const int dim = value("Dimension");
+            SDO_Sub_Type s;
+            s.Sub = static_cast<uint8_t>(sub);
+            s.Quantity = static_cast<uint8_t>(dim);
+            s.Readonly = readonly;
+            const uint16_t idx = static_cast<uint16_t>(index);
+            int pos = Find_SDO_Index(list, idx);
+            if (pos < 0) {
+                SDO_Index entry;
+                entry.Index = idx;
+                list.append(entry);
+                pos = static_cast<int>(list.size()) - 1;
+            }
+            list[pos].Sub_Indexs.append(s);
+        }
+    } catch (const Compile_Error& e) {
+        error = e.message();
+        return false;
+    }
+    return true;
+}
+
+// Builds the lines section by section.
+class EDS_Builder {
+public:
+    QStringList lines;
+
+    void Line(const QString& s) { lines.append(s); }
+    void Empty() { lines.append(QString()); }
+
+    // A variable section; an empty default leaves the DefaultValue line out.
+    void Variable(const QString& name, const QString& param, const QString& type, const QString& access,
+                  const QString& def, int pdo_mapping, bool empty_after = true)
+    {
+        Line(QLatin1Char('[') + name + QLatin1Char(']'));
+        Line(QStringLiteral("ParameterName=") + param);
+        Line(QStringLiteral("ObjectType=0x07"));
+        Line(QStringLiteral("DataType=") + type);
+        Line(QStringLiteral("AccessType=") + access);
+        if (!def.isEmpty())
+            Line(QStringLiteral("DefaultValue=") + def);
+        Line(QStringLiteral("PDOMapping=") + QString::number(pdo_mapping));
+        if (empty_after)
+            Empty();
+    }
+
+    void Record(const QString& name, int sub_number, const QString& param, bool array = false)
+    {
+        Line(QLatin1Char('[') + name + QLatin1Char(']'));
+        Line(QStringLiteral("SubNumber=") + QString::number(sub_number));
+        Line(QStringLiteral("ParameterName=") + param);
+        Line(array ? QStringLiteral("ObjectType=0x08") : QStringLiteral("ObjectType=0x09"));
+        Empty();
+    }
+};
+
+// Identity of the example device that the fixed part describes.
+const char* const Example_Description = "J1939 / CANopen - Converter";
+const char* const Example_Author = "configurator@plexar-devices.example";
+const char* const Example_Vendor = "Plexar Devices";
+const char* const Example_Vendor_Number = "0x00000000";
+const char* const Example_Product = "HDVendra";
+const char* const Example_Product_Number = "0x00000001";
+const char* const Example_Order_Code = "HDVendra-A1";
+
+const char Rpdo_Letters[] = "bcdefghjki";
+const char Tpdo_Letters[] = "lmnopqrstu";
+
+} // namespace
+
+QString File_Create_Error(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+int Find_SDO_Index(const QList<SDO_Index>& list, uint16_t index)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].Index == index)
+            return i;
+    }
+    return -1;
+}
+
+EDS_Result Load_PDO_Tables(EDS_Tables& tables, const QString& rpdo_path, const QString& tpdo_path)
+{
+    tables.Nr_RPDO = 0;
+    tables.Nr_TPDO = 0;
+    EDS_Result r;
+    if (!Read_PDO_File(rpdo_path, tables.RPDO_Table, tables.Nr_RPDO, r.error)
+        || !Read_PDO_File(tpdo_path, tables.TPDO_Table, tables.Nr_TPDO, r.error))
+        r.ok = false;
+    return r;
+}
+
+EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const QString& write_path)
+{
+    EDS_Result r;
+    if (!Read_SDO_File(read_path, true, tables.SDO_List, r.error)
+        || !Read_SDO_File(write_path, false, tables.SDO_List, r.error))
+        r.ok = false;
+    return r;
+}
+
+QStringList EDS_Lines(const EDS_Tables& t)
+{
+    const int rx = t.Nr_RPDO;
+    const int tx = t.Nr_TPDO;
+    EDS_Builder b;
+    auto L = [&b](const QString& s) { b.Line(s); };
+
+    L(QStringLiteral("[FileInfo]"));
+    L(QStringLiteral("FileName=s1.eds"));
+    L(QStringLiteral("FileVersion=1"));
+    L(QStringLiteral("FileRevision=0"));
+    L(QStringLiteral("EDSVersion=4.0"));
+    L(QStringLiteral("Description=") + QLatin1String(Example_Description));
+    L(QStringLiteral("CreationTime=12:09PM"));
+    L(QStringLiteral("CreationDate=08-15-2005"));
+    L(QStringLiteral("CreatedBy=") + QLatin1String(Example_Author));
+    L(QStringLiteral("ModificationTime=12:01PM"));
+    L(QStringLiteral("ModificationDate=12-09-2013"));
+    L(QStringLiteral("ModifiedBy=") + QLatin1String(Example_Author));
+    b.Empty();
+
+    L(QStringLiteral("[DeviceInfo]"));
+    L(QStringLiteral("VendorName=") + QLatin1String(Example_Vendor));
+    L(QStringLiteral("VendorNumber=") + QLatin1String(Example_Vendor_Number));
+    L(QStringLiteral("ProductName=") + QLatin1String(Example_Product));
+    L(QStringLiteral("ProductNumber=") + QLatin1String(Example_Product_Number));
+    L(QStringLiteral("RevisionNumber=0x0"));
+    L(QStringLiteral("OrderCode=") + QLatin1String(Example_Order_Code));
+    for (const char* rate : {"10=1", "20=1", "50=1", "125=1", "250=1", "500=1", "800=0", "1000=1"})
+        L(QStringLiteral("BaudRate_") + QLatin1String(rate));
+    L(QStringLiteral("DynamicChannelsSupported=0"));
+    L(QStringLiteral("GroupMessaging=0"));
+    L(QStringLiteral("LSS_Supported=0"));
+    L(QStringLiteral("Granularity=0"));
+    L(QStringLiteral("SimpleBootUpSlave=1"));
+    L(QStringLiteral("SimpleBootUpMaster=0"));
+    L(QStringLiteral("NrOfRXPDO=") + QString::number(rx));
+    L(QStringLiteral("NrOfTXPDO=") + QString::number(tx));
+    b.Empty();
+
+    L(QStringLiteral("[Comments]"));
+    L(QStringLiteral("Lines=0"));
+    b.Empty();
+
+    L(QStringLiteral("[DummyUsage]"));
+    for (int d = 1; d <= 7; ++d)
+        L(QStringLiteral("Dummy000%1=0").arg(d));
+    b.Empty();
+
+    L(QStringLiteral("[MandatoryObjects]"));
+    L(QStringLiteral("SupportedObjects=3"));
+    L(QStringLiteral("1=0x1000"));
+    L(QStringLiteral("2=0x1001"));
+    L(QStringLiteral("3=0x1018"));
+    b.Empty();
+
+    L(QStringLiteral("[OptionalObjects]"));
+    L(QStringLiteral("SupportedObjects=") + QString::number(3 * rx + 3 * tx + 5));
+    L(QStringLiteral("1=0x1005"));
+    L(QStringLiteral("2=0x1006"));
+    L(QStringLiteral("3=0x1008"));
+    L(QStringLiteral("4=0x1017"));
+    L(QStringLiteral("5=0x1280"));
+    int k = 6;
+    auto object = [&](uint32_t base, int count) {
+        for (int i = 0; i < count; ++i)
+            L(QString::number(k++) + QStringLiteral("=0x") + Hex(base + i, 4));
+    };
+    object(0x1400, rx);
+    object(0x1600, rx);
+    object(0x1800, tx);
+    object(0x1A00, tx);
+    object(0x6000, rx);
+    object(0x6050, tx);
+    b.Empty();
+
+    L(QStringLiteral("[ManufacturerObjects]"));
+    L(QStringLiteral("SupportedObjects=0"));
+    b.Empty();
+
+    // Fixed objects.
+    b.Variable("1000", "Device Type", "0x0007", "const", "0x0000000", 0);
+    b.Variable("1001", "Error Register", "0x0005", "ro", "0x00", 0);
+    b.Variable("1005", "COB-ID SYNC", "0x0007", "rw", "0x80000080", 0);
+    b.Variable("1006", "Communication Cycle Period", "0x0007", "rw", "0x00000000", 0);
+    b.Variable("1008", "Manufacturer Device Name", "0x0009", "const", "s1", 0);
+    b.Variable("1017", "Producer Heartbeat Time", "0x0006", "rw", "0x000003E8", 0);
+    b.Record("1018", 5, "Identity Object");
+    b.Variable("1018sub0", "number of entries", "0x0005", "ro", "0x4", 0);
+    b.Variable("1018sub1", "Vendor Id", "0x0007", "ro", "", 0);
+    b.Variable("1018sub2", "Product Code", "0x0007", "ro", "", 0);
+    b.Variable("1018sub3", "Revision number", "0x0007", "ro", "", 0);
+    b.Variable("1018sub4", "Serial number", "0x0007", "ro", "", 0);
+    b.Record("1280", 4, "Client SDO Parameter 1");
+    b.Variable("1280sub0", "Number of Entries", "0x0005", "ro", "0x03", 0);
+    b.Variable("1280sub1", "COB-ID Client -> Server", "0x0007", "rw", "", 0);
+    b.Variable("1280sub2", "COB-ID Server -> Client", "0x0007", "rw", "", 0);
+    b.Variable("1280sub3", "Node ID of the SDO Server", "0x0005", "rw", "", 0, false);
+
+    auto two = [](int i) { return QString::number(i).rightJustified(2, QLatin1Char('0')); };
+    auto num = [](int n) { return QString::number(n); };
+
+    // Communication records.
+    auto communication = [&](const QString& base, const QString& param, const QString& cob) {
+        b.Record(base, 4, param);
+        b.Variable(base + "sub0", "Number of Entries", "0x0005", "ro", "0x03", 0);
+        b.Variable(base + "sub1", "COB-ID", "0x0007", "rw", cob, 0);
+        b.Variable(base + "sub2", "Transmission Type", "0x0005", "rw", "0xFE", 0);
+        b.Variable(base + "sub3", "Inhibit Time", "0x0006", "rw", "0x0", 0);
+    };
+    auto mapping = [&](const QString& base, const QString& param, int i, int dim, const QString& object_prefix) {
+        b.Record(base, dim + 1, param);
+        b.Variable(base + "sub0", "Number of Entries", "0x0005", "ro", "0x0" + num(dim), 0);
+        for (int s = 1; s <= dim; ++s)
+            b.Variable(base + "sub" + num(s), "Mapping Entry " + num(s), "0x0007", "ro",
+                       object_prefix + num(i) + "0" + num(s) + "08", 0);
+    };
+    for (int n = 1; n <= rx; ++n)
+        communication("14" + two(n - 1),
+                      n == 1 ? QStringLiteral("Receive PDO Communication Parameter") : "Receive PDO Communication Parameter " + num(n),
+                      "0x" + Hex(t.RPDO_Table[n - 1].Cob_ID, 8));
+    for (int n = 1; n <= rx; ++n)
+        mapping("16" + two(n - 1),
+                n == 1 ? QStringLiteral("Receive PDO Mapping Parameter") : "Receive PDO Mapping Parameter " + num(n),
+                n - 1, t.RPDO_Table[n - 1].Dimension, QStringLiteral("0x600"));
+    for (int n = 1; n <= tx; ++n)
+        communication("18" + two(n - 1), "Transmit PDO Communication Parameter " + num(n),
+                      "0x4" + Hex(t.TPDO_Table[n - 1].Cob_ID, 7));
+    for (int n = 1; n <= tx; ++n)
+        mapping("1A" + two(n - 1), "Transmit PDO Mapping Parameter " + num(n), n - 1,
+                t.TPDO_Table[n - 1].Dimension, QStringLiteral("0x605"));
+
+    // Data arrays.
+    for (int n = 1; n <= rx; ++n) {
+        const int dim = t.RPDO_Table[n - 1].Dimension;
+        const QString base = "600" + num(n - 1);
+        b.Record(base, dim + 1, "RPDO" + num(n), true);
+        b.Variable(base + "sub0", "Number of Entries", "0x0005", n <= 2 ? "ro" : "rw", "0x" + num(dim), 0);
+        for (int s = 1; s <= dim; ++s)
+            b.Variable(base + "sub" + num(s), QLatin1Char(Rpdo_Letters[n - 1]) + num(s), "0x0005", "rww", "0x0", 1);
+    }
+    for (int n = 1; n <= tx; ++n) {
+        const int dim = t.TPDO_Table[n - 1].Dimension;
+        const QString base = "605" + num(n - 1);
+        b.Record(base, dim + 1, "TPDO" + num(n), true);
+        b.Variable(base + "sub0", "Number of Entries", "0x0005", "rw", "0x" + num(dim), 0);
+        for (int s = 1; s <= dim; ++s)
+            b.Variable(base + "sub" + num(s), QLatin1Char(Tpdo_Letters[n - 1]) + num(s), "0x0005", "rwr", "0x0", 1);
+    }
+
+    // Server SDO variables.
+    for (const SDO_Index& index : t.SDO_List) {
+        for (const SDO_Sub_Type& sub : index.Sub_Indexs) {
+            L("[" + Hex(index.Index, 4) + "sub" + QString::number(sub.Sub, 16).toUpper() + "]");
+            L(QStringLiteral("ParameterName=Application Variable"));
+            L(QStringLiteral("ObjectType=0x7"));
+            if (sub.Quantity == 2) {
+                L(QStringLiteral("DataType=0x0005"));
+                L(QStringLiteral("LowLimit=0x00"));
+                L(QStringLiteral("HighLimit=0xFF"));
+                L(QStringLiteral("DefaultValue=0x00"));
+            } else if (sub.Quantity == 1) {
+                L(QStringLiteral("DataType=0x0006"));
+                L(QStringLiteral("LowLimit=0x0000"));
+                L(QStringLiteral("HighLimit=0xFFFF"));
+                L(QStringLiteral("DefaultValue=0x0000"));
+            } else {
+                L(QStringLiteral("DataType=0x0007"));
+                L(QStringLiteral("LowLimit=0x00000000"));
+                L(QStringLiteral("HighLimit=0xFFFFFFFF"));
+                L(QStringLiteral("DefaultValue=0x00000000"));
+            }
+            L(sub.Readonly ? QStringLiteral("AccessType=ro") : QStringLiteral("AccessType=rw"));
+            L(QStringLiteral("PDOMapping=0"));
+            b.Empty();
+        }
+    }
+    b.Empty();
+    return b.lines;
+}
+
+QByteArray EDS_Bytes(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += line.toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
+EDS_Result Create_EDS_File(const QString& path)
+{
+    EDS_Tables tables;
+    tables.SDO_List.clear();
+    EDS_Result r = Load_PDO_Tables(tables, CANopen_RPDO_File, CANopen_TPDO_File);
+    if (!r.ok)
+        return r;
+    r = Load_SDO_Tables(tables, SDO_Server_Read_File, SDO_Server_Write_File);
+    if (!r.ok)
+        return r;
+    QString reason;
+    if (!Save_File_Atomic(path, EDS_Bytes(EDS_Lines(tables)), &reason)) {
+        r.ok = false;
+        r.error = File_Create_Error(path, reason);
+    }
+    return r;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// The PROFIBUS GSD file of the Sulvo converter and the checks that the project's data fit the
+// device's PROFIBUS interface. Plain functions over the project files; the file question and
+// the message boxes live in description_commands.h.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the GSD file takes from the project.
+struct GSD_Data {
+    bool Profi_Module = false;     // one module per J1939 frame
+    bool Profi_Send_J1939 = false; // one send bit per transmit frame in both directions
+    int rx = 0;                    // receive rows
+    int tx = 0;                    // transmit rows
+    QList<int> GSD_Module_Sizes;   // data length of each receive frame
+    int in_len = 0;
+    int out_len = 0;
+    int send_bytes = 0;
+    int in_mods = 0;
+    int out_mods = 0;
+};
+
+struct GSD_Result {
+    bool ok = true;
+    QString error; // message to show when not ok
+};
+
+// Fills the data from the general parameters and the J1939 receive and transmit files (a
+// missing table file has no rows). Fails only for a table file that cannot be read.
+GSD_Result Load_GSD_Data(GSD_Data& data, const QString& pargen_path, const QString& receive_path, const QString& transmit_path);
+
+// The module checks: ok, or the message of the first failing check. A missing general
+// parameters file passes.
+GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path, const QString& transmit_path);
+
+// The file's lines (without line ends) for the data.
+QStringList GSD_Lines(const GSD_Data& data);
+// The lines, each ended by carriage return and line feed, in 8-bit text.
+QByteArray GSD_Bytes(const QStringList& lines);
+
+// The chosen name with ".gsd" appended unless its first ".gsd" (any case) ends it.
+QString GSD_File_Name(const QString& chosen);
+
+// Loads the open project's data and writes the GSD file at path whole (an existing file is
+// replaced). Nothing is written when a step fails.
+GSD_Result Write_GSD_File(const QString& path);

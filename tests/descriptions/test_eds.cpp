@@ -1,0 +1,329 @@
+// The CANopen EDS file of small Vendra projects: the fixed part, the PDO and SDO sections at
+// the places that carry the project's data, the limits of the PDO tables, the conversions that
+// stop the operation without writing, and the save command with its chosen file name.
+#include "descriptions/UEDS.h"
+#include "descriptions/description_commands.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+#include "shell/widgets/message_box.h"
+#include "tests/support/message_recorder.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+// Readable failures for text lists.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+class EDS : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset_Shared_State();
+        Build_English_Texts();
+        Device_Model = MODEL_VENDRA;
+        Record_Message_Boxes(boxes);
+        Use({});
+    }
+    void TearDown() override
+    {
+        Set_Message_Hook(nullptr);
+        Set_Save_File_Hook(nullptr);
+        Reset_Shared_State();
+    }
+    // Writes a fresh project folder with these files (keys: rpdo, tpdo, sdo_read, sdo_write).
+    void Use(const QMap<QString, QString>& files)
+    {
+        Project_Folder = dir.path() + "/P" + QString::number(++count);
+        Set_Files();
+        const QMap<QString, QString> names = {
+            {"rpdo", QFileInfo(CANopen_RPDO_File).fileName()},
+            {"tpdo", QFileInfo(CANopen_TPDO_File).fileName()},
+            {"sdo_read", QFileInfo(SDO_Server_Read_File).fileName()},
+            {"sdo_write", QFileInfo(SDO_Server_Write_File).fileName()},
+        };
+        QMap<QString, QString> out;
+        for (auto it = files.begin(); it != files.end(); ++it)
+            out[names.value(it.key())] = it.value();
+        Write_Project_Folder(Project_Folder, out);
+    }
+    // Writes the file and returns its lines (the text split at CR LF; the split leaves an
+    // empty last item for the final line end).
+    QStringList Write()
+    {
+        const QString path = Project_Folder + "/out.eds";
+        const EDS_Result r = Create_EDS_File(path);
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        bytes = Read_Test_File(path);
+        EXPECT_FALSE(bytes.replace("\r\n", "").contains('\n')) << "every line ends with CR LF";
+        QStringList lines = QString::fromLatin1(Read_Test_File(path)).split("\r\n");
+        EXPECT_EQ(lines.last(), QString());
+        lines.removeLast();
+        return lines;
+    }
+    QTemporaryDir dir;
+    int count = 0;
+    QByteArray bytes;
+    std::vector<std::pair<Box_Kind, QString>> boxes;
+};
+
+// The lines of a section from its name to the empty line (or the next section) after it.
+QStringList Section(const QStringList& lines, const QString& name)
+{
+    const int at = lines.indexOf("[" + name + "]");
+    QStringList out;
+    if (at < 0)
+        return out;
+    for (int i = at + 1; i < lines.size() && !lines[i].isEmpty() && !lines[i].startsWith('['); ++i)
+        out.append(lines[i]);
+    return out;
+}
+
+QStringList Names(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& l : lines)
+        if (l.startsWith('['))
+            out.append(l);
+    return out;
+}
+
+QString Pdo(const QString& root, const QStringList& rows)
+{
+    QString s = "<" + root + ">";
+    for (const QString& r : rows)
+        s += "<row " + r + "/>";
+    return s + "</" + root + "><!--SW_VERSION = 1.100-->";
+}
+
+TEST_F(EDS, ProjectWithoutTablesIsTheFixedDescription)
+{
+    const QStringList l = Write();
+    EXPECT_EQ(l.mid(0, 5), QStringList({"[FileInfo]", "FileName=s1.eds", "FileVersion=1", "FileRevision=0", "EDSVersion=4.0"}));
+    EXPECT_TRUE(l[5].startsWith("Description="));
+    EXPECT_EQ(l[6], "CreationTime=12:09PM");
+    EXPECT_EQ(l[7], "CreationDate=08-15-2005");
+    EXPECT_TRUE(l[8].startsWith("CreatedBy="));
+    EXPECT_EQ(l[10], "ModificationDate=12-09-2013");
+    EXPECT_EQ(l[12], "");
+    const QStringList dev = Section(l, "DeviceInfo");
+    ASSERT_EQ(dev.size(), 22);
+    EXPECT_EQ(dev[4], "RevisionNumber=0x0");
+    EXPECT_EQ(dev.mid(6, 8), QStringList({"BaudRate_10=1", "BaudRate_20=1", "BaudRate_50=1", "BaudRate_125=1", "BaudRate_250=1",
+                                          "BaudRate_500=1", "BaudRate_800=0", "BaudRate_1000=1"}));
+    EXPECT_EQ(dev.mid(20), QStringList({"NrOfRXPDO=0", "NrOfTXPDO=0"}));
+    EXPECT_EQ(Section(l, "Comments"), QStringList({"Lines=0"}));
+    EXPECT_EQ(Section(l, "DummyUsage").size(), 7);
+    EXPECT_EQ(Section(l, "DummyUsage").last(), "Dummy0007=0");
+    EXPECT_EQ(Section(l, "MandatoryObjects"), QStringList({"SupportedObjects=3", "1=0x1000", "2=0x1001", "3=0x1018"}));
+    EXPECT_EQ(Section(l, "OptionalObjects"),
+              QStringList({"SupportedObjects=5", "1=0x1005", "2=0x1006", "3=0x1008", "4=0x1017", "5=0x1280"}));
+    EXPECT_EQ(Section(l, "ManufacturerObjects"), QStringList({"SupportedObjects=0"}));
+    EXPECT_EQ(Section(l, "1000"), QStringList({"ParameterName=Device Type", "ObjectType=0x07", "DataType=0x0007",
+                                               "AccessType=const", "DefaultValue=0x0000000", "PDOMapping=0"}));
+    EXPECT_EQ(Section(l, "1008").at(4), "DefaultValue=s1");
+    EXPECT_EQ(Section(l, "1018"), QStringList({"SubNumber=5", "ParameterName=Identity Object", "ObjectType=0x09"}));
+    EXPECT_EQ(Section(l, "1018sub2"), QStringList({"ParameterName=Product Code", "ObjectType=0x07", "DataType=0x0007",
+                                                   "AccessType=ro", "PDOMapping=0"}));
+    EXPECT_EQ(Names(l).mid(7), QStringList({"[1000]", "[1001]", "[1005]", "[1006]", "[1008]", "[1017]", "[1018]", "[1018sub0]",
+                                            "[1018sub1]", "[1018sub2]", "[1018sub3]", "[1018sub4]", "[1280]", "[1280sub0]",
+                                            "[1280sub1]", "[1280sub2]", "[1280sub3]"}));
+    // The file ends with [1280sub3]'s PDOMapping line and one empty line.
+    EXPECT_EQ(l.mid(l.size() - 7), QStringList({"[1280sub3]", "ParameterName=Node ID of the SDO Server", "ObjectType=0x07",
+                                                "DataType=0x0005", "AccessType=rw", "PDOMapping=0", ""}));
+}
+
+TEST_F(EDS, OneReceiveAndOneTransmitPdo)
+{
+    Use({{"rpdo", Pdo("Define_RPDO", {"COB-ID=\"0x201\" Dimension=\"8\""})},
+         {"tpdo", Pdo("Define_TPDO", {"COB-ID=\"0x181\" Dimension=\"2\""})}});
+    const QStringList l = Write();
+    EXPECT_EQ(Section(l, "DeviceInfo").mid(20), QStringList({"NrOfRXPDO=1", "NrOfTXPDO=1"}));
+    EXPECT_EQ(Section(l, "OptionalObjects").mid(0, 1), QStringList({"SupportedObjects=11"}));
+    EXPECT_EQ(Section(l, "OptionalObjects").mid(6),
+              QStringList({"6=0x1400", "7=0x1600", "8=0x1800", "9=0x1A00", "10=0x6000", "11=0x6050"}));
+    EXPECT_EQ(Section(l, "1400"), QStringList({"SubNumber=4", "ParameterName=Receive PDO Communication Parameter", "ObjectType=0x09"}));
+    EXPECT_EQ(Section(l, "1400sub1"), QStringList({"ParameterName=COB-ID", "ObjectType=0x07", "DataType=0x0007",
+                                                   "AccessType=rw", "DefaultValue=0x00000201", "PDOMapping=0"}));
+    EXPECT_EQ(Section(l, "1400sub2").at(4), "DefaultValue=0xFE");
+    EXPECT_EQ(Section(l, "1400sub3").at(2), "DataType=0x0006");
+    EXPECT_EQ(Section(l, "1800").at(1), "ParameterName=Transmit PDO Communication Parameter 1");
+    EXPECT_EQ(Section(l, "1800sub1").at(4), "DefaultValue=0x40000181");
+    EXPECT_EQ(Section(l, "1600").at(0), "SubNumber=9");
+    EXPECT_EQ(Section(l, "1600").at(1), "ParameterName=Receive PDO Mapping Parameter");
+    EXPECT_EQ(Section(l, "1600sub0").at(4), "DefaultValue=0x08");
+    EXPECT_EQ(Section(l, "1600sub1"), QStringList({"ParameterName=Mapping Entry 1", "ObjectType=0x07", "DataType=0x0007",
+                                                   "AccessType=ro", "DefaultValue=0x60000108", "PDOMapping=0"}));
+    EXPECT_EQ(Section(l, "1600sub8").at(4), "DefaultValue=0x60000808");
+    EXPECT_TRUE(Section(l, "1600sub9").isEmpty());
+    EXPECT_EQ(Section(l, "1A00").mid(0, 2), QStringList({"SubNumber=3", "ParameterName=Transmit PDO Mapping Parameter 1"}));
+    EXPECT_EQ(Section(l, "1A00sub0").at(4), "DefaultValue=0x02");
+    EXPECT_EQ(Section(l, "1A00sub1").at(4), "DefaultValue=0x60500108");
+    EXPECT_EQ(Section(l, "1A00sub2").at(4), "DefaultValue=0x60500208");
+    EXPECT_EQ(Section(l, "6000"), QStringList({"SubNumber=9", "ParameterName=RPDO1", "ObjectType=0x08"}));
+    EXPECT_EQ(Section(l, "6000sub0"), QStringList({"ParameterName=Number of Entries", "ObjectType=0x07", "DataType=0x0005",
+                                                   "AccessType=ro", "DefaultValue=0x8", "PDOMapping=0"}));
+    EXPECT_EQ(Section(l, "6000sub1"), QStringList({"ParameterName=b1", "ObjectType=0x07", "DataType=0x0005",
+                                                   "AccessType=rww", "DefaultValue=0x0", "PDOMapping=1"}));
+    EXPECT_EQ(Section(l, "6000sub8").at(0), "ParameterName=b8");
+    EXPECT_EQ(Section(l, "6050sub0").at(3), "AccessType=rw");
+    EXPECT_EQ(Section(l, "6050sub0").at(4), "DefaultValue=0x2");
+    EXPECT_EQ(Section(l, "6050sub2"), QStringList({"ParameterName=l2", "ObjectType=0x07", "DataType=0x0005",
+                                                   "AccessType=rwr", "DefaultValue=0x0", "PDOMapping=1"}));
+    // [1280sub3] runs straight into the first project section; the order of the project objects.
+    EXPECT_EQ(l[l.indexOf("[1280sub3]") + 6], "[1400]");
+    const QStringList names = Names(l);
+    auto pos = [&names](const char* n) { return names.indexOf(QString("[") + n + "]"); };
+    EXPECT_LT(pos("1400sub3"), pos("1600"));
+    EXPECT_LT(pos("1600sub8"), pos("1800"));
+    EXPECT_LT(pos("1800sub3"), pos("1A00"));
+    EXPECT_LT(pos("1A00sub2"), pos("6000"));
+    EXPECT_LT(pos("6000sub8"), pos("6050"));
+    EXPECT_EQ(names.last(), "[6050sub2]");
+    EXPECT_EQ(l.mid(l.size() - 2), QStringList({"", ""})); // the section's empty line and the final one
+}
+
+TEST_F(EDS, PdoRowsReadWithTheirDefaultsAndLimits)
+{
+    QStringList rx = {"COB-ID=\"$181\" Dimension=\"12\"", "COB-ID=\"abc\" Dimension=\"0\"", "Dimension=\"x\""};
+    for (int i = 3; i < 11; ++i)
+        rx << QString("COB-ID=\"%1\" Dimension=\"1\"").arg(0x300 + i);
+    Use({{"rpdo", Pdo("Define_RPDO", rx)}});
+    const QStringList l = Write();
+    EXPECT_EQ(Section(l, "DeviceInfo").mid(20), QStringList({"NrOfRXPDO=10", "NrOfTXPDO=0"}));
+    EXPECT_EQ(Section(l, "OptionalObjects").at(0), "SupportedObjects=35");
+    EXPECT_EQ(Section(l, "OptionalObjects").last(), "35=0x6009");
+    EXPECT_EQ(Section(l, "1400sub1").at(4), "DefaultValue=0x00000181");
+    EXPECT_EQ(Section(l, "1600").at(0), "SubNumber=9"); // 12 bytes are written as 8
+    EXPECT_EQ(Section(l, "1401sub1").at(4), "DefaultValue=0x00000201"); // not a number
+    EXPECT_EQ(Section(l, "1601").mid(0, 2), QStringList({"SubNumber=1", "ParameterName=Receive PDO Mapping Parameter 2"}));
+    EXPECT_EQ(Section(l, "1601sub0").at(4), "DefaultValue=0x00");
+    EXPECT_TRUE(Section(l, "1601sub1").isEmpty());
+    EXPECT_EQ(Section(l, "1602").at(0), "SubNumber=9"); // Dimension not a number: 8
+    EXPECT_EQ(Section(l, "1402sub1").at(4), "DefaultValue=0x00000201"); // missing COB-ID
+    EXPECT_EQ(Section(l, "1602sub3").at(4), "DefaultValue=0x60020308");
+    EXPECT_EQ(Section(l, "1409").at(1), "ParameterName=Receive PDO Communication Parameter 10");
+    EXPECT_EQ(Section(l, "1609sub1").at(4), "DefaultValue=0x60090108");
+    EXPECT_EQ(Section(l, "6002sub0").at(3), "AccessType=rw");
+    EXPECT_EQ(Section(l, "6001sub0").at(3), "AccessType=ro");
+    EXPECT_EQ(Section(l, "6002sub3").at(0), "ParameterName=d3");
+    EXPECT_EQ(Section(l, "6009sub1").at(0), "ParameterName=i1");
+    EXPECT_EQ(Section(l, "6008sub1").at(0), "ParameterName=k1");
+    EXPECT_TRUE(Section(l, "140A").isEmpty()); // the eleventh row is not stored
+}
+
+TEST_F(EDS, SdoVariablesGroupedByIndex)
+{
+    const QString read = Pdo("DefineSDOServerRecJ1939", {
+        "NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"2\" B1=\"1\"",
+        "NrPdo=\"1\" Index=\"0x3000\" SubIndex=\"10\" Dimension=\"1\"",
+    });
+    const QString write = Pdo("DefineSDOServerTraJ1939", {
+        "NrPdo=\"1\" Index=\"8192\" SubIndex=\"$2\" Dimension=\"0\" Send_SDO=\"0\"",
+    });
+    Use({{"sdo_read", read}, {"sdo_write", write}});
+    const QStringList l = Write();
+    const QStringList names = Names(l);
+    EXPECT_EQ(names.mid(names.indexOf("[1280sub3]") + 1), QStringList({"[2000sub1]", "[2000sub2]", "[3000subA]"}));
+    EXPECT_EQ(Section(l, "2000sub1"), QStringList({"ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0005",
+                                                   "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00", "AccessType=ro",
+                                                   "PDOMapping=0"}));
+    EXPECT_EQ(Section(l, "2000sub2"), QStringList({"ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0007",
+                                                   "LowLimit=0x00000000", "HighLimit=0xFFFFFFFF", "DefaultValue=0x00000000",
+                                                   "AccessType=rw", "PDOMapping=0"}));
+    EXPECT_EQ(Section(l, "3000subA").mid(2, 4), QStringList({"DataType=0x0006", "LowLimit=0x0000", "HighLimit=0xFFFF", "DefaultValue=0x0000"}));
+    EXPECT_EQ(Section(l, "OptionalObjects").at(0), "SupportedObjects=5"); // SDO indexes are not listed
+    EXPECT_EQ(l.mid(l.size() - 3), QStringList({"PDOMapping=0", "", ""}));
+
+    EDS_Tables t;
+    ASSERT_TRUE(Load_SDO_Tables(t, SDO_Server_Read_File, SDO_Server_Write_File).ok);
+    EXPECT_EQ(Find_SDO_Index(t.SDO_List, 0x2000), 0);
+    EXPECT_EQ(Find_SDO_Index(t.SDO_List, 0x3000), 1);
+    EXPECT_EQ(Find_SDO_Index(t.SDO_List, 0x4000), -1);
+    ASSERT_EQ(t.SDO_List[0].Sub_Indexs.size(), 2);
+    EXPECT_TRUE(t.SDO_List[0].Sub_Indexs[0].Readonly);
+    EXPECT_FALSE(t.SDO_List[0].Sub_Indexs[1].Readonly);
+    EXPECT_TRUE(t.SDO_List[0].Sub_Indexs[1].Mnemonic.isEmpty());
+}
+
+TEST_F(EDS, ConversionFailureWritesNoFile)
+{
+    struct Case {
+        const char* row;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"x\" Dimension=\"0\"", "Could not convert variant of type (String) into type (Integer)"},
+        {"NrPdo=\"1\" SubIndex=\"1\" Dimension=\"0\"", "Could not convert variant of type (Null) into type (Integer)"},
+        {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"\"", "Could not convert variant of type (String) into type (Integer)"},
+    };
+    for (const Case& c : cases) {
+        Use({{"rpdo", Pdo("Define_RPDO", {"COB-ID=\"0x201\" Dimension=\"8\""})},
+             {"sdo_read", Pdo("DefineSDOServerRecJ1939", {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"0\""})},
+             {"sdo_write", Pdo("DefineSDOServerTraJ1939", {c.row})}});
+        const QString path = Project_Folder + "/out.eds";
+        const EDS_Result r = Create_EDS_File(path);
+        EXPECT_FALSE(r.ok) << c.row;
+        EXPECT_EQ(r.error.toStdString(), std::string(c.message)) << c.row;
+        EXPECT_FALSE(QFileInfo::exists(path)) << c.row;
+    }
+    // Through the command: the message in an error box, an existing file left as it was.
+    const QString path = Project_Folder + "/old.eds";
+    ASSERT_TRUE(Write_Test_File(path, "old"));
+    Set_Save_File_Hook([&](const Save_File_Request&) { return path; });
+    Create_EDS(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+    EXPECT_EQ(boxes[0].second, "Could not convert variant of type (String) into type (Integer)");
+    EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+}
+
+TEST_F(EDS, SaveCommandUsesTheChosenNameAndReplacesWithoutAsking)
+{
+    Use({{"tpdo", Pdo("Define_TPDO", {"COB-ID=\"0x181\" Dimension=\"2\""})}});
+    std::vector<Save_File_Request> asked;
+    QString answer;
+    Set_Save_File_Hook([&](const Save_File_Request& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    Create_EDS(nullptr); // Cancel
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].folder, Project_Folder);
+    EXPECT_EQ(asked[0].filter, "Electronic Data Sheet (*.eds)");
+    EXPECT_TRUE(QDir(Project_Folder).entryList({"*.eds"}).isEmpty());
+
+    answer = Project_Folder + "/device"; // the writer adds no extension
+    ASSERT_TRUE(Write_Test_File(answer, "old"));
+    Create_EDS(nullptr);
+    EXPECT_TRUE(boxes.empty()); // no overwrite question
+    EXPECT_TRUE(Read_Test_File(answer).startsWith("[FileInfo]\r\nFileName=s1.eds\r\n"));
+    EXPECT_TRUE(Read_Test_File(answer).contains("NrOfTXPDO=1\r\n"));
+
+    answer = Project_Folder + "/no such folder/x.eds";
+    Create_EDS(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+    EXPECT_TRUE(boxes[0].second.startsWith("Cannot create file \"" + QDir::toNativeSeparators(answer) + "\". "))
+        << boxes[0].second.toStdString();
+}
+
+TEST_F(EDS, UnreadablePdoFileStopsWithTheParserMessage)
+{
+    Use({{"rpdo", "<Define_RPDO><row COB-ID=\"1\""}});
+    const QString path = Project_Folder + "/out.eds";
+    const EDS_Result r = Create_EDS_File(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+} // namespace
