@@ -1,6 +1,5 @@
 #include "update/UBoot.h"
 
-#include "editors/core/text_number.h"
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ip_address.h"
@@ -12,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -298,45 +296,19 @@ bool TFBoot::Send_Ping()
 {
     if (pinging)
         return false;
-    ping_res = 0;
-    const QString address = Address_Text();
-    // Numeric IPv4 only: the four parts as the address check reads them.
-    QString p1, p2, p3, p4;
-    if (!Valid_IP_Address(address, p1, p2, p3, p4))
-        return false;
-    const quint32 target = (quint32(Str_To_Int_Def(p1, 0)) << 24) | (quint32(Str_To_Int_Def(p2, 0)) << 16)
-                           | (quint32(Str_To_Int_Def(p3, 0)) << 8) | quint32(Str_To_Int_Def(p4, 0));
-
-    // The loop handles window messages: nothing may start the update again or close the
-    // dialog meanwhile.
+    // The ping handles window messages while it waits: nothing may start the update again or
+    // close the dialog meanwhile.
     pinging = true;
     const QList<QWidget*> locked{Btn_Update, Btn_Cancel};
     for (QWidget* w : locked)
         w->setEnabled(false);
-
-    Icmp_Echo echo;
-    echo.Set_Target(target);
-    const QByteArray data = address.toUtf8();
-    bool failed = false;
-    QElapsedTimer start;
-    start.start();
-    int count = 0;
-    quint16 sequence = 0;
-    do {
-        const Echo_Result r = echo.Echo(data, sequence++, Echo_Timeout_Ms, [] { QApplication::processEvents(); });
-        if (r.status == Echo_Status::Error) {
-            failed = true;
-            break;
-        }
-        ping_res = (r.status == Echo_Status::Reply && r.data_bytes > 0) ? 1 : 2;
-        if (ping_res == 1)
-            ++count;
-    } while (count <= 1 && start.elapsed() < Ping_Total_Ms);
-
+    ping_res = 0;
+    const Ping_Outcome outcome = Ping_Device(Address_Text(), Echo_Timeout_Ms, Ping_Total_Ms, [] { QApplication::processEvents(); });
+    ping_res = outcome.last;
     for (QWidget* w : locked)
         w->setEnabled(true);
     pinging = false;
-    return !failed && ping_res == 1;
+    return outcome.Found();
 }
 
 bool TFBoot::Compile_XML_Parameter(QString& error)

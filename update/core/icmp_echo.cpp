@@ -1,5 +1,8 @@
 #include "update/core/icmp_echo.h"
 
+#include "editors/core/text_number.h"
+#include "shell/core/ip_address.h"
+
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
@@ -139,4 +142,36 @@ Echo_Result Icmp_Echo::Echo(const QByteArray& data, quint16 sequence, int timeou
     }
     result.status = Echo_Status::Timeout;
     return result;
+}
+
+Ping_Outcome Ping_Device(const QString& address, int echo_timeout_ms, int limit_ms, const std::function<void()>& idle)
+{
+    Ping_Outcome out;
+    QString p1, p2, p3, p4;
+    if (!Valid_IP_Address(address, p1, p2, p3, p4)) {
+        out.error = true;
+        out.error_text = QStringLiteral("not an IPv4 address");
+        return out;
+    }
+    const quint32 target = (quint32(Str_To_Int_Def(p1, 0)) << 24) | (quint32(Str_To_Int_Def(p2, 0)) << 16)
+                           | (quint32(Str_To_Int_Def(p3, 0)) << 8) | quint32(Str_To_Int_Def(p4, 0));
+    Icmp_Echo echo;
+    echo.Set_Target(target);
+    const QByteArray data = address.toUtf8();
+    QElapsedTimer start;
+    start.start();
+    int count = 0;
+    quint16 sequence = 0;
+    do {
+        const Echo_Result r = echo.Echo(data, sequence++, echo_timeout_ms, idle);
+        if (r.status == Echo_Status::Error) {
+            out.error = true;
+            out.error_text = r.error;
+            break;
+        }
+        out.last = (r.status == Echo_Status::Reply && r.data_bytes > 0) ? 1 : 2;
+        if (out.last == 1)
+            ++count;
+    } while (count < 2 && start.elapsed() < limit_ms);
+    return out;
 }

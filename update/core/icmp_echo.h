@@ -48,3 +48,16 @@ private:
 
 // One's-complement checksum of ICMP.
 quint16 Icmp_Checksum(const QByteArray& bytes);
+
+// The update dialogs' ping of a device: echo requests one after the other, each carrying the
+// address text as its data and waiting up to echo_timeout_ms for its reply, until two replies
+// with data have come or limit_ms or more have passed since the start.
+struct Ping_Outcome {
+    int last = 0;       // 0 no echo answered yet, 1 the last reply carried data, 2 it carried none
+    bool error = false; // the address is no numeric IPv4 address, or an echo could not be sent
+    QString error_text;
+    bool Found() const { return !error && last == 1; }
+};
+// address: the four parts joined by "." as the IP check reads them. idle is called about every
+// 10 ms while a reply is awaited.
+Ping_Outcome Ping_Device(const QString& address, int echo_timeout_ms, int limit_ms, const std::function<void()>& idle = {});
