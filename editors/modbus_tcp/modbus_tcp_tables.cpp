@@ -32,7 +32,7 @@ Grid_Column Check_Col(const QString& attr, int header, int width = 0)
 
 Grid_Column Swap_Col(int header)
 {
-    Grid_Column c = Check_Col(QStringLiteral("Swap"), header, 45);
+    Grid_Column c = Check_Col(QStringLiteral("Swap"), header, 40);
     c.load_default = QStringLiteral("N");
     return c;
 }
@@ -84,16 +84,16 @@ const QStringList Bits = Number_Items(0, 8);
 QList<Grid_Column> Read_Columns(int position_count)
 {
     return {
-        Text_Col("IP_Address", 324, 105),
-        Text_Col("Port", 325, 45),
+        Text_Col("IP_Address", 324, 100),
+        Text_Col("Port", 325, 40),
         Text_Col("SlaveID", 279, 55),
-        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 110),
-        Text_Col("Address", 281, 60),
-        Text_Col("NPoint", 282, 55),
-        Text_Col("PollTime", 283, 65),
-        Text_Col("MaxError", 284, 65),
-        List_Col("Position", 285, Number_Items(0, position_count), 60),
-        List_Col("StartBit", 286, Bits, 60),
+        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 105),
+        Text_Col("Address", 281, 55),
+        Text_Col("NPoint", 282, 50),
+        Text_Col("PollTime", 283, 60),
+        Text_Col("MaxError", 284, 60),
+        List_Col("Position", 285, Number_Items(0, position_count), 55),
+        List_Col("StartBit", 286, Bits, 55),
         Swap_Col(712),
         Text_Col("Mnemonic", 287),
     };
@@ -140,17 +140,17 @@ Grid_Editor_Config Modbus_Write_Request_Config()
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest");
     cfg.table.columns = {
-        Text_Col("IP_Address", 324, 105),
-        Text_Col("Port", 325, 45),
+        Text_Col("IP_Address", 324, 100),
+        Text_Col("Port", 325, 40),
         Text_Col("SlaveID", 252, 55),
-        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 110),
-        Text_Col("Address", 254, 60),
-        Text_Col("NPoint", 255, 55),
-        Text_Col("PollTime", 256, 65),
-        Check_Col("OnChange", 257, 70),
-        Text_Col("MaxError", 258, 65),
-        List_Col("Position", 259, Number_Items(0, NUM_DATA_BYTES_Daskel), 60),
-        List_Col("StartBit", 260, Bits, 60),
+        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 105),
+        Text_Col("Address", 254, 55),
+        Text_Col("NPoint", 255, 50),
+        Text_Col("PollTime", 256, 60),
+        Check_Col("OnChange", 257, 65),
+        Text_Col("MaxError", 258, 60),
+        List_Col("Position", 259, Number_Items(0, NUM_DATA_BYTES_Daskel), 55),
+        List_Col("StartBit", 260, Bits, 55),
         Swap_Col(711),
         Text_Col("Mnemonic", 261),
     };
