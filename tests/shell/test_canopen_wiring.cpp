@@ -1,0 +1,47 @@
+// The CANopen editors in the app: created and registered under their dialog ids, and re-captioned
+// by the main window's language change.
+
+#include "main_window_fixture.h"
+
+#include "editors/canopen/client_sdo_editors.h"
+#include "editors/canopen/pdo_editors.h"
+#include "editors/canopen/server_sdo_editors.h"
+#include "shell/app/app_dialogs.h"
+
+namespace {
+
+class CANopen_Wiring : public Main_Window_Test {};
+
+TEST_F(CANopen_Wiring, DialogsRegisteredAndRecaptioned)
+{
+    Device_Model = MODEL_VENDRA;
+    auto w = Start();
+    Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
+    EXPECT_NE(dynamic_cast<TFDefine_TPDO*>(Dialog(Dialog_Id::FDefine_TPDO)), nullptr);
+    EXPECT_NE(dynamic_cast<TFDefine_RPDO*>(Dialog(Dialog_Id::FDefine_RPDO)), nullptr);
+    EXPECT_NE(dynamic_cast<TFDefine_Server_SDO_Read*>(Dialog(Dialog_Id::FDefine_Server_SDO_Read)), nullptr);
+    EXPECT_NE(dynamic_cast<TFDefine_Server_SDO_Write*>(Dialog(Dialog_Id::FDefine_Server_SDO_Write)), nullptr);
+    EXPECT_NE(dynamic_cast<TFDefine_Client_SDO*>(Dialog(Dialog_Id::FDefine_Client_SDO)), nullptr);
+    EXPECT_NE(dynamic_cast<TFDefine_NodeGuard*>(Dialog(Dialog_Id::FDefine_NodeGuard)), nullptr);
+
+    const std::pair<Dialog_Id, int> captions[] = {
+        {Dialog_Id::FDefine_TPDO, 500},           {Dialog_Id::FDefine_RPDO, 433},
+        {Dialog_Id::FDefine_Server_SDO_Read, 451}, {Dialog_Id::FDefine_Server_SDO_Write, 475},
+        {Dialog_Id::FDefine_Client_SDO, 379},      {Dialog_Id::FDefine_NodeGuard, 403},
+    };
+    for (const auto& [id, text] : captions) {
+        EXPECT_EQ(Dialog(id)->windowTitle(), LT(text));
+        Lang_Texts[text] = QStringLiteral("Caption %1").arg(text);
+    }
+    Lang_Texts[458] = QStringLiteral("Index (new)");
+    Lang_Texts[571] = QStringLiteral("CAN (new)");
+    Change_Language();
+    for (const auto& [id, text] : captions)
+        EXPECT_EQ(Dialog(id)->windowTitle().toStdString(), QStringLiteral("Caption %1").arg(text).toStdString());
+    auto* read = static_cast<TFDefine_Server_SDO_Read*>(Dialog(Dialog_Id::FDefine_Server_SDO_Read));
+    EXPECT_EQ(read->L_SDO_Ind_Desc2->text().toStdString(), "Index (new)");
+    auto* tpdo = static_cast<TFDefine_TPDO*>(Dialog(Dialog_Id::FDefine_TPDO));
+    EXPECT_EQ(tpdo->sga->Header(PDO_ONCAN).toStdString(), "CAN (new)");
+}
+
+} // namespace
