@@ -30,6 +30,38 @@ Grid_Column Check_Col(const QString& attr, int header, int width = 0)
     return c;
 }
 
+// The texts of an editor (Lang_Texts indexes); ins_row -1 when it has no Insert Row button.
+struct Editor_Texts {
+    int caption, desc, number_header, ok, cancel, del_row, ins_row, delete_prompt, row_prefix;
+};
+
+// The frame table of the given file with the common size of the frame editors.
+Grid_Editor_Config Frame_Editor(QString (*file)(), int rows, int key_column, const Editor_Texts& t, int width = 774)
+{
+    Grid_Editor_Config cfg;
+    cfg.file_path = file;
+    cfg.table.rows = rows;
+    cfg.table.key_column = key_column;
+    cfg.width = width;
+    cfg.height = 337;
+    cfg.caption_text = t.caption;
+    cfg.desc_text = t.desc;
+    cfg.number_header_text = t.number_header;
+    cfg.ok_text = t.ok;
+    cfg.cancel_text = t.cancel;
+    cfg.del_row_text = t.del_row;
+    cfg.ins_row_text = t.ins_row;
+    cfg.delete_prompt_text = t.delete_prompt;
+    cfg.table.row_prefix_text = t.row_prefix;
+    return cfg;
+}
+
+QString Receive_File() { return J1939_Receive_File; }
+QString Transmit_File() { return J1939_Transmit_File; }
+
+// The texts of the Pelmo and Daskel transmit editors.
+constexpr Editor_Texts Transmit_Texts{93, 94, 95, 103, 104, 105, -1, 106, 107};
+
 const QStringList Data_Pages = {QStringLiteral("0"), QStringLiteral("1")};
 
 bool Luntar_Names(int model)
@@ -56,28 +88,26 @@ enum Rx { RX_DP = 1, RX_PGN, RX_SA, RX_TP, RX_SB, RX_NB, RX_CANCEL, RX_ONREQ, RX
 
 Grid_Editor_Config Receive_Base(int model)
 {
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return J1939_Receive_File; };
-    cfg.table.rows = 250;
-    cfg.table.key_column = RX_PGN;
+    Grid_Editor_Config cfg = Frame_Editor(Receive_File, 250, RX_PGN, {72, 73, 74, 83, 84, 85, -1, 86, 87});
     cfg.table.columns = Receive_Columns(model, 75);
     cfg.table.columns.append(Text_Col("Mnemonic", 82));
-    cfg.width = 774;
-    cfg.height = 337;
-    cfg.caption_text = 72;
-    cfg.desc_text = 73;
-    cfg.number_header_text = 74;
-    cfg.ok_text = 83;
-    cfg.cancel_text = 84;
-    cfg.del_row_text = 85;
-    cfg.delete_prompt_text = 86;
-    cfg.table.row_prefix_text = 87;
     return cfg;
 }
 
 std::optional<Rule_Failure> Pass()
 {
     return std::nullopt;
+}
+
+// Priority, data page, PGN and source address of the Pelmo and Daskel transmit editors.
+QList<Grid_Rule> Transmit_Address_Rules(int pri, int dp, int pgn, int sa)
+{
+    return {
+        Range_Rule(pri, 0, 7, 108),
+        Empty_Rule(dp, 109, false),
+        Range_Rule(pgn, 0, 65535, 110),
+        Range_Rule(sa, 0, 239, 111),
+    };
 }
 
 } // namespace
@@ -136,10 +166,8 @@ Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
 
 Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
 {
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return J1939_Receive_File; };
-    cfg.table.rows = model == MODEL_SULVO ? 30 : 250;
-    cfg.table.key_column = RX_PGN;
+    Grid_Editor_Config cfg = Frame_Editor(Receive_File, model == MODEL_SULVO ? 30 : 250, RX_PGN,
+                                          {522, 523, 528, 524, 525, 526, 527, 547, 539}, 876);
     cfg.table.root = Luntar_Names(model) ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
     cfg.table.columns = Receive_Columns(model, 529);
     Grid_Column on_req = Check_Col("OnRequest", 536, 80);
@@ -149,17 +177,6 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
     cfg.table.columns.append(on_req);
     cfg.table.columns.append(time);
     cfg.table.columns.append(Text_Col("Mnemonic", 538));
-    cfg.width = 876;
-    cfg.height = 337;
-    cfg.caption_text = 522;
-    cfg.desc_text = 523;
-    cfg.number_header_text = 528;
-    cfg.ok_text = 524;
-    cfg.cancel_text = 525;
-    cfg.del_row_text = 526;
-    cfg.ins_row_text = 527;
-    cfg.delete_prompt_text = 547;
-    cfg.table.row_prefix_text = 539;
     const bool heskar = model == MODEL_HESKAR;
     const bool sulvo = model == MODEL_SULVO;
     cfg.table.rules = {
@@ -195,10 +212,7 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
 Grid_Editor_Config Transmit_J1939_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, TYPE, TIMER, MNEM };
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return J1939_Transmit_File; };
-    cfg.table.rows = 250;
-    cfg.table.key_column = PGN;
+    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, 250, PGN, Transmit_Texts);
     cfg.table.root = QStringLiteral("TransmitJ1939");
     const bool daskel = model == MODEL_DASKEL;
     QStringList types = {QStringLiteral("On Data Change"), QStringLiteral("On Timer")};
@@ -213,30 +227,16 @@ Grid_Editor_Config Transmit_J1939_Config(int model)
         Text_Col("SendTimer", 101, 90),
         Text_Col("Mnemonic", 102),
     };
-    cfg.width = 774;
-    cfg.height = 337;
-    cfg.caption_text = 93;
-    cfg.desc_text = 94;
-    cfg.number_header_text = 95;
-    cfg.ok_text = 103;
-    cfg.cancel_text = 104;
-    cfg.del_row_text = 105;
-    cfg.delete_prompt_text = 106;
-    cfg.table.row_prefix_text = 107;
-    cfg.table.rules = {
-        Range_Rule(PRI, 0, 7, 108),
-        Empty_Rule(DP, 109, false),
-        Range_Rule(PGN, 0, 65535, 110),
-        Range_Rule(SA, 0, 239, 111),
+    cfg.table.rules = Transmit_Address_Rules(PRI, DP, PGN, SA);
+    cfg.table.rules << Grid_Rule(
         [daskel](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             const QString t = r.Upper_Trimmed(TYPE);
             const bool ok = t == QLatin1String("ON DATA CHANGE") || t == QLatin1String("ON TIMER") || (daskel && t == QLatin1String("ON REQUEST"));
             if (!ok)
                 return Text_Failure(daskel ? 318 : 112);
             return std::nullopt;
-        },
-        Rule_When([](const Grid_Row_View& r) { return r.Upper_Trimmed(TYPE) == QLatin1String("ON TIMER"); }, Range_Rule(TIMER, 1, 65535, 113)),
-    };
+        });
+    cfg.table.rules << Rule_When([](const Grid_Row_View& r) { return r.Upper_Trimmed(TYPE) == QLatin1String("ON TIMER"); }, Range_Rule(TIMER, 1, 65535, 113));
     return cfg;
 }
 
@@ -267,12 +267,9 @@ int Check_Default_Values(const QString& def_val, int num_byte)
 Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, NUMB, REQ, CHG, ONT, TIMER, DEFV, MNEM };
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return J1939_Transmit_File; };
-    cfg.table.rows = 250;
-    cfg.table.key_column = PGN;
-    cfg.table.root = QStringLiteral("TransmitJ1939");
     const bool kalvo = model == MODEL_KALVO;
+    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, 250, PGN, Transmit_Texts, kalvo ? 954 : 774);
+    cfg.table.root = QStringLiteral("TransmitJ1939");
     Grid_Column defv = Text_Col("DefaultValues", 819, 140);
     defv.hidden = !kalvo;
     cfg.table.columns = {
@@ -288,25 +285,10 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
         defv,
         Text_Col("Mnemonic", 102),
     };
-    cfg.width = kalvo ? 954 : 774;
-    cfg.height = 337;
-    cfg.caption_text = 93;
-    cfg.desc_text = 94;
-    cfg.number_header_text = 95;
-    cfg.ok_text = 103;
-    cfg.cancel_text = 104;
-    cfg.del_row_text = 105;
-    cfg.delete_prompt_text = 106;
-    cfg.table.row_prefix_text = 107;
-    cfg.table.rules = {
-        Range_Rule(PRI, 0, 7, 108),
-        Empty_Rule(DP, 109, false),
-        Range_Rule(PGN, 0, 65535, 110),
-        Range_Rule(SA, 0, 239, 111),
-        Range_Rule(NUMB, 1, 1785, 328),
-        // "y" counts as ticked here.
-        Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(ONT)) == QLatin1String("Y"); }, Range_Rule(TIMER, 1, 65535, 113)),
-    };
+    cfg.table.rules = Transmit_Address_Rules(PRI, DP, PGN, SA);
+    cfg.table.rules << Range_Rule(NUMB, 1, 1785, 328);
+    // "y" counts as ticked here.
+    cfg.table.rules << Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(ONT)) == QLatin1String("Y"); }, Range_Rule(TIMER, 1, 65535, 113));
     if (kalvo) {
         cfg.table.rules.append([](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             const QString values = r.Trimmed(DEFV);
@@ -326,10 +308,8 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
 Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, NUMB, ONREQ, CHG, ONT, TIME, MNEM };
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return J1939_Transmit_File; };
-    cfg.table.rows = model == MODEL_SULVO ? 30 : 250;
-    cfg.table.key_column = PRI;
+    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, model == MODEL_SULVO ? 30 : 250, PRI,
+                                          {548, 549, 554, 550, 551, 552, 553, 570, 564}, 784);
     const bool luntar = model == MODEL_LUNTAR;
     const bool counts = luntar || model == MODEL_COBRIN; // models whose frames carry their byte count
     cfg.table.root = luntar ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
@@ -361,17 +341,6 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
         time,
         Text_Col("Mnemonic", 563),
     };
-    cfg.width = 784;
-    cfg.height = 337;
-    cfg.caption_text = 548;
-    cfg.desc_text = 549;
-    cfg.number_header_text = 554;
-    cfg.ok_text = 550;
-    cfg.cancel_text = 551;
-    cfg.del_row_text = 552;
-    cfg.ins_row_text = 553;
-    cfg.delete_prompt_text = 570;
-    cfg.table.row_prefix_text = 564;
     cfg.table.rules = {
         Range_Rule(PRI, 0, 7, 565),
         Empty_Rule(DP, 566, true),
@@ -400,10 +369,7 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
 {
     (void)model;
     enum { PRI = 1, DP, PGN, SA, MNEM };
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return J1939_Transmit_File; };
-    cfg.table.rows = 250;
-    cfg.table.key_column = PGN;
+    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, 250, PGN, {667, 668, 673, 669, 670, 671, 672, 684, 679});
     cfg.table.root = QStringLiteral("COBID");
     cfg.table.columns = {
         Text_Col("Priority", 674, 80),
@@ -412,17 +378,6 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
         Text_Col("ID_DEV", 677, 120),
         Text_Col("Mnemonic", 678),
     };
-    cfg.width = 774;
-    cfg.height = 337;
-    cfg.caption_text = 667;
-    cfg.desc_text = 668;
-    cfg.number_header_text = 673;
-    cfg.ok_text = 669;
-    cfg.cancel_text = 670;
-    cfg.del_row_text = 671;
-    cfg.ins_row_text = 672;
-    cfg.delete_prompt_text = 684;
-    cfg.table.row_prefix_text = 679;
     cfg.table.rules = {
         Range_Rule(PRI, 0, 7, 680),
         Empty_Rule(DP, 681, true),
