@@ -6,6 +6,7 @@
 #include "shell/widgets/message_box.h"
 #include "update/core/ethernet_update_xml.h"
 #include "update/core/icmp_echo.h"
+#include "update/update_pages.h"
 #include "update/update_start.h"
 
 #include "editors/core/text_number.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,23 +21,6 @@
 namespace {
 constexpr int Echo_Timeout_Ms = 400;
 constexpr int Ping_Total_Ms = 10000;
-
-QCheckBox* Make_Check(QWidget* parent, const char* name, int top, int left)
-{
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(left, top, 290, 17);
-    box->setChecked(true);
-    return box;
-}
-
-QPushButton* Make_Button(QWidget* parent, const char* name, int left, int top, int width)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(left, top, width, 25);
-    return b;
-}
 
 QLineEdit* Make_Edit(QWidget* parent, const char* name, int left)
 {
@@ -69,25 +52,24 @@ TFBootTCP::TFBootTCP(QWidget* parent)
 
     L_Ping = Make_Label(this, QStringLiteral("L_Ping"), 16, 136);
     L_Ping->setFont(Plexar_Font(8, true));
-    Btn_Ping = Make_Button(this, "Btn_Ping", 35, 155, 100);
+    Btn_Ping = new QPushButton(this);
+    Btn_Ping->setObjectName(QStringLiteral("Btn_Ping"));
+    Btn_Ping->setGeometry(35, 155, 100, 25);
     LPing = Make_Label(this, QStringLiteral("LPing"), 151, 163);
     LPing->setFont(Plexar_Font(8, true));
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
 
-    L_Options = Make_Label(this, QStringLiteral("L_Options"), 16, 75);
-    L_Options->setFont(Plexar_Font(8, true));
-    CB_Firmware = Make_Check(this, "CB_Firmware", 96, 36);
-    CB_Read_Firm = Make_Check(this, "CB_Read_Firm", 119, 56);
-    CB_Conf = Make_Check(this, "CB_Conf", 142, 36);
-    CB_Read_Conf = Make_Check(this, "CB_Read_Conf", 165, 56);
+    const Update_Options_Page options = Make_Update_Options(this);
+    L_Options = options.L_Options;
+    CB_Firmware = options.CB_Firmware;
+    CB_Read_Firm = options.CB_Read_Firm;
+    CB_Conf = options.CB_Conf;
+    CB_Read_Conf = options.CB_Read_Conf;
 
-    auto* panel_line = new QFrame(this);
-    panel_line->setFrameShape(QFrame::HLine);
-    panel_line->setFrameShadow(QFrame::Sunken);
-    panel_line->setGeometry(0, 194, 350, 2);
-    Btn_Cancel = Make_Button(this, "Btn_Cancel", 176, 200, 80);
-    Btn_Next = Make_Button(this, "Btn_Next", 262, 200, 80);
-    Btn_Update = Make_Button(this, "Btn_Update", 16, 200, 200);
+    const Update_Buttons buttons = Make_Update_Buttons(this);
+    Btn_Cancel = buttons.Btn_Cancel;
+    Btn_Next = buttons.Btn_Next;
+    Btn_Update = buttons.Btn_Update;
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::Cancel_Requested);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
@@ -310,10 +292,7 @@ QStringList TFBootTCP::Update_Arguments() const
     }
     QStringList args;
     args << Address_Text() << QStringLiteral("2007");
-    args << (CB_Firmware->isChecked() ? QStringLiteral("FW") : QStringLiteral("NO"));
-    args << (CB_Read_Firm->isChecked() ? QStringLiteral("FR") : QStringLiteral("NO"));
-    args << (CB_Conf->isChecked() ? QStringLiteral("PW") : QStringLiteral("NO"));
-    args << (CB_Read_Conf->isChecked() ? QStringLiteral("PR") : QStringLiteral("NO"));
+    args << Update_Option_Arguments(CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf);
     args << Master_Folder + firmware << Project_Folder + bank;
     return args;
 }
