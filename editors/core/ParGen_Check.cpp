@@ -31,6 +31,14 @@ public:
         for (int i = 0; i < 4; ++i)
             Range_Text(prefix + QString::number(i + 1), 0, 255, first_text + i);
     }
+    // The address, mask and (when gateway) gateway octets, texts first_text, + 4 and + 8.
+    void Network(const QString& ip, const QString& mask, bool gateway, const QString& gat, int first_text)
+    {
+        Octets(ip, first_text);
+        Octets(mask, first_text + 4);
+        if (gateway)
+            Octets(gat, first_text + 8);
+    }
     void Fail_If(bool condition, const QString& message)
     {
         if (!failed() && condition)
@@ -74,10 +82,7 @@ void Check_Brelix(Checker& c)
     c.Range_Text("E_TO_J1939", 0, 100000, 58);
     c.Range_Text("E_J1939_ModReg_TO", 0, 65535, 59);
     c.Range_Text("E_J1939_DevID", 0, 239, 370);
-    c.Octets("E_IP", 213);
-    c.Octets("E_SM", 217);
-    if (c.Ticked("CB_ModTCPs_EN_GAT"))
-        c.Octets("E_GAT", 221);
+    c.Network("E_IP", "E_SM", c.Ticked("CB_ModTCPs_EN_GAT"), "E_GAT", 213);
     c.Range_Text("E_PORT", 0, 65535, 225);
 }
 
@@ -86,10 +91,7 @@ void Check_Daskel(Checker& c)
     c.Range_Text("E_TO_J1939", 0, 100000, 58);
     if (c.Ticked("CB_J1939_StopSendFrame"))
         c.Range_Text("E_J1939_SSF_NumFails", 2, 200, 826);
-    c.Octets("E_MTCPM_IP", 234);
-    c.Octets("E_MTCPM_SM", 238);
-    if (c.Ticked("CB_MTCPM_EN_GAT"))
-        c.Octets("E_MTCPM_GAT", 242);
+    c.Network("E_MTCPM_IP", "E_MTCPM_SM", c.Ticked("CB_MTCPM_EN_GAT"), "E_MTCPM_GAT", 234);
     c.Range_Text("E_MTCPM_PORT", 0, 65535, 246);
     c.Range_Text("E_TO_Modbus_TCP_Master", 0, 100000, 247);
     c.Range_Text("E_CD_Modbus_TCP_Master", 0, 10000, 248);
@@ -100,10 +102,7 @@ void Check_Ethernet(Checker& c, bool port)
 {
     c.Range_Text("E_TO_J1939", 0, 100000, 58);
     c.Range_Text("E_J1939_DevID", 0, 239, 370);
-    c.Octets("E_ETH_IP", 357);
-    c.Octets("E_ETH_SM", 361);
-    if (c.Ticked("CB_ETH_EN_GAT"))
-        c.Octets("E_ETH_GAT", 365);
+    c.Network("E_ETH_IP", "E_ETH_SM", c.Ticked("CB_ETH_EN_GAT"), "E_ETH_GAT", 357);
     if (port)
         c.Range_Text("E_ETH_PORT", 0, 65535, 369);
 }
@@ -149,10 +148,7 @@ void Check_Heskar(Checker& c)
         c.Range_Text("E_J1939_FilterFECA", 0, 1000, 763);
     if (v == 1)
         c.Range_Text("E_J1939_DevID", 0, 239, 764);
-    c.Octets("E_ETH_IP", 765);
-    c.Octets("E_ETH_SM", 769);
-    if (v == 1 && c.Ticked("CB_ETH_EN_GAT"))
-        c.Octets("E_ETH_GAT", 773);
+    c.Network("E_ETH_IP", "E_ETH_SM", v == 1 && c.Ticked("CB_ETH_EN_GAT"), "E_ETH_GAT", 765);
     c.Range_Text("E_ETH_PORT", 0, 65535, 777);
     c.Fail_If(c.Num("E_ETH_PORT") == 10000, LT(778));
 }

@@ -38,11 +38,23 @@ struct Builder {
             text(name + QString::number(i + 1), control + QString::number(i + 1), defs[i]);
         return *this;
     }
+    // Address, mask, gateway flag and gateway: elements <name>IP1..4, <name>SM1..4,
+    // <name>EN_GAT, <name>GAT1..4 shown by <control>IP1..4, <control>SM1..4, gat_flag,
+    // <control>GAT1..4.
+    Builder& network(const QString& name, const QString& control, const QString& gat_flag);
 };
 
 const QStringList Ip_Defaults = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("10")};
 const QStringList Mask_Defaults = {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("0")};
 const QStringList Gateway_Defaults = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("1")};
+
+Builder& Builder::network(const QString& name, const QString& control, const QString& gat_flag)
+{
+    return octets(name + QLatin1String("IP"), control + QLatin1String("IP"), Ip_Defaults)
+        .octets(name + QLatin1String("SM"), control + QLatin1String("SM"), Mask_Defaults)
+        .flag(name + QLatin1String("EN_GAT"), gat_flag)
+        .octets(name + QLatin1String("GAT"), control + QLatin1String("GAT"), Gateway_Defaults);
+}
 
 QList<ParGen_Element> Build(int model)
 {
@@ -86,10 +98,7 @@ QList<ParGen_Element> Build(int model)
             .flag("J1939_Send_DM1", "CB_J1939_Send_DM1")
             .flag("J1939_Stop_Send_Frames", "CB_J1939_StopSendFrame")
             .text("J1939_SSF_Num_Fails", "E_J1939_SSF_NumFails", "1")
-            .octets("MODBUS_TCP_MASTER_IP", "E_MTCPM_IP", Ip_Defaults)
-            .octets("MODBUS_TCP_MASTER_SM", "E_MTCPM_SM", Mask_Defaults)
-            .flag("MODBUS_TCP_MASTER_EN_GAT", "CB_MTCPM_EN_GAT")
-            .octets("MODBUS_TCP_MASTER_GAT", "E_MTCPM_GAT", Gateway_Defaults)
+            .network("MODBUS_TCP_MASTER_", "E_MTCPM_", "CB_MTCPM_EN_GAT")
             .text("MODBUS_TCP_MASTER_Port", "E_MTCPM_PORT", "502")
             .text("MODBUS_TCP_MASTER_TimeOut", "E_TO_Modbus_TCP_Master", "1000")
             .text("MODBUS_TCP_MASTER_CyclicDelay", "E_CD_Modbus_TCP_Master", "100");
@@ -104,17 +113,10 @@ QList<ParGen_Element> Build(int model)
             .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
             .text("J1939_Device_ID", "E_J1939_DevID", "1");
         if (model == MODEL_MIRKEL) {
-            b.octets("ETHERNET_IP", "E_ETH_IP", Ip_Defaults)
-                .octets("ETHERNET_SM", "E_ETH_SM", Mask_Defaults)
-                .flag("ETHERNET_EN_GAT", "CB_ETH_EN_GAT")
-                .octets("ETHERNET_GAT", "E_ETH_GAT", Gateway_Defaults)
+            b.network("ETHERNET_", "E_ETH_", "CB_ETH_EN_GAT")
                 .text("ETHERNET_Port", "E_ETH_PORT", "502");
         } else if (model == MODEL_COBRIN) {
-            b.index("CAN_Baudrate", "CAN_Baud", 9)
-                .octets("ETHERNET_IP", "E_ETH_IP", Ip_Defaults)
-                .octets("ETHERNET_SM", "E_ETH_SM", Mask_Defaults)
-                .flag("ETHERNET_EN_GAT", "CB_ETH_EN_GAT")
-                .octets("ETHERNET_GAT", "E_ETH_GAT", Gateway_Defaults);
+            b.index("CAN_Baudrate", "CAN_Baud", 9).network("ETHERNET_", "E_ETH_", "CB_ETH_EN_GAT");
         } else if (model == MODEL_VENDRA) {
             b.text("CANopen_ID", "E_ID_CANopen", "5")
                 .index("CANopen_Baud", "CB_Baud_CANopen", 8)
