@@ -301,17 +301,7 @@ void TFrame_List_Editor::Create_Entry()
     const int k = Selected_Frame();
     if (k < 0)
         return;
-    const QString error = Check_Panel(k, -1);
-    if (!error.isEmpty()) {
-        Error_Box(this, error);
-        return;
-    }
-    if (Choice_Missing()) {
-        Error_Box(this, No_Choice_Text());
-        return;
-    }
-    Store_Panel(k, -1);
-    Aggiorna_Lista_Entries();
+    Check_And_Store(k, -1);
 }
 
 void TFrame_List_Editor::Modify_Entry()
@@ -320,6 +310,11 @@ void TFrame_List_Editor::Modify_Entry()
     const int i = Selected_Entry();
     if (k < 0 || i < 0)
         return;
+    Check_And_Store(k, i);
+}
+
+void TFrame_List_Editor::Check_And_Store(int k, int i)
+{
     const QString error = Check_Panel(k, i);
     if (!error.isEmpty()) {
         Error_Box(this, error);

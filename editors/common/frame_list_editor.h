@@ -126,6 +126,9 @@ protected:
 private:
     void Create_Entry();
     void Modify_Entry();
+    // Checks the panel for entry i of frame k (-1: a new entry), stores it and shows the list,
+    // or reports the first fault.
+    void Check_And_Store(int k, int i);
 
     QStringListModel* Byte_Model = nullptr;
     class Tab_Delegate* Frame_Delegate = nullptr;
