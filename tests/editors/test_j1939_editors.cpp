@@ -5,6 +5,7 @@
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,7 @@ protected:
         Project_Folder = dir.path();
         Set_Files();
         SW_Code_Text = QStringLiteral("SWLuntar");
-        Set_Message_Hook([this](Box_Kind kind, const QString& text, const QString&) {
-            boxes.push_back({kind, text});
-            return answer;
-        });
+        Record_Message_Boxes(boxes, &answer);
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 
 #include <QCheckBox>
@@ -124,10 +125,7 @@ protected:
         Reset_Shared_State();
         Build_English_Texts();
         ASSERT_TRUE(dir.isValid());
-        Set_Message_Hook([this](Box_Kind kind, const QString& text, const QString&) {
-            boxes.append({kind, text});
-            return answer;
-        });
+        Record_Message_Boxes(boxes, &answer);
     }
     void TearDown() override
     {

@@ -8,6 +8,7 @@
 #include "shell/version_check.h"
 #include "shell/widgets/dialog_registry.h"
 #include "shell/widgets/message_box.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 
 #include <QDialog>
@@ -51,10 +52,7 @@ protected:
         Build_English_Texts();
         // A closed loopback port: a version query fails at once and never leaves the machine.
         Web_Host = QStringLiteral("127.0.0.1:9");
-        Set_Message_Hook([this](Box_Kind kind, const QString& text, const QString&) {
-            boxes.emplace_back(kind, text);
-            return true;
-        });
+        Record_Message_Boxes(boxes);
         Set_Show_Dialog_Hook([this](Dialog_Id id, int arg) {
             shown.push_back({id, arg});
             return show_result;

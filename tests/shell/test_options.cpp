@@ -9,6 +9,7 @@
 #include "shell/widgets/dialog_registry.h"
 #include "shell/widgets/message_box.h"
 #include "support/loopback_http.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 
 #include <QCheckBox>
@@ -56,10 +57,7 @@ protected:
         Language_Folder = tmp.path() + QStringLiteral("/LANGUAGE");
         QDir().mkpath(Language_Folder);
         Language_Name = QStringLiteral("English");
-        Set_Message_Hook([this](Box_Kind kind, const QString& text, const QString&) {
-            boxes.append({kind, text});
-            return answer;
-        });
+        Record_Message_Boxes(boxes, &answer);
         Set_Open_Link_Hook([this](const QUrl& url) { opened.append(url.toString()); });
     }
     void TearDown() override

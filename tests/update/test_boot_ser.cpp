@@ -32,13 +32,6 @@ struct Boot_Ser : ::testing::Test {
         d.Port_Folders.sys_tty = env.dir.filePath("sys");
     }
     void Add_Port(const Test_Pty& p, const QString& name) { ASSERT_TRUE(QFile::link(p.slave_path, dev + '/' + name)); }
-    void Set_Boxes(TFBootSer& d, int mask)
-    {
-        d.CB_Firmware->setChecked(mask & 1);
-        d.CB_Read_Firm->setChecked(mask & 2);
-        d.CB_Conf->setChecked(mask & 4);
-        d.CB_Read_Conf->setChecked(mask & 8);
-    }
 };
 } // namespace
 
@@ -132,7 +125,7 @@ TEST_F(Boot_Ser, LuntarArgumentsForEveryBoxCombination)
     d.show();
     QTest::mouseClick(d.Btn_Next, Qt::LeftButton);
     for (int mask = 0; mask < 16; ++mask) {
-        Set_Boxes(d, mask);
+        Set_Option_Boxes(d, mask);
         QTest::mouseClick(d.Btn_Update, Qt::LeftButton);
         bool ran = false;
         const QStringList args = Recorded_Arguments(env.exe, "Ser_Luntar_Update", &ran);
@@ -167,7 +160,7 @@ TEST_F(Boot_Ser, HeskarArguments)
     d.show();
     QTest::mouseClick(d.Btn_Next, Qt::LeftButton);
     for (int mask : {15, 0, 2 | 4}) {
-        Set_Boxes(d, mask);
+        Set_Option_Boxes(d, mask);
         QTest::mouseClick(d.Btn_Update, Qt::LeftButton);
         const QStringList expected{
             dev + "/ttyS4",         mask & 1 ? "FW" : "NO", mask & 2 ? "FR" : "NO", mask & 4 ? "PW" : "NO",

@@ -40,13 +40,6 @@ struct Boot_TCP : ::testing::Test {
         d.E_IP3->setText(c);
         d.E_IP4->setText(e);
     }
-    static void Set_Boxes(TFBootTCP& d, int mask)
-    {
-        d.CB_Firmware->setChecked(mask & 1);
-        d.CB_Read_Firm->setChecked(mask & 2);
-        d.CB_Conf->setChecked(mask & 4);
-        d.CB_Read_Conf->setChecked(mask & 8);
-    }
     // Page 2 as after a successful ping.
     static void To_Page_2(TFBootTCP& d)
     {
@@ -252,7 +245,7 @@ TEST_F(Boot_TCP, TcpUpdaterArguments)
         Set_Address(d, "192", "168", "2", "205");
         To_Page_2(d);
         for (int mask = 0; mask < 16; ++mask) {
-            Set_Boxes(d, mask);
+            Set_Option_Boxes(d, mask);
             QTest::mouseClick(d.Btn_Update, Qt::LeftButton);
             bool ran = false;
             const QStringList args = Recorded_Arguments(env.exe, c.program, &ran);
@@ -280,7 +273,7 @@ TEST_F(Boot_TCP, EthernetUpdaterGetsItsFileAndNoArguments)
         Set_Address(d, "10", "0", "0", "7");
         To_Page_2(d);
         EXPECT_EQ(Last_IP, QStringLiteral("10.0.0.7"));
-        Set_Boxes(d, 1 | 2); // firmware only, read back
+        Set_Option_Boxes(d, 1 | 2); // firmware only, read back
         QTest::mouseClick(d.Btn_Update, Qt::LeftButton);
         bool ran = false;
         EXPECT_TRUE(Recorded_Arguments(env.exe, "Ethernet_Update.exe", &ran).isEmpty());

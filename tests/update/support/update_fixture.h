@@ -32,6 +32,17 @@ struct Update_Test_Env {
     QList<Recorded_Box> boxes;
 };
 
+// Ticks the four option boxes of an update dialog from the bits of mask: 1 write the firmware,
+// 2 read it back, 4 write the configuration, 8 read it back.
+template <class Dialog>
+void Set_Option_Boxes(Dialog& d, int mask)
+{
+    d.CB_Firmware->setChecked(mask & 1);
+    d.CB_Read_Firm->setChecked(mask & 2);
+    d.CB_Conf->setChecked(mask & 4);
+    d.CB_Read_Conf->setChecked(mask & 8);
+}
+
 // A pseudo-terminal; the slave side stands in for a serial device.
 struct Test_Pty {
     Test_Pty();

@@ -1,0 +1,17 @@
+#pragma once
+// Recording the message boxes that a test's dialogs show, instead of showing them.
+
+#include "shell/widgets/message_box.h"
+
+// Installs a message hook that appends {kind, text} of every box to boxes (any list whose
+// elements are built from a Box_Kind and a QString) and answers it with *answer (OK/Yes when
+// answer is null). boxes and answer must outlive the hook: remove it in the tear-down with
+// Set_Message_Hook(nullptr).
+template <class Boxes>
+void Record_Message_Boxes(Boxes& boxes, const bool* answer = nullptr)
+{
+    Set_Message_Hook([&boxes, answer](Box_Kind kind, const QString& text, const QString&) {
+        boxes.push_back({kind, text});
+        return answer ? *answer : true;
+    });
+}
