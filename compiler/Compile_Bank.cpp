@@ -61,9 +61,15 @@ Compile_Output Compile_Project(int model, const QString& project_folder)
             out.files = {{QStringLiteral("bank.bin"), Compile_Bank_Sulvo(paths)}};
             break;
         case MODEL_PELMO:
+            out.files = Compile_Bank_Pelmo(project_folder);
+            break;
         case MODEL_DASKEL:
-        case MODEL_VENDRA:
+            out.files = Compile_Bank_Daskel(project_folder);
+            break;
         case MODEL_KALVO:
+            out.files = Compile_Bank_Kalvo(project_folder);
+            break;
+        case MODEL_VENDRA:
         case MODEL_GARVO:
         case MODEL_COBRIN:
         case MODEL_QUIBBO:

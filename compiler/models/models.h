@@ -24,3 +24,25 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths);
 
 // Heskar's compact bank.bin.
 QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths);
+
+// The Modbus master and Pelmo images: each takes the project folder and returns its bank
+// files in the order they are written.
+#include "compiler/Compile_Bank.h"
+
+#include <QList>
+
+// Daskel: the common project files plus its request and DM1 files.
+struct Daskel_Paths {
+    Project_Paths Project;
+    QString Modbus_Read_Req;
+    QString Modbus_Read_Req_DM1;
+    QString Modbus_Write_Req;
+    QString Define_Alarms_DM1;
+};
+Daskel_Paths Daskel_Paths_For(const QString& folder);
+// "bank1.bin" (32768 bytes) and "bank2.bin" (34816 bytes).
+QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder);
+// Kalvo: "bank1.bin" (4096 bytes) and "bank2.bin" (the used entries only).
+QList<Bank_File> Compile_Bank_Kalvo(const QString& project_folder);
+// Pelmo: "bank.bin" (the header and the packed tables).
+QList<Bank_File> Compile_Bank_Pelmo(const QString& project_folder);

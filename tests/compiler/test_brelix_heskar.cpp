@@ -181,7 +181,7 @@ TEST(HeskarCompact, StrictParametersStop)
 
 TEST(ModelDispatch, ModelsWithoutTheirImageYetSaySo)
 {
-    for (int model : {MODEL_PELMO, MODEL_DASKEL, MODEL_VENDRA, MODEL_KALVO, MODEL_GARVO, MODEL_COBRIN, MODEL_QUIBBO}) {
+    for (int model : {MODEL_VENDRA, MODEL_GARVO, MODEL_COBRIN, MODEL_QUIBBO}) {
         const Compiled c = Compile_Files(model, {});
         EXPECT_FALSE(c.out.ok) << model;
         EXPECT_TRUE(c.out.error.contains(Model_Name(model))) << c.out.error.toStdString();
