@@ -3,33 +3,16 @@
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"
 #include "shell/widgets/message_box.h"
+#include "update/update_pages.h"
 #include "update/update_start.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
 namespace {
-QCheckBox* Make_Check(QWidget* parent, const char* name, int top, int left)
-{
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(left, top, 290, 17);
-    box->setChecked(true);
-    return box;
-}
-
-QPushButton* Make_Button(QWidget* parent, const char* name, int left, int top, int width)
-{
-    auto* b = new QPushButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setGeometry(left, top, width, 25);
-    return b;
-}
-
 QComboBox* Make_List(QWidget* parent, const char* name, int top, int left, int width)
 {
     auto* list = new QComboBox(parent);
@@ -87,21 +70,17 @@ TFBootCAN::TFBootCAN(QWidget* parent)
     L_Baud->setFont(Plexar_Font(8, true));
     CB_CAN_Search = Make_List(this, "CB_CAN_Search", 158, 36, 145);
 
-    L_Options = Make_Label(this, QStringLiteral("L_Options"), 16, 75);
-    L_Options->setFont(Plexar_Font(8, true));
-    CB_Firmware = Make_Check(this, "CB_Firmware", 96, 36);
-    CB_Read_Firm = Make_Check(this, "CB_Read_Firm", 119, 56);
-    CB_Conf = Make_Check(this, "CB_Conf", 142, 36);
-    CB_Read_Conf = Make_Check(this, "CB_Read_Conf", 165, 56);
+    const Update_Options_Page options = Make_Update_Options(this);
+    L_Options = options.L_Options;
+    CB_Firmware = options.CB_Firmware;
+    CB_Read_Firm = options.CB_Read_Firm;
+    CB_Conf = options.CB_Conf;
+    CB_Read_Conf = options.CB_Read_Conf;
 
-    // Button panel along the bottom edge.
-    auto* panel_line = new QFrame(this);
-    panel_line->setFrameShape(QFrame::HLine);
-    panel_line->setFrameShadow(QFrame::Sunken);
-    panel_line->setGeometry(0, 194, 350, 2);
-    Btn_Cancel = Make_Button(this, "Btn_Cancel", 176, 200, 80);
-    Btn_Next = Make_Button(this, "Btn_Next", 262, 200, 80);
-    Btn_Update = Make_Button(this, "Btn_Update", 16, 200, 200);
+    const Update_Buttons buttons = Make_Update_Buttons(this);
+    Btn_Cancel = buttons.Btn_Cancel;
+    Btn_Next = buttons.Btn_Next;
+    Btn_Update = buttons.Btn_Update;
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootCAN::reject);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootCAN::Btn_NextClick);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootCAN::Btn_UpdateClick);
@@ -194,10 +173,7 @@ QStringList TFBootCAN::Update_Arguments() const
     args << CB_Com->currentText();
     // 0 asks the updater to find the bus bit rate itself; 1..11 are 5000 .. 1000000 bit/s.
     args << QString::number(qMax(0, CB_CAN_Search->currentIndex()));
-    args << (CB_Firmware->isChecked() ? QStringLiteral("FW") : QStringLiteral("NO"));
-    args << (CB_Read_Firm->isChecked() ? QStringLiteral("FR") : QStringLiteral("NO"));
-    args << (CB_Conf->isChecked() ? QStringLiteral("PW") : QStringLiteral("NO"));
-    args << (CB_Read_Conf->isChecked() ? QStringLiteral("PR") : QStringLiteral("NO"));
+    args << Update_Option_Arguments(CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf);
     args << Master_Folder + QLatin1Char('/') + QLatin1String(u->firmware);
     args << Project_Folder + QStringLiteral("/bin/") + QLatin1String(u->configuration);
     return args;

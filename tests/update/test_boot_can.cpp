@@ -33,13 +33,6 @@ struct Boot_CAN : ::testing::Test {
         d.Port_Folders.sys_tty = env.dir.filePath("sys");
     }
     void Add_Port(const Test_Pty& p, const QString& name) { ASSERT_TRUE(QFile::link(p.slave_path, dev + '/' + name)); }
-    static void Set_Boxes(TFBootCAN& d, int mask)
-    {
-        d.CB_Firmware->setChecked(mask & 1);
-        d.CB_Read_Firm->setChecked(mask & 2);
-        d.CB_Conf->setChecked(mask & 4);
-        d.CB_Read_Conf->setChecked(mask & 8);
-    }
 };
 } // namespace
 
@@ -171,7 +164,7 @@ TEST_F(Boot_CAN, ArgumentsForEveryModelBitRateAndBoxes)
         QTest::mouseClick(d.Btn_Next, Qt::LeftButton);
         ASSERT_TRUE(d.Btn_Update->isVisible());
         for (int mask = 0; mask < 16; ++mask) {
-            Set_Boxes(d, mask);
+            Set_Option_Boxes(d, mask);
             const int rate = (mask * 5 + c.model) % 12; // every bit rate item comes up
             d.CB_CAN_Search->setCurrentIndex(rate);
             QTest::mouseClick(d.Btn_Update, Qt::LeftButton);
