@@ -70,11 +70,17 @@ Compile_Output Compile_Project(int model, const QString& project_folder)
             out.files = Compile_Bank_Kalvo(project_folder);
             break;
         case MODEL_VENDRA:
+            out.files = {{QStringLiteral("bank.bin"), Compile_Bank_Vendra(project_folder)}};
+            break;
         case MODEL_GARVO:
+            out.files = {{QStringLiteral("bank.bin"), Compile_Bank_Garvo(project_folder)}};
+            break;
         case MODEL_COBRIN:
+            out.files = {{QStringLiteral("bank.bin"), Compile_Bank_Cobrin(project_folder)}};
+            break;
         case MODEL_QUIBBO:
-            out.error = QStringLiteral("This build cannot yet compile the bank files of the model %1").arg(Model_Name(model));
-            return out;
+            out.files = {{QStringLiteral("bank.bin"), Compile_Bank_Quibbo(project_folder)}};
+            break;
         default:
             out.error = QStringLiteral("Unknown device model %1").arg(model);
             return out;

@@ -46,3 +46,13 @@ QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder);
 QList<Bank_File> Compile_Bank_Kalvo(const QString& project_folder);
 // Pelmo: "bank.bin" (the header and the packed tables).
 QList<Bank_File> Compile_Bank_Pelmo(const QString& project_folder);
+
+// The CANopen and CAN images: each takes the project folder and returns its one bank.bin.
+// Vendra: the Par_CAN_Family header and the seven packed tables.
+QByteArray Compile_Bank_Vendra(const QString& project_folder);
+// Garvo: the CAN frame table, the Par_CAN_Family header at 0x4000, the J1939 entries.
+QByteArray Compile_Bank_Garvo(const QString& project_folder);
+// Quibbo: the Par_CAN_Family header alone (2048 bytes).
+QByteArray Compile_Bank_Quibbo(const QString& project_folder);
+// Cobrin: the CAN frame table, the J1939 tables and the Par_Cobrin header (34816 bytes).
+QByteArray Compile_Bank_Cobrin(const QString& project_folder);

@@ -179,14 +179,8 @@ TEST(HeskarCompact, StrictParametersStop)
     }
 }
 
-TEST(ModelDispatch, ModelsWithoutTheirImageYetSaySo)
+TEST(ModelDispatch, UnknownModelSaysSo)
 {
-    for (int model : {MODEL_VENDRA, MODEL_GARVO, MODEL_COBRIN, MODEL_QUIBBO}) {
-        const Compiled c = Compile_Files(model, {});
-        EXPECT_FALSE(c.out.ok) << model;
-        EXPECT_TRUE(c.out.error.contains(Model_Name(model))) << c.out.error.toStdString();
-        EXPECT_TRUE(c.out.files.isEmpty());
-    }
     const Compiled c = Compile_Files(42, {});
     EXPECT_FALSE(c.out.ok);
     EXPECT_EQ(c.out.error, QStringLiteral("Unknown device model 42"));

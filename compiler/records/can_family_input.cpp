@@ -1,0 +1,61 @@
+#include "compiler/records/can_family_input.h"
+
+#include "compiler/core/compile_error.h"
+#include "editors/core/project_xml.h"
+
+#include <QDomNode>
+#include <QFileInfo>
+
+CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder)
+{
+    const Project_Paths base = Project_Paths_For(model, folder);
+    auto path = [&](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    CAN_Family_Paths p;
+    p.ParGen = base.ParGen;
+    p.J1939_Receive = base.J1939_Receive;
+    p.J1939_Transmit = base.J1939_Transmit;
+    p.SDO_Server_Read = path("CANopen_Define_Server_SDO_Read.xml");
+    p.SDO_Server_Write = path("CANopen_Define_Server_SDO_Write.xml");
+    p.CANopen_TPDO = path("CANopen_TPDO.xml");
+    p.CANopen_RPDO = path("CANopen_RPDO.xml");
+    p.SDO_Client = path("CANopen_Define_Client_SDO.xml");
+    p.NodeGuard = path("CANopen_Define_NodeGuard.xml");
+    p.NodeGuard_J1939 = path("CANopen_Define_NG_J1939_Frames.xml");
+    p.CAN_Receive = path("CAN_Define_Receive.xml");
+    p.CAN_Transmit = path("CAN_Define_Transmit.xml");
+    return p;
+}
+
+Named_Table Named_Table::Load(const QString& path, const QString& root_name)
+{
+    Named_Table t;
+    t.name_ = QFileInfo(path).fileName();
+    t.root_name_ = root_name;
+    const Project_Xml x = Load_Project_Xml(path);
+    if (x.exists && !x.well_formed)
+        throw Compile_Error(QStringLiteral("%1: %2").arg(t.name_, x.error));
+    t.exists_ = x.exists;
+    if (!x.exists)
+        return t;
+    for (QDomNode n = x.doc.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        if (n.isElement() && n.nodeName() == root_name) {
+            t.has_root_ = true;
+            const QDomElement root = n.toElement();
+            for (QDomElement row = root.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
+                t.rows_.append(row);
+            break;
+        }
+    }
+    return t;
+}
+
+QString Named_Table::Missing_Root_Message() const
+{
+    return QStringLiteral("The file \"%1\" has no element \"%2\"").arg(name_, root_name_);
+}
+
+void Check_Room(const Byte_Image& image, int pos, int entry_size, const QString& file_name, int file_rows, int written)
+{
+    if (pos < 0 || entry_size > image.Size() - pos)
+        throw Compile_Error(Too_Many_Rows_Message(file_name, file_rows, written));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Project input of the CANopen and CAN models (Vendra, Garvo, Quibbo, Cobrin): the file paths
+// beyond the J1939 tables, the table files whose root is found by its element name, and the
+// room check of images that grow with their tables.
+
+#include "compiler/core/byte_image.h"
+#include "compiler/core/project_input.h"
+
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+// The capacity of the image buffer that holds bank.bin.
+constexpr int BANK_BUF_CAPACITY = 100001;
+
+// The project files that these models read (the names their editors write).
+struct CAN_Family_Paths {
+    QString ParGen;
+    QString J1939_Receive;
+    QString J1939_Transmit;
+    QString SDO_Server_Read;
+    QString SDO_Server_Write;
+    QString CANopen_TPDO;
+    QString CANopen_RPDO;
+    QString SDO_Client;
+    QString NodeGuard;
+    QString NodeGuard_J1939;
+    QString CAN_Receive;
+    QString CAN_Transmit;
+};
+CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder);
+
+// A table file whose root is the top-level element of a given name (not the first node).
+class Named_Table {
+public:
+    // Loads path; throws Compile_Error when the file exists but is not well-formed XML.
+    static Named_Table Load(const QString& path, const QString& root_name);
+
+    bool Exists() const { return exists_; }
+    bool Has_Root() const { return has_root_; } // the file holds a top-level element of that name
+    const QString& Name() const { return name_; }
+    const QString& Root_Name() const { return root_name_; }
+    int Row_Count() const { return static_cast<int>(rows_.size()); }
+    Table_Row Row(int i) const { return Table_Row(rows_.at(i), name_, i + 1); }
+
+    // The message for a file that exists but holds no root of that name.
+    QString Missing_Root_Message() const;
+
+private:
+    bool exists_ = false;
+    bool has_root_ = false;
+    QString name_;
+    QString root_name_;
+    QList<QDomElement> rows_;
+};
+
+// Stops the compile when an entry of entry_size bytes at pos would not fit in the image: the
+// table of file_name then holds no more than the written entries.
+void Check_Room(const Byte_Image& image, int pos, int entry_size, const QString& file_name, int file_rows, int written);
