@@ -3,6 +3,12 @@
 // Par_Cobrin header), checked at chosen offsets.
 
 #include "compiler/Compile_Bank.h"
+#include "compiler/core/record_layout.h"
+#include "compiler/records/can_family_j1939.h"
+#include "compiler/records/can_frame_rec.h"
+#include "compiler/records/canopen_tables.h"
+#include "compiler/records/par_can_family.h"
+#include "compiler/records/par_cobrin.h"
 #include "shell/core/UComon.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
@@ -456,4 +462,38 @@ TEST(CanImages, UpdateRoadWritesOnlyBankBin)
         EXPECT_EQ(Read_Test_File(dir.path() + "/bin/other.bin"), QByteArray("keep"));
     }
     Reset_Shared_State();
+}
+
+TEST(CanImages, RecordLayoutsAreSound)
+{
+    // Every field inside its record, none overlapping another.
+    EXPECT_TRUE(Layout_Is_Sound(Par_CAN_Family_Layout(), PAR_CAN_FAMILY_SIZE));
+    EXPECT_EQ(Par_CAN_Family_Layout().size(), 45u);
+    EXPECT_TRUE(Layout_Is_Sound(Par_Cobrin_Layout(), PAR_COBRIN_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(CAN_Frame_Rec_Layout(), CAN_FRAME_REC_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(Packed_Rx_Entry_Layout(), PACKED_RX_ENTRY_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(Packed_Tx_Entry_Layout(), PACKED_TX_ENTRY_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(Cobrin_Tx_Entry_Layout(), J1939_FRAME_REC_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(SDO_Read_Rec_Layout(), SDO_READ_REC_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(SDO_Write_Rec_Layout(), SDO_WRITE_REC_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(TPDO_Rec_Layout(), TPDO_REC_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(RPDO_Rec_Layout(), RPDO_REC_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(Node_Guard_Rec_Layout(), NODE_GUARD_REC_SIZE));
+}
+
+TEST(CanImages, TablesNeverPassTheImageBuffer)
+{
+    // Vendra's transmit table can hold (100001 - 2048) / 12 = 8162 entries after an empty
+    // receive table; one row more stops the compile instead of writing past the buffer.
+    QList<Attrs> rows;
+    for (int i = 0; i < 8163; ++i)
+        rows.append(Tx(QString::number(i & 0xFFFF), "8"));
+    Compiled c = Compile_Files(MODEL_VENDRA, {{"J1939_Transmit.xml", Table_Xml("ReceiveNMEA2000", rows)}});
+    EXPECT_FALSE(c.out.ok);
+    EXPECT_EQ(c.out.error.toStdString(), "The file \"J1939_Transmit.xml\" has 8163 rows; its table holds at most 8162");
+    rows.removeLast();
+    c = Compile_Files(MODEL_VENDRA, {{"J1939_Transmit.xml", Table_Xml("ReceiveNMEA2000", rows)}});
+    ASSERT_TRUE(c.out.ok) << c.out.error.toStdString();
+    EXPECT_EQ(c.File("bank.bin").size(), 2048 + 8162 * 12);
+    EXPECT_EQ(U32_At(c.File("bank.bin"), 48), 8162u);
 }
