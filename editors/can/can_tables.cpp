@@ -7,30 +7,18 @@ const QStringList CAN_Frame_Types = {QStringLiteral("2.0A (11bits)"), QStringLit
 
 namespace {
 
-Grid_Column Col(const QString& attr, int header, Cell_Kind kind = Cell_Kind::Text, int width = 0)
-{
-    Grid_Column c;
-    c.attribute = attr;
-    c.header_text = header;
-    c.kind = kind;
-    c.width = width;
-    if (kind == Cell_Kind::List)
-        c.items = CAN_Frame_Types;
-    return c;
-}
-
 // Columns shared by both tables: Cob-ID, Type, Dimension, Byte1 .. Byte8.
 enum { COB_ID = 1, TYPE, DIM, BYTE1 };
 
 QList<Grid_Column> Frame_Columns(int first_header)
 {
     QList<Grid_Column> cols = {
-        Col(QStringLiteral("Cob-ID"), first_header, Cell_Kind::Text, 76),
-        Col(QStringLiteral("Type"), first_header + 1, Cell_Kind::List, 100),
-        Col(QStringLiteral("Dimension"), first_header + 2, Cell_Kind::Text, 66),
+        Text_Col(QStringLiteral("Cob-ID"), first_header, 76),
+        List_Col(QStringLiteral("Type"), first_header + 1, CAN_Frame_Types, 100),
+        Text_Col(QStringLiteral("Dimension"), first_header + 2, 66),
     };
     for (int n = 1; n <= 8; ++n)
-        cols.append(Col(QStringLiteral("Byte%1").arg(n), first_header + 2 + n, Cell_Kind::Text, 44));
+        cols.append(Text_Col(QStringLiteral("Byte%1").arg(n), first_header + 2 + n, 44));
     return cols;
 }
 
@@ -94,8 +82,8 @@ Grid_Editor_Config Receive_CAN_Config()
     Grid_Editor_Config cfg = Base_Config(595, 615);
     cfg.file_path = [] { return CAN_Receive_File; };
     cfg.table.root = QStringLiteral("Receive_CAN");
-    cfg.table.columns.append(Col(QStringLiteral("TimeOut"), 613, Cell_Kind::Text, 70));
-    cfg.table.columns.append(Col(QStringLiteral("Mnemonic"), 614));
+    cfg.table.columns.append(Text_Col(QStringLiteral("TimeOut"), 613, 70));
+    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 614));
     cfg.table.rules.append(Range_Rule(12, 0, 100000000, 628));
     cfg.width = 800;
     cfg.delete_prompt_text = 629;
@@ -108,10 +96,10 @@ Grid_Editor_Config Transmit_CAN_Config()
     Grid_Editor_Config cfg = Base_Config(630, 652);
     cfg.file_path = [] { return CAN_Transmit_File; };
     cfg.table.root = QStringLiteral("Transmit_CAN");
-    cfg.table.columns.append(Col(QStringLiteral("DataChange"), 648, Cell_Kind::Check, 80));
-    cfg.table.columns.append(Col(QStringLiteral("Time"), 649, Cell_Kind::Check, 44));
-    cfg.table.columns.append(Col(QStringLiteral("Time_ms"), 650, Cell_Kind::Text, 66));
-    cfg.table.columns.append(Col(QStringLiteral("Mnemonic"), 651));
+    cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), 648, 80));
+    cfg.table.columns.append(Check_Col(QStringLiteral("Time"), 649, 44));
+    cfg.table.columns.append(Text_Col(QStringLiteral("Time_ms"), 650, 66));
+    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 651));
     cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(TIME); },
                                      Range_Rule(TIME_MS, 0, 100000000, 665)));
     cfg.width = 913;

@@ -8,31 +8,6 @@
 
 #include <QMetaObject>
 
-namespace {
-
-Grid_Column Text_Col(const QString& attr, int header, int width = 0)
-{
-    Grid_Column c;
-    c.attribute = attr;
-    c.header_text = header;
-    c.width = width;
-    return c;
-}
-
-Grid_Column Check_Col(const QString& attr, int header, int width)
-{
-    Grid_Column c = Text_Col(attr, header, width);
-    c.kind = Cell_Kind::Check;
-    return c;
-}
-
-std::optional<Rule_Failure> Pass()
-{
-    return std::nullopt;
-}
-
-} // namespace
-
 QString PDO_Unreadable_Frame_Table_Text(const QString& path, const QString& error)
 {
     return QStringLiteral("The J1939 frame table cannot be read:\n%1\n%2\n\n"

@@ -223,3 +223,32 @@ Grid_Rule Rule_When(std::function<bool(const Grid_Row_View&)> condition, Grid_Ru
         return rule(row, state);
     };
 }
+
+Grid_Column Text_Col(const QString& attr, int header, int width)
+{
+    Grid_Column c;
+    c.attribute = attr;
+    c.header_text = header;
+    c.width = width;
+    return c;
+}
+
+Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.kind = Cell_Kind::List;
+    c.items = items;
+    return c;
+}
+
+Grid_Column Check_Col(const QString& attr, int header, int width)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.kind = Cell_Kind::Check;
+    return c;
+}
+
+std::optional<Rule_Failure> Pass()
+{
+    return std::nullopt;
+}

@@ -121,6 +121,15 @@ Table_File_Read Read_Grid_File(const Grid_Table& table, const QString& path);
 void Delete_Grid_Row(Grid_Rows& rows, int num_row);
 void Insert_Grid_Row(Grid_Rows& rows, int num_row);
 
+// Column builders: a text column, a list column with fixed items, a check column
+// (width 0 shares the free width).
+Grid_Column Text_Col(const QString& attr, int header, int width = 0);
+Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0);
+Grid_Column Check_Col(const QString& attr, int header, int width = 0);
+
+// A rule result that lets the row pass.
+std::optional<Rule_Failure> Pass();
+
 // Rule builders. Each reads the cell with the integer reader (default def) and fails with
 // Lang_Texts entry text.
 Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, int text, int def = -1);

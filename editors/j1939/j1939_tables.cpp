@@ -6,30 +6,6 @@
 
 namespace {
 
-Grid_Column Text_Col(const QString& attr, int header, int width = 0)
-{
-    Grid_Column c;
-    c.attribute = attr;
-    c.header_text = header;
-    c.width = width;
-    return c;
-}
-
-Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0)
-{
-    Grid_Column c = Text_Col(attr, header, width);
-    c.kind = Cell_Kind::List;
-    c.items = items;
-    return c;
-}
-
-Grid_Column Check_Col(const QString& attr, int header, int width = 0)
-{
-    Grid_Column c = Text_Col(attr, header, width);
-    c.kind = Cell_Kind::Check;
-    return c;
-}
-
 // The texts of an editor (Lang_Texts indexes); ins_row -1 when it has no Insert Row button.
 struct Editor_Texts {
     int caption, desc, number_header, ok, cancel, del_row, ins_row, delete_prompt, row_prefix;
@@ -92,11 +68,6 @@ Grid_Editor_Config Receive_Base(int model)
     cfg.table.columns = Receive_Columns(model, 75);
     cfg.table.columns.append(Text_Col("Mnemonic", 82));
     return cfg;
-}
-
-std::optional<Rule_Failure> Pass()
-{
-    return std::nullopt;
 }
 
 // Priority, data page, PGN and source address of the Pelmo and Daskel transmit editors.

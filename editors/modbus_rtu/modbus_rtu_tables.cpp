@@ -6,30 +6,6 @@
 
 namespace {
 
-Grid_Column Text_Col(const QString& attr, int header, int width = 0)
-{
-    Grid_Column c;
-    c.attribute = attr;
-    c.header_text = header;
-    c.width = width;
-    return c;
-}
-
-Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0)
-{
-    Grid_Column c = Text_Col(attr, header, width);
-    c.kind = Cell_Kind::List;
-    c.items = items;
-    return c;
-}
-
-Grid_Column Check_Col(const QString& attr, int header, int width = 0)
-{
-    Grid_Column c = Text_Col(attr, header, width);
-    c.kind = Cell_Kind::Check;
-    return c;
-}
-
 Grid_Column Map_Col(int header)
 {
     Grid_Column c = Text_Col(QStringLiteral("Regs_Status_Map"), header, 180);

@@ -6,40 +6,11 @@
 
 namespace {
 
-Grid_Column Text_Col(const QString& attr, int header, int width = 0)
-{
-    Grid_Column c;
-    c.attribute = attr;
-    c.header_text = header;
-    c.width = width;
-    return c;
-}
-
-Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0)
-{
-    Grid_Column c = Text_Col(attr, header, width);
-    c.kind = Cell_Kind::List;
-    c.items = items;
-    return c;
-}
-
-Grid_Column Check_Col(const QString& attr, int header, int width = 0)
-{
-    Grid_Column c = Text_Col(attr, header, width);
-    c.kind = Cell_Kind::Check;
-    return c;
-}
-
 Grid_Column Swap_Col(int header)
 {
     Grid_Column c = Check_Col(QStringLiteral("Swap"), header, 40);
     c.load_default = QStringLiteral("N");
     return c;
-}
-
-std::optional<Rule_Failure> Pass()
-{
-    return std::nullopt;
 }
 
 Grid_Rule IP_Rule(int col, int text)
