@@ -6,6 +6,15 @@
 
 #include <cstdint>
 
+// The unsigned 32-bit word of an int, bit for bit (a negative value wraps), as the images store
+// their fields. The image writers bring it in with `using Image_Word::U;`.
+namespace Image_Word {
+inline uint32_t U(int v)
+{
+    return static_cast<uint32_t>(v);
+}
+} // namespace Image_Word
+
 // Tolerant: text that is not an integer (the empty text included) gives def.
 int Tolerant_Int(const QString& text, int def);
 

@@ -25,10 +25,7 @@ constexpr int COBRIN_J1939_POS = CAN_FRAME_TABLE_SIZE;                       // 
 constexpr int COBRIN_HEADER_POS = COBRIN_J1939_POS + 2 * COBRIN_J1939_FRAMES * J1939_FRAME_REC_SIZE; // 0x8000
 constexpr int COBRIN_BANK_SIZE = COBRIN_HEADER_POS + PARAM_HEADER_SIZE;      // 34816
 
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 
 CAN_Frame_Table Read_CAN_Frames(const CAN_Family_Paths& paths)
 {

@@ -31,10 +31,7 @@ struct Daskel_Tables {
     uint32_t rx_time_out_ms = 0; // J1939_TIMEOUT x 1000, for the receive entries
 };
 
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 
 void Read_ParGen_Daskel(Par_Daskel& par, Daskel_Tables& t, const Par_Gen_File& f)
 {

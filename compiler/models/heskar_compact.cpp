@@ -25,10 +25,7 @@ constexpr int Rx_Rows = 17;          // 2
 constexpr int Rx_Data_Size = 19;     // 2
 } // namespace Blk
 
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 } // namespace
 
 QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths)

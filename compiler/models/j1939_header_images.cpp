@@ -22,10 +22,7 @@ constexpr int SULVO_RX_TABLE = PARAM_HEADER_SIZE;                               
 constexpr int SULVO_TX_TABLE = SULVO_RX_TABLE + SULVO_FRAMES * J1939_FRAME_REC_SIZE; // 3008
 constexpr int SULVO_BANK_SIZE = SULVO_TX_TABLE + SULVO_FRAMES * J1939_FRAME_REC_SIZE; // 3968
 
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 
 // General-parameters element names of Mirkel (common scheme) and Heskar (variant scheme).
 struct Mirkel_Names {

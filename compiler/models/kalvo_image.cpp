@@ -21,10 +21,7 @@ constexpr int DEFAULT_VALUES_SIZE = 2048;
 constexpr int BANK1_SIZE = PARAM_HEADER_SIZE + DEFAULT_VALUES_SIZE; // 4096
 constexpr int BANK2_CAPACITY = 100000;
 
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 
 struct Request {
     Modbus_Req_Rec rec;

@@ -55,10 +55,7 @@ constexpr int SA = 85;                 // 2
 constexpr int Rx_Ids = 500;            // 4 x rows
 } // namespace Pg
 
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 } // namespace
 
 Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)

@@ -17,10 +17,7 @@ constexpr uint32_t DEVICE_ADDRESS = 0x68000;
 constexpr int RX_OFFSET_LIST = 250;   // receive rows the receive map can refer to
 constexpr int BANK_CAPACITY = 100001; // the image buffer
 
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 
 struct Pelmo_Tables {
     std::vector<Pelmo_Frame_Rec> rx, tx;

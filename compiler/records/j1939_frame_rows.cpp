@@ -18,10 +18,7 @@ J1939_Frame_Names J1939_Frame_Names_For(bool variant)
 }
 
 namespace {
-uint32_t U(int v)
-{
-    return static_cast<uint32_t>(v);
-}
+using Image_Word::U;
 
 uint32_t Stored_Start_Byte(int start, Start_Byte_Rule rule)
 {
