@@ -6,6 +6,7 @@
 #include "shell/widgets/message_box.h"
 #include "update/core/ethernet_update_xml.h"
 #include "update/core/icmp_echo.h"
+#include "update/update_pages.h"
 #include "update/update_start.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -115,10 +115,7 @@ TFBoot::TFBoot(QWidget* parent)
     CB_COM_Port->setObjectName(QStringLiteral("CB_COM_Port"));
     CB_COM_Port->setEditable(false);
     CB_COM_Port->setGeometry(35, 23, 342, 21);
-    Btn_COM_List = new QToolButton(P_Serial);
-    Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
-    Btn_COM_List->setGeometry(383, 18, 34, 28);
-    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    Btn_COM_List = Make_Port_Refresh_Button(P_Serial, QRect(383, 18, 34, 28));
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 
     P_Options = Make_Panel(this, "P_Options", Options_Height);
@@ -280,9 +277,7 @@ QStringList TFBoot::EnumPorts() const { return Enum_COM_Ports(Port_Folders); }
 
 void TFBoot::update_ComPort()
 {
-    CB_COM_Port->clear();
-    CB_COM_Port->addItems(EnumPorts());
-    CB_COM_Port->setCurrentIndex(CB_COM_Port->count() > 0 ? 0 : -1);
+    Fill_Port_List(CB_COM_Port, EnumPorts());
 }
 
 void TFBoot::Btn_COM_ListClick() { update_ComPort(); }

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -60,27 +59,14 @@ TFBootCAN::TFBootCAN(QWidget* parent)
     L_COM_List->setFont(Plexar_Font(8, true));
     CB_Com = Make_List(this, "CB_Com", 97, 36, 145);
 
-    Btn_COM_List = new QToolButton(this);
-    Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
-    Btn_COM_List->setGeometry(191, 94, 27, 27);
-    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    Btn_COM_List = Make_Port_Refresh_Button(this, QRect(191, 94, 27, 27));
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootCAN::Btn_COM_ListClick);
 
     L_Baud = Make_Label(this, QStringLiteral("L_Baud"), 16, 136);
     L_Baud->setFont(Plexar_Font(8, true));
     CB_CAN_Search = Make_List(this, "CB_CAN_Search", 158, 36, 145);
 
-    const Update_Options_Page options = Make_Update_Options(this);
-    L_Options = options.L_Options;
-    CB_Firmware = options.CB_Firmware;
-    CB_Read_Firm = options.CB_Read_Firm;
-    CB_Conf = options.CB_Conf;
-    CB_Read_Conf = options.CB_Read_Conf;
-
-    const Update_Buttons buttons = Make_Update_Buttons(this);
-    Btn_Cancel = buttons.Btn_Cancel;
-    Btn_Next = buttons.Btn_Next;
-    Btn_Update = buttons.Btn_Update;
+    Make_Update_Pages(this);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootCAN::reject);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootCAN::Btn_NextClick);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootCAN::Btn_UpdateClick);
@@ -142,9 +128,7 @@ QStringList TFBootCAN::EnumPorts() const { return Enum_COM_Ports(Port_Folders); 
 
 void TFBootCAN::update_ComPort()
 {
-    CB_Com->clear();
-    CB_Com->addItems(EnumPorts());
-    CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+    Fill_Port_List(CB_Com, EnumPorts());
 }
 
 void TFBootCAN::Btn_COM_ListClick() { update_ComPort(); }

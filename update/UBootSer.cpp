@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 
 TFBootSer::TFBootSer(QWidget* parent)
@@ -30,23 +29,10 @@ TFBootSer::TFBootSer(QWidget* parent)
     CB_Com->setEditable(false);
     CB_Com->setGeometry(54, 151, 145, 21);
 
-    Btn_COM_List = new QToolButton(this);
-    Btn_COM_List->setObjectName(QStringLiteral("Btn_COM_List"));
-    Btn_COM_List->setGeometry(209, 148, 27, 27);
-    Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    Btn_COM_List = Make_Port_Refresh_Button(this, QRect(209, 148, 27, 27));
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
 
-    const Update_Options_Page options = Make_Update_Options(this);
-    L_Options = options.L_Options;
-    CB_Firmware = options.CB_Firmware;
-    CB_Read_Firm = options.CB_Read_Firm;
-    CB_Conf = options.CB_Conf;
-    CB_Read_Conf = options.CB_Read_Conf;
-
-    const Update_Buttons buttons = Make_Update_Buttons(this);
-    Btn_Cancel = buttons.Btn_Cancel;
-    Btn_Next = buttons.Btn_Next;
-    Btn_Update = buttons.Btn_Update;
+    Make_Update_Pages(this);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootSer::reject);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootSer::Btn_NextClick);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootSer::Btn_UpdateClick);
@@ -110,9 +96,7 @@ QStringList TFBootSer::EnumPorts() const { return Enum_COM_Ports(Port_Folders); 
 
 void TFBootSer::update_ComPort()
 {
-    CB_Com->clear();
-    CB_Com->addItems(EnumPorts());
-    CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
+    Fill_Port_List(CB_Com, EnumPorts());
 }
 
 void TFBootSer::Btn_COM_ListClick() { update_ComPort(); }

@@ -9,18 +9,16 @@
 #include "update/update_pages.h"
 #include "update/update_start.h"
 
-#include "editors/core/text_number.h"
-
 #include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 constexpr int Echo_Timeout_Ms = 400;
-constexpr int Ping_Total_Ms = 10000;
+// Echo requests go on while 10000 ms or less have passed since the first.
+constexpr int Ping_Limit_Ms = 10001;
 
 QLineEdit* Make_Edit(QWidget* parent, const char* name, int left)
 {
@@ -59,17 +57,7 @@ TFBootTCP::TFBootTCP(QWidget* parent)
     LPing->setFont(Plexar_Font(8, true));
     connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
 
-    const Update_Options_Page options = Make_Update_Options(this);
-    L_Options = options.L_Options;
-    CB_Firmware = options.CB_Firmware;
-    CB_Read_Firm = options.CB_Read_Firm;
-    CB_Conf = options.CB_Conf;
-    CB_Read_Conf = options.CB_Read_Conf;
-
-    const Update_Buttons buttons = Make_Update_Buttons(this);
-    Btn_Cancel = buttons.Btn_Cancel;
-    Btn_Next = buttons.Btn_Next;
-    Btn_Update = buttons.Btn_Update;
+    Make_Update_Pages(this);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootTCP::Cancel_Requested);
     connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
@@ -184,39 +172,19 @@ void TFBootTCP::LbButton1Click()
         Set_Ping_Text(LT(316), false);
         return;
     }
-    const quint32 target = (quint32(Str_To_Int_Def(p1, 0)) << 24) | (quint32(Str_To_Int_Def(p2, 0)) << 16)
-                           | (quint32(Str_To_Int_Def(p3, 0)) << 8) | quint32(Str_To_Int_Def(p4, 0));
 
     pinging = true;
     const QList<QWidget*> locked{Btn_Ping, Btn_Next, Btn_Cancel};
     for (QWidget* w : locked)
         w->setEnabled(false);
-
-    Icmp_Echo echo;
-    echo.Set_Target(target);
-    const QByteArray data = address.toUtf8();
-    bool failed = false;
-    QElapsedTimer start;
-    start.start();
     ping_ = 0;
-    int count = 0;
-    quint16 sequence = 0;
-    do {
-        const Echo_Result r = echo.Echo(data, sequence++, Echo_Timeout_Ms, [] { QApplication::processEvents(); });
-        if (r.status == Echo_Status::Error) {
-            failed = true;
-            break;
-        }
-        ping_ = (r.status == Echo_Status::Reply && r.data_bytes > 0) ? 1 : 2;
-        if (ping_ == 1)
-            ++count;
-    } while (count < 2 && start.elapsed() <= Ping_Total_Ms);
-
+    const Ping_Outcome outcome = Ping_Device(address, Echo_Timeout_Ms, Ping_Limit_Ms, [] { QApplication::processEvents(); });
+    ping_ = outcome.last;
     for (QWidget* w : locked)
         w->setEnabled(true);
     pinging = false;
 
-    if (failed) {
+    if (outcome.error) {
         Esegui_Ping = false;
         Set_Ping_Text(LT(316), false);
     } else if (ping_ == 1) {

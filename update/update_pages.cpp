@@ -3,9 +3,13 @@
 #include "shell/widgets/plexar_form.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRect>
+#include <QStyle>
+#include <QToolButton>
 
 namespace {
 QCheckBox* Make_Check(QWidget* parent, const char* name, int top, int left)
@@ -60,4 +64,20 @@ Update_Buttons Make_Update_Buttons(QWidget* parent)
     b.Btn_Next = Make_Button(parent, "Btn_Next", 262, 200, 80);
     b.Btn_Update = Make_Button(parent, "Btn_Update", 16, 200, 200);
     return b;
+}
+
+QToolButton* Make_Port_Refresh_Button(QWidget* parent, const QRect& geometry)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QStringLiteral("Btn_COM_List"));
+    b->setGeometry(geometry);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_BrowserReload));
+    return b;
+}
+
+void Fill_Port_List(QComboBox* list, const QStringList& ports)
+{
+    list->clear();
+    list->addItems(ports);
+    list->setCurrentIndex(list->count() > 0 ? 0 : -1);
 }

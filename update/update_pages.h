@@ -5,8 +5,11 @@
 #include <QStringList>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
+class QRect;
+class QToolButton;
 class QWidget;
 
 struct Update_Options_Page {
@@ -33,3 +36,28 @@ struct Update_Buttons {
 // Creates the panel along the bottom edge of the 350-pixel-wide dialog: its line and the
 // Cancel, Next and Update buttons.
 Update_Buttons Make_Update_Buttons(QWidget* parent);
+
+// Creates the options page and the button panel on dialog and keeps their controls in the
+// dialog's members of the same names.
+template <class Dialog>
+void Make_Update_Pages(Dialog* dialog)
+{
+    const Update_Options_Page options = Make_Update_Options(dialog);
+    dialog->L_Options = options.L_Options;
+    dialog->CB_Firmware = options.CB_Firmware;
+    dialog->CB_Read_Firm = options.CB_Read_Firm;
+    dialog->CB_Conf = options.CB_Conf;
+    dialog->CB_Read_Conf = options.CB_Read_Conf;
+
+    const Update_Buttons buttons = Make_Update_Buttons(dialog);
+    dialog->Btn_Cancel = buttons.Btn_Cancel;
+    dialog->Btn_Next = buttons.Btn_Next;
+    dialog->Btn_Update = buttons.Btn_Update;
+}
+
+// The button beside a port list that reads the computer's serial ports again: "Btn_COM_List"
+// with the reload icon, at geometry on parent.
+QToolButton* Make_Port_Refresh_Button(QWidget* parent, const QRect& geometry);
+
+// Puts ports into list and selects the first (nothing when there is no port).
+void Fill_Port_List(QComboBox* list, const QStringList& ports);

@@ -50,22 +50,12 @@ QStringList Flatten(const QDomElement& e, const QString& prefix = QString())
     return out;
 }
 
-struct Boot : ::testing::Test {
-    Update_Test_Env env;
-    QString dev;
-    void SetUp() override
-    {
-        Device_Model = MODEL_PELMO;
-        dev = env.dir.filePath("dev");
-        QDir().mkpath(dev);
-    }
+struct Boot : Port_Dialog_Test<MODEL_PELMO> {
     void Make_Dialog(TFBoot& d, int form_type)
     {
-        d.Port_Folders.dev = dev;
-        d.Port_Folders.sys_tty = env.dir.filePath("sys");
+        Port_Dialog_Test::Make_Dialog(d);
         d.Prepare(form_type);
     }
-    void Add_Port(const Test_Pty& p, const QString& name) { ASSERT_TRUE(QFile::link(p.slave_path, dev + '/' + name)); }
     static void Set_Address(TFBoot& d, const QString& a, const QString& b, const QString& c, const QString& e)
     {
         d.E_IP1->setText(a);

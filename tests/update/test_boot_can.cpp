@@ -18,22 +18,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Boot_CAN : ::testing::Test {
-    Update_Test_Env env;
-    QString dev;
-    void SetUp() override
-    {
-        Device_Model = MODEL_PELMO;
-        dev = env.dir.filePath("dev");
-        QDir().mkpath(dev);
-    }
-    void Make_Dialog(TFBootCAN& d)
-    {
-        d.Port_Folders.dev = dev;
-        d.Port_Folders.sys_tty = env.dir.filePath("sys");
-    }
-    void Add_Port(const Test_Pty& p, const QString& name) { ASSERT_TRUE(QFile::link(p.slave_path, dev + '/' + name)); }
-};
+struct Boot_CAN : Port_Dialog_Test<MODEL_PELMO> {};
 } // namespace
 
 TEST_F(Boot_CAN, LayoutAndTextsAtCreation)

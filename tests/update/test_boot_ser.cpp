@@ -17,22 +17,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-struct Boot_Ser : ::testing::Test {
-    Update_Test_Env env;
-    QString dev;
-    void SetUp() override
-    {
-        Device_Model = MODEL_LUNTAR;
-        dev = env.dir.filePath("dev");
-        QDir().mkpath(dev);
-    }
-    void Make_Dialog(TFBootSer& d)
-    {
-        d.Port_Folders.dev = dev;
-        d.Port_Folders.sys_tty = env.dir.filePath("sys");
-    }
-    void Add_Port(const Test_Pty& p, const QString& name) { ASSERT_TRUE(QFile::link(p.slave_path, dev + '/' + name)); }
-};
+struct Boot_Ser : Port_Dialog_Test<MODEL_LUNTAR> {};
 } // namespace
 
 TEST_F(Boot_Ser, LayoutAndTextsAtCreation)

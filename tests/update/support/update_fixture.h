@@ -2,9 +2,15 @@
 // Shared pieces of the update dialog tests: a program folder with stand-in updaters, recorded
 // message boxes, pseudo-terminals as serial ports, and a private network namespace.
 
+#include "shell/core/UComon.h"
+
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -50,6 +56,29 @@ struct Test_Pty {
     int master = -1;
     int slave = -1;
     QString slave_path;
+};
+
+// Fixture of a dialog that lists the computer's serial ports: Update_Test_Env, Device_Model set
+// to Model, and a "dev" folder of its own in which Add_Port links pseudo-terminals under the
+// names the port search looks for.
+template <int Model>
+struct Port_Dialog_Test : ::testing::Test {
+    Update_Test_Env env;
+    QString dev;
+    void SetUp() override
+    {
+        Device_Model = Model;
+        dev = env.dir.filePath("dev");
+        QDir().mkpath(dev);
+    }
+    // Points the dialog's port search at the test's own folders.
+    template <class Dialog>
+    void Make_Dialog(Dialog& d)
+    {
+        d.Port_Folders.dev = dev;
+        d.Port_Folders.sys_tty = env.dir.filePath("sys");
+    }
+    void Add_Port(const Test_Pty& p, const QString& name) { ASSERT_TRUE(QFile::link(p.slave_path, dev + '/' + name)); }
 };
 
 // Runs body with the calling thread in a fresh network namespace whose loopback is up and, when
