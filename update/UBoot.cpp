@@ -3,6 +3,7 @@
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ip_address.h"
+#include "shell/widgets/dot_chain.h"
 #include "shell/widgets/message_box.h"
 #include "update/core/ethernet_update_xml.h"
 #include "update/core/icmp_echo.h"
@@ -13,7 +14,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -105,8 +105,8 @@ TFBoot::TFBoot(QWidget* parent)
     Make_Label(P_IP_Address, QStringLiteral("Label1"), 83, 31, QStringLiteral("."));
     Make_Label(P_IP_Address, QStringLiteral("Label2"), 139, 31, QStringLiteral("."));
     Make_Label(P_IP_Address, QStringLiteral("Label3"), 193, 31, QStringLiteral("."));
-    for (QLineEdit* e : {E_IP1, E_IP2, E_IP3, E_IP4})
-        e->installEventFilter(this);
+    // "." is never typed into an address part; in the first three it moves on to the next.
+    new TDot_Chain({E_IP1, E_IP2, E_IP3, E_IP4}, TDot_Chain::Last_Dot::Kept_Out, this);
 
     P_Serial = Make_Panel(this, "P_Serial", Serial_Height);
     L_COM_Port = Make_Label(P_Serial, QStringLiteral("L_COM_Port"), 16, 4);
@@ -227,22 +227,6 @@ void TFBoot::Form_Show()
         }
         E_IP1->setFocus();
     }
-}
-
-bool TFBoot::eventFilter(QObject* watched, QEvent* event)
-{
-    // "." is never typed into an address part; in the first three it moves on to the next.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QLatin1String(".")) {
-        if (watched == E_IP1)
-            E_IP2->setFocus();
-        else if (watched == E_IP2)
-            E_IP3->setFocus();
-        else if (watched == E_IP3)
-            E_IP4->setFocus();
-        if (watched == E_IP1 || watched == E_IP2 || watched == E_IP3 || watched == E_IP4)
-            return true;
-    }
-    return TPlexarDialog::eventFilter(watched, event);
 }
 
 void TFBoot::Cancel_Requested()

@@ -87,7 +87,6 @@ public slots:
     void Btn_COM_ListClick();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void Cancel_Requested() override;
 
 private:

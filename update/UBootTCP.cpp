@@ -3,6 +3,7 @@
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ip_address.h"
+#include "shell/widgets/dot_chain.h"
 #include "shell/widgets/message_box.h"
 #include "update/core/ethernet_update_xml.h"
 #include "update/core/icmp_echo.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -45,8 +45,8 @@ TFBootTCP::TFBootTCP(QWidget* parent)
     Label2 = Make_Label(this, QStringLiteral("Label2"), 83, 105, QStringLiteral("."));
     Label3 = Make_Label(this, QStringLiteral("Label3"), 139, 105, QStringLiteral("."));
     Label4 = Make_Label(this, QStringLiteral("Label4"), 195, 105, QStringLiteral("."));
-    for (QLineEdit* e : {E_IP1, E_IP2, E_IP3})
-        e->installEventFilter(this);
+    // "." moves on to the next part; in the last part it is typed like any other character.
+    new TDot_Chain({E_IP1, E_IP2, E_IP3, E_IP4}, TDot_Chain::Last_Dot::Typed, this);
 
     L_Ping = Make_Label(this, QStringLiteral("L_Ping"), 16, 136);
     L_Ping->setFont(Plexar_Font(8, true));
@@ -114,24 +114,6 @@ void TFBootTCP::showEvent(QShowEvent* event)
     L_IP_Address->setText(LT(303) + QStringLiteral("HD") + Model_Name(Device_Model));
     L_IP_Address->adjustSize();
     Esegui_Ping = false;
-}
-
-bool TFBootTCP::eventFilter(QObject* watched, QEvent* event)
-{
-    // In the first three parts "." moves on to the next part instead of being typed.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String(".")) {
-            if (watched == E_IP1)
-                E_IP2->setFocus();
-            else if (watched == E_IP2)
-                E_IP3->setFocus();
-            else if (watched == E_IP3)
-                E_IP4->setFocus();
-            return true;
-        }
-    }
-    return TPlexarDialog::eventFilter(watched, event);
 }
 
 void TFBootTCP::Cancel_Requested()

@@ -65,7 +65,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void Cancel_Requested() override;
 
 private:

@@ -5,17 +5,19 @@
 #include "editors/core/project_xml.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
+#include "shell/widgets/dot_chain.h"
 #include "shell/widgets/message_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -154,13 +156,11 @@ void TFParGen::Address_Rows(QWidget* box, const QString& label_prefix, const QSt
     const QStringList rows{ip, sm, gat};
     const int tops[] = {43, 98, 154};
     const QString row_labels[] = {label_prefix + QStringLiteral("_IP"), label_prefix + QStringLiteral("_SM"), gat_check};
-    QStringList chain;
+    QList<QLineEdit*> chain;
     for (int r = 0; r < 3; ++r) {
         for (int i = 0; i < 4; ++i) {
             const QString name = rows[r] + QString::number(i + 1);
-            QLineEdit* e = Edit(box, name, 16 + 66 * i, tops[r], Octet_Width, row_labels[r]);
-            e->installEventFilter(this);
-            chain << name;
+            chain << Edit(box, name, 16 + 66 * i, tops[r], Octet_Width, row_labels[r]);
             if (i < 3) {
                 const QString dot = QStringLiteral("%1_Dot_%2%3").arg(label_prefix, rows[r] == gat ? QStringLiteral("GAT") : rows[r] == sm ? QStringLiteral("SM") : QStringLiteral("IP")).arg(i + 1);
                 QLabel* d = Lbl(box, dot, 76, tops[r] + 3, QStringLiteral("."));
@@ -169,8 +169,7 @@ void TFParGen::Address_Rows(QWidget* box, const QString& label_prefix, const QSt
             }
         }
     }
-    for (int i = 0; i < chain.size(); ++i)
-        octet_next_.insert(chain[i], i + 1 < chain.size() ? chain[i + 1] : QString());
+    octet_chains_ << new TDot_Chain(chain, TDot_Chain::Last_Dot::Kept_Out, this);
     Lbl(box, label_prefix + QStringLiteral("_Port"), 16, 191);
     Edit(box, port, 82, 188, Octet_Width, label_prefix + QStringLiteral("_Port"));
 }
@@ -550,7 +549,8 @@ QString TFParGen::Field_Caption(const QString& control) const
         caption = label->text();
     else if (auto* check = qobject_cast<QCheckBox*>(w))
         caption = check->text();
-    if (octet_next_.contains(control))
+    QWidget* edit = Control(control);
+    if (std::any_of(octet_chains_.cbegin(), octet_chains_.cend(), [edit](const TDot_Chain* c) { return c->Holds(edit); }))
         caption += QLatin1Char(' ') + control.right(1);
     return caption.trimmed().isEmpty() ? control : caption.trimmed();
 }
@@ -616,21 +616,3 @@ void TFParGen::On_Click()
         Is_Change = true;
 }
 
-// "." in an octet edit moves to the next edit of the chain when that one can take the focus;
-// the "." itself is never typed.
-bool TFParGen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->text() == QLatin1String(".")) {
-            const auto it = octet_next_.constFind(watched->objectName());
-            if (it != octet_next_.cend()) {
-                QWidget* next = Control(*it);
-                if (next && next->isVisible() && next->isEnabled())
-                    next->setFocus(Qt::OtherFocusReason);
-                return true;
-            }
-        }
-    }
-    return TPlexarDialog::eventFilter(watched, event);
-}

@@ -16,6 +16,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class TDot_Chain;
 
 class TFParGen : public TPlexarDialog {
     Q_OBJECT
@@ -66,7 +67,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void Cancel_Requested() override { Btn_CancelClick(); }
 
 private:
@@ -95,7 +95,7 @@ private:
     QMap<QString, QWidget*> controls_;
     QMap<QString, QGroupBox*> boxes_;
     QMap<QString, QString> field_label_;   // edit -> the label object that names it
-    QMap<QString, QString> octet_next_;    // octet edit -> next edit of its chain ("" for the last)
+    QList<TDot_Chain*> octet_chains_;      // one "." chain of octet edits per address box
     bool custom_expanded_again_ = false;
     bool loading_ = false;
 };
