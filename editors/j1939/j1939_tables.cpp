@@ -1,42 +1,17 @@
 #include "editors/j1939/j1939_tables.h"
 
+#include "editors/common/grid_editor_texts.h"
 #include "editors/core/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
 namespace {
 
-// The texts of an editor (Lang_Texts indexes); ins_row -1 when it has no Insert Row button.
-struct Editor_Texts {
-    int caption, desc, number_header, ok, cancel, del_row, ins_row, delete_prompt, row_prefix;
-};
-
-// The frame table of the given file with the common size of the frame editors.
-Grid_Editor_Config Frame_Editor(QString (*file)(), int rows, int key_column, const Editor_Texts& t, int width = 774)
-{
-    Grid_Editor_Config cfg;
-    cfg.file_path = file;
-    cfg.table.rows = rows;
-    cfg.table.key_column = key_column;
-    cfg.width = width;
-    cfg.height = 337;
-    cfg.caption_text = t.caption;
-    cfg.desc_text = t.desc;
-    cfg.number_header_text = t.number_header;
-    cfg.ok_text = t.ok;
-    cfg.cancel_text = t.cancel;
-    cfg.del_row_text = t.del_row;
-    cfg.ins_row_text = t.ins_row;
-    cfg.delete_prompt_text = t.delete_prompt;
-    cfg.table.row_prefix_text = t.row_prefix;
-    return cfg;
-}
-
 QString Receive_File() { return J1939_Receive_File; }
 QString Transmit_File() { return J1939_Transmit_File; }
 
 // The texts of the Pelmo and Daskel transmit editors.
-constexpr Editor_Texts Transmit_Texts{93, 94, 95, 103, 104, 105, -1, 106, 107};
+constexpr Grid_Editor_Texts Transmit_Texts{93, 94, 95, 103, 104, 105, -1, 106, 107};
 
 const QStringList Data_Pages = {QStringLiteral("0"), QStringLiteral("1")};
 
@@ -64,7 +39,7 @@ enum Rx { RX_DP = 1, RX_PGN, RX_SA, RX_TP, RX_SB, RX_NB, RX_CANCEL, RX_ONREQ, RX
 
 Grid_Editor_Config Receive_Base(int model)
 {
-    Grid_Editor_Config cfg = Frame_Editor(Receive_File, 250, RX_PGN, {72, 73, 74, 83, 84, 85, -1, 86, 87});
+    Grid_Editor_Config cfg = Editor_Config(Receive_File, 250, RX_PGN, {72, 73, 74, 83, 84, 85, -1, 86, 87});
     cfg.table.columns = Receive_Columns(model, 75);
     cfg.table.columns.append(Text_Col("Mnemonic", 82));
     return cfg;
@@ -137,7 +112,7 @@ Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
 
 Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
 {
-    Grid_Editor_Config cfg = Frame_Editor(Receive_File, model == MODEL_SULVO ? 30 : 250, RX_PGN,
+    Grid_Editor_Config cfg = Editor_Config(Receive_File, model == MODEL_SULVO ? 30 : 250, RX_PGN,
                                           {522, 523, 528, 524, 525, 526, 527, 547, 539}, 876);
     cfg.table.root = Luntar_Names(model) ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
     cfg.table.columns = Receive_Columns(model, 529);
@@ -183,7 +158,7 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
 Grid_Editor_Config Transmit_J1939_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, TYPE, TIMER, MNEM };
-    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, 250, PGN, Transmit_Texts);
+    Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, Transmit_Texts);
     cfg.table.root = QStringLiteral("TransmitJ1939");
     const bool daskel = model == MODEL_DASKEL;
     QStringList types = {QStringLiteral("On Data Change"), QStringLiteral("On Timer")};
@@ -239,7 +214,7 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, NUMB, REQ, CHG, ONT, TIMER, DEFV, MNEM };
     const bool kalvo = model == MODEL_KALVO;
-    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, 250, PGN, Transmit_Texts, kalvo ? 954 : 774);
+    Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, Transmit_Texts, kalvo ? 954 : 774);
     cfg.table.root = QStringLiteral("TransmitJ1939");
     Grid_Column defv = Text_Col("DefaultValues", 819, 140);
     defv.hidden = !kalvo;
@@ -279,7 +254,7 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
 Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, NUMB, ONREQ, CHG, ONT, TIME, MNEM };
-    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, model == MODEL_SULVO ? 30 : 250, PRI,
+    Grid_Editor_Config cfg = Editor_Config(Transmit_File, model == MODEL_SULVO ? 30 : 250, PRI,
                                           {548, 549, 554, 550, 551, 552, 553, 570, 564}, 784);
     const bool luntar = model == MODEL_LUNTAR;
     const bool counts = luntar || model == MODEL_COBRIN; // models whose frames carry their byte count
@@ -340,7 +315,7 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
 {
     (void)model;
     enum { PRI = 1, DP, PGN, SA, MNEM };
-    Grid_Editor_Config cfg = Frame_Editor(Transmit_File, 250, PGN, {667, 668, 673, 669, 670, 671, 672, 684, 679});
+    Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, {667, 668, 673, 669, 670, 671, 672, 684, 679});
     cfg.table.root = QStringLiteral("COBID");
     cfg.table.columns = {
         Text_Col("Priority", 674, 80),

@@ -1,5 +1,6 @@
 #include "editors/modbus_rtu/modbus_rtu_tables.h"
 
+#include "editors/common/grid_editor_texts.h"
 #include "editors/core/modbus_requests.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
@@ -41,10 +42,8 @@ Grid_Rule Map_Rule(int map_col, int npoint_col, std::function<bool(const Grid_Ro
 Grid_Editor_Config Kalvo_Read_Request_Config(int model)
 {
     (void)model;
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return Modbus_Read_Req_File; };
-    cfg.table.rows = 480;
-    cfg.table.key_column = KR_SLAVE;
+    Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Read_Req_File; }, 480, KR_SLAVE,
+                                           {276, 277, 278, 288, 289, 290, 377, 291, 293, 292}, 750);
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest"); // the same root name as the write file
     cfg.table.columns = {
@@ -57,18 +56,6 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
         Map_Col(710),
         Text_Col("Mnemonic", 287),
     };
-    cfg.width = 750;
-    cfg.height = 337;
-    cfg.caption_text = 276;
-    cfg.desc_text = 277;
-    cfg.number_header_text = 278;
-    cfg.ok_text = 288;
-    cfg.cancel_text = 289;
-    cfg.del_row_text = 290;
-    cfg.ins_row_text = 377;
-    cfg.delete_prompt_text = 291;
-    cfg.delete_prompt_tail_text = 292;
-    cfg.table.row_prefix_text = 293;
     auto registers = [](const Grid_Row_View& r) { return !Is_Status_Type(r.Cell(KR_TYPE)); };
     cfg.table.rules = {
         Range_Rule(KR_SLAVE, 1, 247, 294),
@@ -84,10 +71,8 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
 
 Grid_Editor_Config Kalvo_Write_Request_Config(int model)
 {
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return Modbus_Write_Req_File; };
-    cfg.table.rows = 480;
-    cfg.table.key_column = KW_SLAVE;
+    Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, KW_SLAVE,
+                                           {249, 250, 251, 262, 263, 264, 378, 265, 267, 266}, 880);
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest");
     Grid_Column on_cmd = Check_Col("OnCMD", 822, 60);
@@ -105,18 +90,6 @@ Grid_Editor_Config Kalvo_Write_Request_Config(int model)
         Map_Col(709),
         Text_Col("Mnemonic", 261),
     };
-    cfg.width = 880;
-    cfg.height = 337;
-    cfg.caption_text = 249;
-    cfg.desc_text = 250;
-    cfg.number_header_text = 251;
-    cfg.ok_text = 262;
-    cfg.cancel_text = 263;
-    cfg.del_row_text = 264;
-    cfg.ins_row_text = 378;
-    cfg.delete_prompt_text = 265;
-    cfg.delete_prompt_tail_text = 266;
-    cfg.table.row_prefix_text = 267;
     auto registers = [](const Grid_Row_View& r) { return !Is_Coil_Status(r.Cell(KW_TYPE)); };
     cfg.table.rules = {
         Range_Rule(KW_SLAVE, 1, 247, 268),

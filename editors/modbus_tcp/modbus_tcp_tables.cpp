@@ -1,5 +1,6 @@
 #include "editors/modbus_tcp/modbus_tcp_tables.h"
 
+#include "editors/common/grid_editor_texts.h"
 #include "editors/core/modbus_requests.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
@@ -70,21 +71,13 @@ QList<Grid_Column> Read_Columns(int position_count)
     };
 }
 
-Grid_Editor_Config Read_Base(int rows, int position_count, std::function<int()> positions)
+// The read request tables; caption and description are those of each table.
+Grid_Editor_Config Read_Base(QString (*file)(), int rows, int width, int caption, int desc, int position_count,
+                             std::function<int()> positions)
 {
-    Grid_Editor_Config cfg;
-    cfg.table.rows = rows;
-    cfg.table.key_column = MR_IP;
+    Grid_Editor_Config cfg = Editor_Config(file, rows, MR_IP, {caption, desc, 278, 288, 289, 290, -1, 291, 293, 292}, width);
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.columns = Read_Columns(position_count);
-    cfg.number_header_text = 278;
-    cfg.ok_text = 288;
-    cfg.cancel_text = 289;
-    cfg.del_row_text = 290;
-    cfg.delete_prompt_text = 291;
-    cfg.delete_prompt_tail_text = 292;
-    cfg.table.row_prefix_text = 293;
-    cfg.height = 337;
     cfg.table.rules = {
         IP_Rule(MR_IP, 319),
         Range_Rule(MR_PORT, 1, 65535, 323),
@@ -104,10 +97,8 @@ Grid_Editor_Config Read_Base(int rows, int position_count, std::function<int()> 
 
 Grid_Editor_Config Modbus_Write_Request_Config()
 {
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return Modbus_Write_Req_File; };
-    cfg.table.rows = 480;
-    cfg.table.key_column = MW_IP;
+    Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, MW_IP,
+                                           {249, 250, 251, 262, 263, 264, -1, 265, 267, 266}, 884);
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest");
     cfg.table.columns = {
@@ -125,17 +116,6 @@ Grid_Editor_Config Modbus_Write_Request_Config()
         Swap_Col(711),
         Text_Col("Mnemonic", 261),
     };
-    cfg.width = 884;
-    cfg.height = 337;
-    cfg.caption_text = 249;
-    cfg.desc_text = 250;
-    cfg.number_header_text = 251;
-    cfg.ok_text = 262;
-    cfg.cancel_text = 263;
-    cfg.del_row_text = 264;
-    cfg.delete_prompt_text = 265;
-    cfg.delete_prompt_tail_text = 266;
-    cfg.table.row_prefix_text = 267;
     cfg.table.rules = {
         IP_Rule(MW_IP, 322),
         Range_Rule(MW_PORT, 1, 65535, 323),
@@ -153,32 +133,25 @@ Grid_Editor_Config Modbus_Write_Request_Config()
 
 Grid_Editor_Config Modbus_Read_Request_Config(std::function<int()> positions)
 {
-    Grid_Editor_Config cfg = Read_Base(480, NUM_DATA_BYTES_Daskel, std::move(positions));
-    cfg.file_path = [] { return Modbus_Read_Req_File; };
+    Grid_Editor_Config cfg = Read_Base([] { return Modbus_Read_Req_File; }, 480, 833, 276, 277, NUM_DATA_BYTES_Daskel,
+                                       std::move(positions));
     cfg.table.root = QStringLiteral("ModbusReadRequest");
-    cfg.width = 833;
-    cfg.caption_text = 276;
-    cfg.desc_text = 277;
     return cfg;
 }
 
 Grid_Editor_Config Modbus_Read_Request_DM1_Config()
 {
-    Grid_Editor_Config cfg = Read_Base(100, NUM_DM1_BYTES_Daskel, [] { return NUM_DM1_BYTES_Daskel; });
-    cfg.file_path = [] { return Modbus_Read_Req_DM1_File; };
+    Grid_Editor_Config cfg = Read_Base([] { return Modbus_Read_Req_DM1_File; }, 100, 834, 721, 722, NUM_DM1_BYTES_Daskel,
+                                       [] { return NUM_DM1_BYTES_Daskel; });
     cfg.table.root = QStringLiteral("ModbusReadRequest_DM1");
-    cfg.width = 834;
-    cfg.caption_text = 721;
-    cfg.desc_text = 722;
     return cfg;
 }
 
 Grid_Editor_Config Define_DM1_Config()
 {
-    Grid_Editor_Config cfg;
-    cfg.file_path = [] { return Define_Alarms_DM1_File; };
-    cfg.table.rows = 100;
-    cfg.table.key_column = DM_POSITION;
+    // The table has no prompt texts of its own: those of the read requests read the same.
+    Grid_Editor_Config cfg = Editor_Config([] { return Define_Alarms_DM1_File; }, 100, DM_POSITION,
+                                           {723, 724, 728, 725, 726, 727, -1, 291, 744, 292}, 995);
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("Define_Alarms_DM1");
     cfg.table.columns = {
@@ -198,18 +171,6 @@ Grid_Editor_Config Define_DM1_Config()
         Text_Col("FPL", 742, 45),
         Text_Col("Mnemonic", 743),
     };
-    cfg.width = 995;
-    cfg.height = 337;
-    cfg.caption_text = 723;
-    cfg.desc_text = 724;
-    cfg.number_header_text = 728;
-    cfg.ok_text = 725;
-    cfg.cancel_text = 726;
-    cfg.del_row_text = 727;
-    // The table has no prompt texts of its own: those of the read requests read the same.
-    cfg.delete_prompt_text = 291;
-    cfg.delete_prompt_tail_text = 292;
-    cfg.table.row_prefix_text = 744;
     cfg.table.rules = {
         Position_Rule(DM_POSITION, 745, [] { return NUM_DM1_BYTES_Daskel; }),
         Range_Rule(DM_SNP, 0, 524287, 746),
