@@ -5,6 +5,7 @@
 #include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
 #include "compiler/models/models.h"
+#include "compiler/records/compact_map_rows.h"
 #include "compiler/records/compact_receive.h"
 
 namespace {
@@ -18,11 +19,9 @@ constexpr int DATA_TX_IDS = 5000;
 constexpr int DATA_RX_MAP = 10000;
 constexpr int DATA_TX_MAP = 40000;
 constexpr int TX_ID_SIZE = 4;
-constexpr int RX_MAP_ROW_SIZE = 8;
-constexpr int TX_MAP_ROW_SIZE = 5;
 constexpr int TX_ID_CAPACITY = (DATA_RX_MAP - DATA_TX_IDS) / TX_ID_SIZE;        // 1250
-constexpr int RX_MAP_CAPACITY = (DATA_TX_MAP - DATA_RX_MAP) / RX_MAP_ROW_SIZE;  // 3750
-constexpr int TX_MAP_CAPACITY = (DATA_FILE_SIZE - DATA_TX_MAP) / TX_MAP_ROW_SIZE; // 5107
+constexpr int RX_MAP_CAPACITY = (DATA_TX_MAP - DATA_RX_MAP) / COMPACT_RX_MAP_ROW_SIZE;  // 3750
+constexpr int TX_MAP_CAPACITY = (DATA_FILE_SIZE - DATA_TX_MAP) / COMPACT_TX_MAP_ROW_SIZE; // 5107
 
 // Offsets in the parameter page.
 namespace Pg {
@@ -92,11 +91,12 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
         const uint32_t pos_comp = U(row.Strict(QStringLiteral("PosComp")));
         if (nr_pdo < 1 || nr_pdo > rx.rows.size())
             continue;
-        const int at = DATA_RX_MAP + RX_MAP_ROW_SIZE * rx_map_count;
-        data.Put_U16(at, U(index));
-        data.Put_U16(at + 2, rx.rows[nr_pdo - 1].Data_Offset);
-        data.Put_U16(at + 4, pos_comp >> 16);
-        data.Put_U16(at + 6, pos_comp & 0xFFFFu);
+        Compact_Rx_Map_Row r;
+        r.Index = U(index);
+        r.Data_Offset = rx.rows[nr_pdo - 1].Data_Offset;
+        r.Pos_High = pos_comp >> 16;
+        r.Pos_Low = pos_comp & 0xFFFFu;
+        Write_Compact_Rx_Map_Row(data, DATA_RX_MAP + COMPACT_RX_MAP_ROW_SIZE * rx_map_count, r);
         ++rx_map_count;
     }
 
@@ -105,11 +105,12 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
     tx_map.Check_Capacity(TX_MAP_CAPACITY);
     for (int i = 0; i < tx_map.Row_Count(); ++i) {
         const Table_Row row = tx_map.Row(i);
-        const int at = DATA_TX_MAP + TX_MAP_ROW_SIZE * i;
-        data.Put_U16(at, U(row.Strict(QStringLiteral("Index"))));
-        data.Put_U8(at + 2, U(row.Strict(QStringLiteral("NrPdo"))));
-        data.Put_U8(at + 3, U(row.Strict(QStringLiteral("PosComp"))));
-        data.Put_U8(at + 4, U(row.Tolerant(QStringLiteral("Write_J1939"), 0)));
+        Compact_Tx_Map_Row r;
+        r.Index = U(row.Strict(QStringLiteral("Index")));
+        r.NrPdo = U(row.Strict(QStringLiteral("NrPdo")));
+        r.PosComp = U(row.Strict(QStringLiteral("PosComp")));
+        r.Write_J1939 = U(row.Tolerant(QStringLiteral("Write_J1939"), 0));
+        Write_Compact_Tx_Map_Row(data, DATA_TX_MAP + COMPACT_TX_MAP_ROW_SIZE * i, r);
     }
 
     // Parameters, counts, bitmap and the sorted identifiers: only with a general-parameters file.

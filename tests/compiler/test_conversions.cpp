@@ -5,6 +5,7 @@
 #include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
 #include "compiler/core/param_header.h"
+#include "compiler/records/compact_map_rows.h"
 #include "compiler/records/compact_receive.h"
 #include "compiler/records/j1939_frame_rec.h"
 #include "compiler/records/par_daskel.h"
@@ -141,7 +142,21 @@ TEST(RecordLayouts, FieldsLieInsideTheirRecordAndNeverOverlap)
     EXPECT_TRUE(Layout_Is_Sound(J1939_Frame_Rec_Layout(), J1939_FRAME_REC_SIZE));
     EXPECT_TRUE(Layout_Is_Sound(Reg_Map_Rec_Layout(), REG_MAP_REC_SIZE));
     EXPECT_TRUE(Layout_Is_Sound(Compact_Rx_Row_Layout(), COMPACT_RX_ROW_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(Compact_Rx_Map_Row_Layout(), COMPACT_RX_MAP_ROW_SIZE));
+    EXPECT_TRUE(Layout_Is_Sound(Compact_Tx_Map_Row_Layout(), COMPACT_TX_MAP_ROW_SIZE));
     EXPECT_EQ(Par_Daskel_Layout().size(), 46u);
+}
+
+// The map rows of the 0xFF-filled data bank name every byte of theirs: no byte of a row is
+// left at the zero that the record writer puts first.
+TEST(RecordLayouts, CompactMapRowsFillTheirWholeRow)
+{
+    Byte_Image bank(16, 0xFF);
+    Compact_Rx_Map_Row rx{0x0102, 0x0304, 0x0506, 0x0708};
+    EXPECT_EQ(Write_Compact_Rx_Map_Row(bank, 1, rx), 1 + COMPACT_RX_MAP_ROW_SIZE);
+    Compact_Tx_Map_Row tx{0xFFFF1234u, 0x1FF, 7, 1};
+    EXPECT_EQ(Write_Compact_Tx_Map_Row(bank, 9, tx), 9 + COMPACT_TX_MAP_ROW_SIZE);
+    EXPECT_EQ(bank.Bytes(), QByteArray::fromHex("ff" "0201040306050807" "3412ff0701" "ffff"));
 }
 
 TEST(RecordLayouts, FrameRecordAtChosenOffsets)
