@@ -166,25 +166,7 @@ void Read_J1939_Frames_Daskel(Par_Daskel& par, Daskel_Tables& t, const Table_Fil
     tx.Check_Capacity(FRAMES_PER_DIRECTION);
     sum = 0;
     for (int i = 0; i < tx.Row_Count(); ++i) {
-        const Table_Row row = tx.Row(i);
-        J1939_Master_Frame_Rec e = Cleared_Master_Frame(MASTER_TX_FLAG_FRAME);
-        e.Identifier = J1939_Transmit_Id(row.Strict(QStringLiteral("Priority")), row.Strict(QStringLiteral("DataPage")),
-                                         row.Strict(QStringLiteral("PGN")), row.Strict(QStringLiteral("SourceAddress")));
-        e.Flags = MASTER_TX_FLAG_FRAME;
-        if (row.Flag(QStringLiteral("Request")))
-            e.Flags |= MASTER_TX_FLAG_REQUEST;
-        if (row.Flag(QStringLiteral("DataChange")))
-            e.Flags |= MASTER_TX_FLAG_DATA_CHANGE;
-        const bool on_timer = row.Flag(QStringLiteral("OnTimer"));
-        if (on_timer)
-            e.Flags |= MASTER_TX_FLAG_ON_TIMER;
-        // A period that is no number leaves 0, the flag staying set.
-        e.Send_Period = on_timer ? U(row.Tolerant(QStringLiteral("SendTimer"), 0)) : 0u;
-        e.Time_Out = 0xFFFFFFFFu;
-        e.Byte_Count = U(row.Tolerant(QStringLiteral("NumByte"), 8)) & 0xFFFFu;
-        e.Transport_Protocol = e.Byte_Count > 8 ? 1 : 0;
-        e.Start_Byte = 0;
-        e.Data_Offset = sum & 0xFFFFu;
+        const J1939_Master_Frame_Rec e = Read_Master_Tx_Frame(tx.Row(i), Master_Tx_Id_Parts::Strict, sum);
         sum += e.Byte_Count;
         t.tx_frames[static_cast<std::size_t>(i)] = e;
     }

@@ -97,27 +97,8 @@ void Read_J1939_Frames_Kalvo(Par_Kalvo& par, Kalvo_Tables& t, const Table_File& 
     sum = 0;
     for (int i = 0; i < tx.Row_Count(); ++i) {
         const Table_Row row = tx.Row(i);
-        J1939_Master_Frame_Rec e = Cleared_Master_Frame(0);
-        e.Identifier = J1939_Transmit_Id(row.Tolerant_Required(QStringLiteral("Priority"), 0),
-                                         row.Tolerant_Required(QStringLiteral("DataPage"), 0),
-                                         row.Tolerant_Required(QStringLiteral("PGN"), 0),
-                                         row.Tolerant_Required(QStringLiteral("SourceAddress"), 0));
-        e.Flags = MASTER_TX_FLAG_FRAME;
-        if (row.Flag(QStringLiteral("Request")))
-            e.Flags |= MASTER_TX_FLAG_REQUEST;
-        if (row.Flag(QStringLiteral("DataChange")))
-            e.Flags |= MASTER_TX_FLAG_DATA_CHANGE;
-        const bool on_timer = row.Flag(QStringLiteral("OnTimer"));
-        if (on_timer)
-            e.Flags |= MASTER_TX_FLAG_ON_TIMER;
-        // A period that is no number leaves 0, the flag staying set.
-        e.Send_Period = on_timer ? U(row.Tolerant(QStringLiteral("SendTimer"), 0)) : 0u;
-        e.Time_Out = 0xFFFFFFFFu;
+        const J1939_Master_Frame_Rec e = Read_Master_Tx_Frame(row, Master_Tx_Id_Parts::Tolerant_Required, sum);
         const int count = row.Tolerant(QStringLiteral("NumByte"), 8);
-        e.Byte_Count = U(count) & 0xFFFFu;
-        e.Transport_Protocol = e.Byte_Count > 8 ? 1 : 0;
-        e.Start_Byte = 0;
-        e.Data_Offset = sum & 0xFFFFu;
         const QByteArray values = Parse_Default_Values(Trim(row.Text(QStringLiteral("DefaultValues"))), count);
         if (!values.isEmpty()) {
             if (sum + static_cast<uint32_t>(values.size()) > static_cast<uint32_t>(DEFAULT_VALUES_SIZE))

@@ -4,6 +4,7 @@
 // hold differs per model and is filled in by the model's reader.
 
 #include "compiler/core/byte_image.h"
+#include "compiler/core/project_input.h"
 #include "compiler/core/record_layout.h"
 
 #include <cstdint>
@@ -32,6 +33,17 @@ std::span<const Record_Field<J1939_Master_Frame_Rec>> J1939_Master_Frame_Rec_Lay
 
 // The entry that no row fills: bytes 0..11 all ones, the rest 0 but for the flag byte.
 J1939_Master_Frame_Rec Cleared_Master_Frame(uint32_t flags);
+
+// How a transmit row's identifier parts (Priority, DataPage, PGN, SourceAddress) are read.
+enum class Master_Tx_Id_Parts {
+    Strict,            // each a number
+    Tolerant_Required, // each present; a text that is no number reads 0
+};
+
+// The transmit entry of a J1939 transmit row: its identifier, the flags and period of the
+// Request, DataChange and OnTimer choices, and NumByte bytes (8 when it is no number) from
+// data_offset on, with the transport protocol for more than 8.
+J1939_Master_Frame_Rec Read_Master_Tx_Frame(const Table_Row& row, Master_Tx_Id_Parts id_parts, uint32_t data_offset);
 
 // Writes the entry at pos; returns pos + 32.
 int Write_J1939_Master_Frame_Rec(Byte_Image& image, int pos, const J1939_Master_Frame_Rec& rec);
