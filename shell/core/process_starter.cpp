@@ -93,6 +93,24 @@ protected:
     }
 };
 
+// The GUI thread's wait step: a local event loop that handles everything but user input, woken
+// every 10 ms by its timer and at once when the process ends (fd turns readable).
+struct Event_Wait {
+    explicit Event_Wait(int fd)
+    {
+        tick.start(Poll_Step_Ms);
+        if (fd >= 0)
+            exit_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    }
+    void Step() { loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents); }
+
+    // Destroyed in reverse order: the blocker, last, swallows the input held back meanwhile.
+    Input_Blocker blocker;
+    QEventLoop loop;
+    QTimer tick;
+    std::unique_ptr<QSocketNotifier> exit_notifier;
+};
+
 // True when the calling thread runs the application's event loop.
 bool In_Application_Thread()
 {
@@ -147,46 +165,30 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
         return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
     };
 
-    if (In_Application_Thread()) {
-        // The GUI thread: a local event loop that handles everything but user input, woken
-        // every 10 ms and at once when the process ends.
-        Input_Blocker blocker;
-        QEventLoop loop;
-        QTimer tick;
-        tick.start(Poll_Step_Ms);
-        std::unique_ptr<QSocketNotifier> exit_notifier;
-        if (fd >= 0)
-            exit_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-        for (;;) {
-            if (ended()) {
-                result.status = Start_Status::Ended;
-                break;
-            }
-            if (clock.elapsed() >= limit_ms) {
-                result.status = Start_Status::Still_Running;
-                break;
-            }
-            loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // In the GUI thread the windows go on living while the wait runs.
+    std::unique_ptr<Event_Wait> events;
+    if (In_Application_Thread())
+        events = std::make_unique<Event_Wait>(fd);
+    for (;;) {
+        if (ended()) {
+            result.status = Start_Status::Ended;
+            break;
         }
-    } else {
-        for (;;) {
-            if (ended()) {
-                result.status = Start_Status::Ended;
-                break;
-            }
-            if (clock.elapsed() >= limit_ms) {
-                result.status = Start_Status::Still_Running;
-                break;
-            }
-            if (fd >= 0) {
-                // Sleeps 10 ms, or less when the process ends meanwhile.
-                pollfd p{fd, POLLIN, 0};
-                ::poll(&p, 1, Poll_Step_Ms);
-            } else {
-                ::usleep(Poll_Step_Ms * 1000);
-            }
+        if (clock.elapsed() >= limit_ms) {
+            result.status = Start_Status::Still_Running;
+            break;
+        }
+        if (events) {
+            events->Step();
+        } else if (fd >= 0) {
+            // Sleeps 10 ms, or less when the process ends meanwhile.
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, Poll_Step_Ms);
+        } else {
+            ::usleep(Poll_Step_Ms * 1000);
         }
     }
+    events.reset(); // its exit notifier watches fd
     if (fd >= 0)
         ::close(fd);
     return result;
