@@ -284,6 +284,7 @@ bool TFBoot::Send_Ping()
     ping_res = 0;
     const Ping_Outcome outcome = Ping_Device(Address_Text(), Echo_Timeout_Ms, Ping_Total_Ms, [] { QApplication::processEvents(); });
     ping_res = outcome.last;
+    ping_refused = outcome.no_socket ? outcome.error_text : QString();
     for (QWidget* w : locked)
         w->setEnabled(true);
     pinging = false;
@@ -340,7 +341,9 @@ void TFBoot::Btn_UpdateClick()
         return;
     }
     if (!Send_Ping()) {
-        if (ping_res == 2)
+        if (!ping_refused.isEmpty())
+            Error_Box(this, ping_refused);
+        else if (ping_res == 2)
             Warning_Box(this, LT(816));
         else
             Error_Box(this, LT(817));

@@ -33,8 +33,10 @@ public:
     QStringList Update_Options(const QStringList& s_opt) const;
     static QStringList Option_Tokens(int option_index, bool read_back);
 
-    // Pings the address of the four part edits; True when the device answered.
+    // Pings the address of the four part edits; True when the device answered. Where the
+    // system refuses ICMP sockets, Ping_Refused holds the message that says so.
     bool Send_Ping();
+    const QString& Ping_Refused() const { return ping_refused; }
     bool Ping_Running() const { return pinging; }
 
     // The serial ports (device paths) of the computer; update_ComPort fills CB_COM_Port with
@@ -94,4 +96,5 @@ private:
     void Form_Show();
 
     bool pinging = false;
+    QString ping_refused;
 };

@@ -166,7 +166,12 @@ void TFBootTCP::LbButton1Click()
         w->setEnabled(true);
     pinging = false;
 
-    if (outcome.error) {
+    if (outcome.no_socket) {
+        // Not the address's fault: the system lets no echo out at all.
+        Esegui_Ping = false;
+        LPing->clear();
+        Error_Box(this, outcome.error_text);
+    } else if (outcome.error) {
         Esegui_Ping = false;
         Set_Ping_Text(LT(316), false);
     } else if (ping_ == 1) {

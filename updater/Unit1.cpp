@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -152,6 +154,19 @@ void TFUpdate::FormCreate(const QStringList& args)
     }
     box.exec();
     FExit_Requested = true;
+}
+
+void TFUpdate::showEvent(QShowEvent* event)
+{
+    if (!FPlaced && !event->spontaneous()) {
+        FPlaced = true;
+        if (const QScreen* s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void TFUpdate::Show_Status(Update_Status init, Update_Status firm, Update_Status proj)

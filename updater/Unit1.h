@@ -67,6 +67,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window opens centred on the screen it opens on (with or without a window manager).
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FormCreate(const QStringList& args);
@@ -84,6 +86,7 @@ private:
     Serial_Update_Command_Line FArgs;
     std::unique_ptr<Tarm_SER> FWorker;
     bool FExit_Requested = false;
+    bool FPlaced = false; // centred at its first show
     bool FAuto_Mode = false;
     bool FSequence_Running = false;
     bool FSequence_Done = false;

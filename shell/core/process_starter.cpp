@@ -1,10 +1,17 @@
 #include "shell/core/process_starter.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
 #include <cerrno>
+#include <memory>
 #include <csignal>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -26,6 +33,89 @@ int Open_Process_Fd(qint64 pid)
     errno = ENOSYS;
     return -1;
 #endif
+}
+
+bool Is_User_Input(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::NativeGesture:
+    case QEvent::Gesture:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While the wait runs, the configurator's windows are repainted and answer the window system,
+// but no click, key or drop reaches them and the window system cannot close them: the blocker,
+// installed on the application, swallows input whatever way it comes (queued by the window
+// system or posted) and refuses the window system's close requests.
+class Input_Blocker : public QObject {
+public:
+    Input_Blocker() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Input_Blocker() override
+    {
+        // Input held back by the window system during the wait arrives now and is swallowed
+        // too, so nothing the user did meanwhile is carried out afterwards.
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && event->spontaneous()) {
+            event->ignore();
+            return true;
+        }
+        return Is_User_Input(event->type());
+    }
+};
+
+// The GUI thread's wait step: a local event loop that handles everything but user input, woken
+// every 10 ms by its timer and at once when the process ends (fd turns readable).
+struct Event_Wait {
+    explicit Event_Wait(int fd)
+    {
+        tick.start(Poll_Step_Ms);
+        if (fd >= 0)
+            exit_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    }
+    void Step() { loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents); }
+
+    // Destroyed in reverse order: the blocker, last, swallows the input held back meanwhile.
+    Input_Blocker blocker;
+    QEventLoop loop;
+    QTimer tick;
+    std::unique_ptr<QSocketNotifier> exit_notifier;
+};
+
+// True when the calling thread runs the application's event loop.
+bool In_Application_Thread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && app->thread() == QThread::currentThread();
 }
 
 } // namespace
@@ -65,17 +155,22 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
         return result;
     }
 
-    for (;;) {
-        bool ended;
+    const auto ended = [&] {
         if (fd >= 0) {
             // The descriptor turns readable once the process has ended.
             pollfd p{fd, POLLIN, 0};
-            ended = ::poll(&p, 1, 0) > 0;
-        } else {
-            // No process descriptor on this kernel: ask whether the process still exists.
-            ended = ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+            return ::poll(&p, 1, 0) > 0;
         }
-        if (ended) {
+        // No process descriptor on this kernel: ask whether the process still exists.
+        return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+    };
+
+    // In the GUI thread the windows go on living while the wait runs.
+    std::unique_ptr<Event_Wait> events;
+    if (In_Application_Thread())
+        events = std::make_unique<Event_Wait>(fd);
+    for (;;) {
+        if (ended()) {
             result.status = Start_Status::Ended;
             break;
         }
@@ -83,7 +178,9 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
             result.status = Start_Status::Still_Running;
             break;
         }
-        if (fd >= 0) {
+        if (events) {
+            events->Step();
+        } else if (fd >= 0) {
             // Sleeps 10 ms, or less when the process ends meanwhile.
             pollfd p{fd, POLLIN, 0};
             ::poll(&p, 1, Poll_Step_Ms);
@@ -91,6 +188,7 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
             ::usleep(Poll_Step_Ms * 1000);
         }
     }
+    events.reset(); // its exit notifier watches fd
     if (fd >= 0)
         ::close(fd);
     return result;

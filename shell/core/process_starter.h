@@ -4,8 +4,11 @@
 // The program is started directly from an argument list (never through a shell), so a name,
 // folder or address inside an argument can never split it or add another one. The started
 // program runs detached in a session of its own: when the wait gives up, or the configurator
-// ends, it keeps running. The wait blocks the calling (GUI) thread and handles no window
-// messages; it looks at the program every 10 ms and uses no CPU in between.
+// ends, it keeps running. The wait looks at the program every 10 ms and uses no CPU in
+// between. In the application's (GUI) thread it runs a local event loop meanwhile: the windows
+// are repainted and answer the window system, timers and posted events are handled, but no
+// user input (mouse, keys, drops) reaches any window and no window closes, also not
+// afterwards. In any other thread it just sleeps between the looks.
 
 #include <QString>
 #include <QStringList>

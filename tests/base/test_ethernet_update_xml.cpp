@@ -211,3 +211,29 @@ TEST_F(Xml_Fixture, FileIsReplacedWholeAndOtherModelsWriteNothing)
     EXPECT_FALSE(Write_Ethernet_Update_Xml(dir.filePath("no/such/folder/Ethernet_Update.xml"), c, error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST_F(Xml_Fixture, ProtectionConstantsOfEachModel)
+{
+    // The outside updater compares these with the device's own values: they are checked by
+    // value, in the order written, for every model that writes the file.
+    struct Model_Case {
+        int model;
+        QStringList protections;
+    };
+    const Model_Case cases[] = {
+        {MODEL_DASKEL, {"0x5A", "0x1A5"}},
+        {MODEL_LUNTAR, {"0x3C"}},
+        {MODEL_COBRIN, {"0x4E"}},
+    };
+    for (const Model_Case& m : cases) {
+        c.model = m.model;
+        const QDomElement root = Load();
+        QStringList found;
+        for (QDomElement p = root.firstChildElement("Protections").firstChildElement(); !p.isNull(); p = p.nextSiblingElement())
+            found << p.tagName() + '=' + p.text();
+        QStringList expected;
+        for (const QString& v : m.protections)
+            expected << "Protection=" + v;
+        EXPECT_EQ(found, expected) << m.model;
+    }
+}

@@ -29,7 +29,7 @@ TEST(Icmp_Echo, LoopbackAnswersEachSequence)
         QElapsedTimer t;
         t.start();
         const Echo_Result r = echo.Echo("127.0.0.1", seq, 400, [&] { ++idle_calls; });
-        if (r.status == Echo_Status::Error)
+        if (r.status == Echo_Status::No_Socket)
             GTEST_SKIP() << "no ICMP socket here: " << r.error.toStdString();
         ASSERT_EQ(r.status, Echo_Status::Reply) << "sequence " << seq;
         EXPECT_EQ(r.data_bytes, 9);
@@ -43,8 +43,8 @@ TEST(Icmp_Echo, ZeroTimeoutGivesTimeout)
     Icmp_Echo echo;
     echo.Set_Target(Loopback);
     const Echo_Result r = echo.Echo("xxxx", 7, 0);
-    if (r.status == Echo_Status::Error)
-        GTEST_SKIP() << r.error.toStdString();
+    if (r.status == Echo_Status::No_Socket)
+        GTEST_SKIP() << "no ICMP socket here: " << r.error.toStdString();
     EXPECT_EQ(r.status, Echo_Status::Timeout);
     // The late reply to sequence 7 must not be taken for the answer to sequence 8.
     QElapsedTimer t;

@@ -2,10 +2,18 @@
 
 #include "tests/support/test_files.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <csignal>
 #include <unistd.h>
@@ -118,4 +126,95 @@ TEST(Start_Program, LeftProgramIsDetachedFromTheConfigurator)
     ASSERT_GT(fields.size(), 3);
     EXPECT_NE(fields[3].toLongLong(), qint64(::getpid()));
     ::kill(pid_t(r.pid), SIGTERM);
+}
+
+namespace {
+struct Paint_Counter : QWidget {
+    using QWidget::QWidget;
+    int paints = 0;
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+void Post_Click(QWidget* target)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    const QPointF global = target->mapToGlobal(at);
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+} // namespace
+
+TEST(Start_Program, WaitRepaintsAndHandlesTimersButLetsNoInputIn)
+{
+    QTemporaryDir dir;
+    const QString script = Write_Script(dir, "short", "sleep 0.8\n");
+
+    QWidget top;
+    top.resize(200, 100);
+    auto* canvas = new Paint_Counter(&top);
+    canvas->setGeometry(0, 0, 200, 50);
+    auto* button = new QPushButton(QStringLiteral("Go"), &top);
+    button->setGeometry(0, 50, 200, 50);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    QCoreApplication::processEvents();
+
+    // The posted click does click the button outside a wait.
+    Post_Click(button);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(clicks, 1);
+    clicks = 0;
+
+    const int paints_before = canvas->paints;
+    bool timer_ran = false;
+    int paints_seen = -1;
+    int clicks_seen = -1;
+    QTimer::singleShot(100, &top, [&] {
+        timer_ran = true;
+        canvas->update();
+        Post_Click(button);
+        button->setFocus();
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        // The window system's close request (the title bar's close box).
+        top.windowHandle()->close();
+    });
+    QTimer::singleShot(400, &top, [&] {
+        paints_seen = canvas->paints;
+        clicks_seen = clicks;
+    });
+    const Start_Result r = Start_Program(script, {}, 5000);
+    EXPECT_EQ(r.status, Start_Status::Ended);
+    // Checked before this thread handles any event of its own.
+    EXPECT_TRUE(timer_ran);
+    EXPECT_GT(paints_seen, paints_before);
+    EXPECT_EQ(clicks_seen, 0);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(top.isVisible());
+
+    // Nor does the input of the wait arrive afterwards.
+    QTest::qWait(50);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(top.isVisible());
+}
+
+TEST(Start_Program, ReasonsForNotStartingByText)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(Write_Test_File(dir.filePath("plain.txt"), "not a program"));
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {dir.filePath("no_such_program"), "The file does not exist."},
+        {dir.filePath("plain.txt"), "The file is not an executable program."},
+        {dir.path(), "The file is not an executable program."},
+    };
+    for (const auto& c : cases) {
+        const Start_Result r = Start_Program(c.path, {}, 5000);
+        EXPECT_EQ(r.status, Start_Status::Not_Started) << c.reason;
+        EXPECT_EQ(r.error, QLatin1String(c.reason)) << c.path.toStdString();
+    }
 }

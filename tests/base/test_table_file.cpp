@@ -122,3 +122,19 @@ TEST_F(TableFile, MissingAndMalformedFiles)
 }
 
 } // namespace
+
+TEST_F(TableFile, RefusedRowIsNamedByItsNumberFromOne)
+{
+    const QString path = dir.filePath("t.xml");
+    const QList<Table_Row_Out> rows{Make_Table_Row(Names, {"0", "1", "2", "ok"}), Make_Table_Row(Names, {"0", "1", "2", "ok"}),
+                                    Make_Table_Row(Names, {"0", "1", QString("2") + QChar(0x1B), "ok"})};
+    const auto r = Write_Table_File(path, "COBID", rows);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.bad_row, 2);
+    EXPECT_EQ(r.error, QStringLiteral("The value of \"ID_DEV\" in row 3 holds characters that cannot be saved"));
+    EXPECT_FALSE(QFile::exists(path));
+
+    Table_File_Write_Result first;
+    EXPECT_TRUE(Table_File_Bytes("COBID", {Make_Table_Row(Names, {QString(QChar(0x02)), "1", "2", "ok"})}, &first).isEmpty());
+    EXPECT_EQ(first.error, QStringLiteral("The value of \"DataPage\" in row 1 holds characters that cannot be saved"));
+}

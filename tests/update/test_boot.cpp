@@ -24,16 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool Icmp_Available(QString* why)
-{
-    Icmp_Echo echo;
-    echo.Set_Target(0x7F000001);
-    const Echo_Result r = echo.Echo("probe", 1, 400);
-    if (r.status == Echo_Status::Error && why)
-        *why = r.error;
-    return r.status == Echo_Status::Reply;
-}
-
 // The document as "path=text" lines, one per element in document order (text only for
 // elements without child elements).
 QStringList Flatten(const QDomElement& e, const QString& prefix = QString())
@@ -539,15 +529,16 @@ TEST_F(Boot, CobrinLoopbackAnswersAndTheUpdaterStarts)
 
 TEST_F(Boot, CobrinSilentDeviceIsNotFoundAndTheDialogStaysLocked)
 {
-    if (!Icmp_Available(nullptr))
-        GTEST_SKIP() << "no ICMP echo on loopback";
+    QString why;
+    if (!Icmp_Available(&why))
+        GTEST_SKIP() << "no ICMP echo on loopback: " << why.toStdString();
     Device_Model = MODEL_COBRIN;
     Write_Stand_In_Updater(env.exe, "Ethernet_Update.exe");
     TFBoot d;
     Make_Dialog(d, 1);
     d.show();
     Set_Address(d, "127", "0", "0", "1");
-    QString why;
+    why.clear();
     bool checked = false;
     qint64 took = 0;
     const bool ran_in_namespace = Run_In_Private_Network(true, [&] {

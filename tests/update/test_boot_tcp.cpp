@@ -20,16 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-bool Icmp_Available(QString* why)
-{
-    Icmp_Echo echo;
-    echo.Set_Target(0x7F000001);
-    const Echo_Result r = echo.Echo("probe", 1, 400);
-    if (r.status == Echo_Status::Error && why)
-        *why = r.error;
-    return r.status == Echo_Status::Reply;
-}
-
 struct Boot_TCP : ::testing::Test {
     Update_Test_Env env;
     void SetUp() override { Device_Model = MODEL_LUNTAR; }
@@ -178,12 +168,13 @@ TEST_F(Boot_TCP, PingLoopbackFindsTheDevice)
 
 TEST_F(Boot_TCP, SilentDeviceIsNotFoundAndTheDialogStaysLocked)
 {
-    if (!Icmp_Available(nullptr))
-        GTEST_SKIP() << "no ICMP echo on loopback";
+    QString why;
+    if (!Icmp_Available(&why))
+        GTEST_SKIP() << "no ICMP echo on loopback: " << why.toStdString();
     TFBootTCP d;
     d.show();
     Set_Address(d, "127", "0", "0", "1");
-    QString why;
+    why.clear();
     bool checked = false;
     qint64 took = 0;
     const bool ran = Run_In_Private_Network(true, [&] {

@@ -21,7 +21,24 @@ constexpr int Idle_Step_Ms = 10;
 constexpr int Receive_Buffer = 1024 + 128;
 
 QString Errno_Text(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+Icmp_Socket_Fn socket_fn;
+
+int Open_Socket(int domain, int type, int protocol)
+{
+    return socket_fn ? socket_fn(domain, type, protocol) : ::socket(domain, type, protocol);
+}
 } // namespace
+
+void Set_Icmp_Socket_Function(Icmp_Socket_Fn fn) { socket_fn = std::move(fn); }
+
+QString Icmp_Refused_Text(const QString& reason)
+{
+    return QStringLiteral("The echo request (ping) cannot be sent: the system refuses ICMP sockets (%1).\n"
+                          "Allow ICMP echo sockets for your group with the setting net.ipv4.ping_group_range, "
+                          "or give the program the capability for raw sockets.")
+        .arg(reason);
+}
 
 quint16 Icmp_Checksum(const QByteArray& bytes)
 {
@@ -52,7 +69,8 @@ bool Icmp_Echo::Open(QString& error)
         return true;
     // The datagram socket needs no privilege where the system's ping group range allows it;
     // the kernel then sets the identifier itself and hands us only our own replies.
-    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+    int dgram_err = 0;
+    fd = Open_Socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd >= 0) {
         raw = false;
         sockaddr_in local{};
@@ -64,12 +82,17 @@ bool Icmp_Echo::Open(QString& error)
                 return true;
             }
         }
+        dgram_err = errno;
         Close();
+    } else {
+        dgram_err = errno;
     }
-    const int dgram_err = errno;
-    fd = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    fd = Open_Socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd < 0) {
-        error = QStringLiteral("ICMP socket: %1 / %2").arg(Errno_Text(dgram_err), Errno_Text(errno));
+        const int raw_err = errno;
+        error = Errno_Text(dgram_err);
+        if (raw_err != dgram_err)
+            error += QStringLiteral(" / ") + Errno_Text(raw_err);
         return false;
     }
     raw = true;
@@ -81,8 +104,10 @@ Echo_Result Icmp_Echo::Echo(const QByteArray& data, quint16 sequence, int timeou
                             const std::function<void()>& idle)
 {
     Echo_Result result;
-    if (!Open(result.error))
+    if (!Open(result.error)) {
+        result.status = Echo_Status::No_Socket;
         return result;
+    }
 
     QByteArray packet(8, '\0');
     packet[0] = char(ICMP_ECHO);
@@ -146,6 +171,18 @@ Echo_Result Icmp_Echo::Echo(const QByteArray& data, quint16 sequence, int timeou
 
 Ping_Outcome Ping_Device(const QString& address, int echo_timeout_ms, int limit_ms, const std::function<void()>& idle)
 {
+    Icmp_Echo client;
+    return Ping_Device(address, echo_timeout_ms, limit_ms, idle,
+                       [&client](quint32 target, const QByteArray& data, quint16 sequence, int timeout_ms,
+                                 const std::function<void()>& idle_fn) {
+                           client.Set_Target(target);
+                           return client.Echo(data, sequence, timeout_ms, idle_fn);
+                       });
+}
+
+Ping_Outcome Ping_Device(const QString& address, int echo_timeout_ms, int limit_ms, const std::function<void()>& idle,
+                         const Echo_Fn& echo)
+{
     Ping_Outcome out;
     QString p1, p2, p3, p4;
     if (!Valid_IP_Address(address, p1, p2, p3, p4)) {
@@ -155,18 +192,18 @@ Ping_Outcome Ping_Device(const QString& address, int echo_timeout_ms, int limit_
     }
     const quint32 target = (quint32(Str_To_Int_Def(p1, 0)) << 24) | (quint32(Str_To_Int_Def(p2, 0)) << 16)
                            | (quint32(Str_To_Int_Def(p3, 0)) << 8) | quint32(Str_To_Int_Def(p4, 0));
-    Icmp_Echo echo;
-    echo.Set_Target(target);
     const QByteArray data = address.toUtf8();
     QElapsedTimer start;
     start.start();
     int count = 0;
     quint16 sequence = 0;
     do {
-        const Echo_Result r = echo.Echo(data, sequence++, echo_timeout_ms, idle);
-        if (r.status == Echo_Status::Error) {
+        const Echo_Result r = echo(target, data, sequence++, echo_timeout_ms, idle);
+        ++out.echoes;
+        if (r.status == Echo_Status::Error || r.status == Echo_Status::No_Socket) {
             out.error = true;
-            out.error_text = r.error;
+            out.no_socket = r.status == Echo_Status::No_Socket;
+            out.error_text = out.no_socket ? Icmp_Refused_Text(r.error) : r.error;
             break;
         }
         out.last = (r.status == Echo_Status::Reply && r.data_bytes > 0) ? 1 : 2;

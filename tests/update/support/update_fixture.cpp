@@ -4,6 +4,7 @@
 #include "shell/core/UComon.h"
 #include "shell/widgets/message_box.h"
 #include "tests/support/test_files.h"
+#include "update/core/icmp_echo.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,4 +125,14 @@ bool Run_In_Private_Network(bool ignore_echo, const std::function<void()>& body,
     ::setns(home, CLONE_NEWNET);
     ::close(home);
     return ok;
+}
+
+bool Icmp_Available(QString* why)
+{
+    Icmp_Echo echo;
+    echo.Set_Target(0x7F000001);
+    const Echo_Result r = echo.Echo("probe", 1, 400);
+    if (why)
+        *why = r.status == Echo_Status::Reply ? QString() : r.status == Echo_Status::Timeout ? QStringLiteral("no reply") : r.error;
+    return r.status == Echo_Status::Reply;
 }

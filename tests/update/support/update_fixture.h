@@ -85,3 +85,7 @@ struct Port_Dialog_Test : ::testing::Test {
 // ignore_echo, does not answer echo requests. Returns false (body not run) where the system
 // does not allow it; the thread is back in its namespace afterwards.
 bool Run_In_Private_Network(bool ignore_echo, const std::function<void()>& body, QString* why = nullptr);
+
+// True when an ICMP echo to 127.0.0.1 is answered; else why says what failed (the system's
+// reason where it refuses ICMP sockets).
+bool Icmp_Available(QString* why);
