@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +48,8 @@ struct Update_Run {
     {
         std::string error;
         ASSERT_TRUE(Sim.Start(&error)) << error;
+        // The program must set every line setting itself: the line starts in a foreign state.
+        ASSERT_TRUE(Sim.Set_Foreign_Line());
         ASSERT_TRUE(Write_Test_File(Firmware_Path(), Firmware));
         QDir().mkpath(Bin());
         if (with_pg) {
@@ -133,6 +136,74 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
              EXPECT_EQ(r.Sim.Read_Frames(), 1 + 24 + 8);
              EXPECT_EQ(r.Sim.Memory(0x4000, 1)[0], 0xFF); // firmware area untouched
          }},
+        {"protection word 2 allows writing", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             Luntar_Device_Sim::Faults f;
+             f.Protection_Word = 2;
+             r.Sim.Set_Faults(f);
+         },
+         "INIT : OK | FIRMWARE : OK | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
+             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
+             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
+         }},
+        {"replies in pieces a little apart", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             Luntar_Device_Sim::Faults f;
+             f.Reply_Pieces = 4;
+             f.Piece_Gap_Us = 3000;
+             r.Sim.Set_Faults(f);
+         },
+         "INIT : OK | FIRMWARE : OK | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
+             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8); // no reply was taken unfinished
+         }},
+        {"replies in pieces far apart", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             Luntar_Device_Sim::Faults f;
+             f.Reply_Pieces = 4;
+             f.Piece_Gap_Us = 25000; // longer than the 10 ms between polls
+             r.Sim.Set_Faults(f);
+         },
+         "INIT : OK | FIRMWARE : OK | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
+             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
+             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
+             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8);
+         }},
+        {"empty firmware image", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             ASSERT_TRUE(Write_Test_File(r.Firmware_Path(), QByteArray()));
+         },
+         "INIT : OK | FIRMWARE : Error | PROJECT : Waiting...",
+         [](Update_Run& r) { EXPECT_EQ(r.Sim.Frames(), std::vector<std::string>{"0003F000030080"}); }},
+        {"firmware image that is a FIFO", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             QFile::remove(r.Firmware_Path());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(r.Firmware_Path()).constData(), 0600), 0);
+         },
+         "INIT : OK | FIRMWARE : Error | PROJECT : Waiting...",
+         [](Update_Run& r) { EXPECT_EQ(r.Sim.Frames(), std::vector<std::string>{"0003F000030080"}); }},
+        {"empty configuration file", {"NO", "NO", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             ASSERT_TRUE(Write_Test_File(r.Bin() + "bank_data.bin", QByteArray()));
+         },
+         "INIT : OK | FIRMWARE : Not Used | PROJECT : Error",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 24); // bank_pg.bin, then the empty file is refused
+             EXPECT_EQ(r.Sim.Read_Frames(), 1);
+         }},
         {"protected device", {"FW", "FR", "PW", "PR", "PG", "LP"},
          [](Update_Run& r) {
              r.Prepare();
@@ -203,9 +274,12 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
         Update_Run& r = *runs[i];
         r.Finish();
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(r.Statuses(), QString::fromLatin1(cases[i].statuses)) << qPrintable(r.Out);
+        EXPECT_EQ(r.Statuses().toStdString(), std::string(cases[i].statuses)) << qPrintable(r.Out);
         EXPECT_EQ(r.Process.exitStatus(), QProcess::NormalExit);
         EXPECT_TRUE(r.Left_Over().isEmpty()) << qPrintable(r.Left_Over().join(' '));
+        if (!r.Sim.Frames().empty()) {
+            EXPECT_EQ(r.Sim.Line_Faults(), "");
+        }
         cases[i].check(r);
     }
     // The lost acknowledgement costs its full 11 s wait; everything else is quick.
