@@ -109,15 +109,27 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
         bool bad_port = false;
     };
     const auto no_setup = [](Update_Run& r) { r.Prepare(); };
+    // The usual files, and the device with the faults that set gives it.
+    const auto with_faults = [](std::function<void(Luntar_Device_Sim::Faults&)> set) {
+        return [set](Update_Run& r) {
+            r.Prepare();
+            Luntar_Device_Sim::Faults f;
+            set(f);
+            r.Sim.Set_Faults(f);
+        };
+    };
+    // Everything written and read back once, no block twice.
+    const auto all_updated = [](Update_Run& r) {
+        EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
+        EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+        EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
+        EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
+        EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8); // protection, then each read-back
+    };
+    const QStringList all_four{"FW", "FR", "PW", "PR", "PG", "LP"};
+    const char* all_ok = "INIT : OK | FIRMWARE : OK | PROJECT : OK";
     std::vector<Case> cases = {
-        {"all four operations", {"FW", "FR", "PW", "PR", "PG", "LP"}, no_setup, "INIT : OK | FIRMWARE : OK | PROJECT : OK",
-         [](Update_Run& r) {
-             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
-             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
-             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
-             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
-             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8); // protection, then each read-back
-         }},
+        {"all four operations", all_four, no_setup, all_ok, all_updated},
         {"writes without read-back", {"FW", "NO", "PW", "NO", "PG", "LP"}, no_setup, "INIT : OK | FIRMWARE : OK | PROJECT : OK",
          [](Update_Run& r) {
              EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
@@ -136,57 +148,26 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
              EXPECT_EQ(r.Sim.Read_Frames(), 1 + 24 + 8);
              EXPECT_EQ(r.Sim.Memory(0x4000, 1)[0], 0xFF); // firmware area untouched
          }},
-        {"protection word 2 allows writing", {"FW", "FR", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
-             f.Protection_Word = 2;
-             r.Sim.Set_Faults(f);
-         },
-         "INIT : OK | FIRMWARE : OK | PROJECT : OK",
-         [](Update_Run& r) {
-             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
-             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
-             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
-             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
-         }},
-        {"replies in pieces a little apart", {"FW", "FR", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
+        {"protection word 2 allows writing", all_four, with_faults([](auto& f) { f.Protection_Word = 2; }), all_ok, all_updated},
+        // A reply is taken only when it is all there (a read reply's last piece is its checksum).
+        {"replies in pieces a little apart", all_four, with_faults([](auto& f) {
              f.Reply_Pieces = 4;
              f.Piece_Gap_Us = 3000;
-             r.Sim.Set_Faults(f);
-         },
-         "INIT : OK | FIRMWARE : OK | PROJECT : OK",
-         [](Update_Run& r) {
-             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
-             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
-             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8); // no reply was taken unfinished
-         }},
-        {"replies in pieces far apart", {"FW", "FR", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
+         }),
+         all_ok, all_updated},
+        {"replies in pieces far apart", all_four, with_faults([](auto& f) {
              f.Reply_Pieces = 4;
              f.Piece_Gap_Us = 25000; // longer than the 10 ms between polls
-             r.Sim.Set_Faults(f);
-         },
-         "INIT : OK | FIRMWARE : OK | PROJECT : OK",
-         [](Update_Run& r) {
-             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
-             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
-             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
-             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8);
-         }},
-        {"empty firmware image", {"FW", "FR", "PW", "PR", "PG", "LP"},
+         }),
+         all_ok, all_updated},
+        {"empty firmware image", all_four,
          [](Update_Run& r) {
              r.Prepare();
              ASSERT_TRUE(Write_Test_File(r.Firmware_Path(), QByteArray()));
          },
          "INIT : OK | FIRMWARE : Error | PROJECT : Waiting...",
          [](Update_Run& r) { EXPECT_EQ(r.Sim.Frames(), std::vector<std::string>{"0003F000030080"}); }},
-        {"firmware image that is a FIFO", {"FW", "FR", "PW", "PR", "PG", "LP"},
+        {"firmware image that is a FIFO", all_four,
          [](Update_Run& r) {
              r.Prepare();
              QFile::remove(r.Firmware_Path());
@@ -204,13 +185,7 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
              EXPECT_EQ(r.Sim.Write_Frames(), 24); // bank_pg.bin, then the empty file is refused
              EXPECT_EQ(r.Sim.Read_Frames(), 1);
          }},
-        {"protected device", {"FW", "FR", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
-             f.Protection_Word = 1;
-             r.Sim.Set_Faults(f);
-         },
+        {"protected device", all_four, with_faults([](auto& f) { f.Protection_Word = 1; }),
          "INIT : PROTECTION | FIRMWARE : PROTECTION | PROJECT : PROTECTION",
          [](Update_Run& r) {
              EXPECT_EQ(r.Sim.Write_Frames(), 0);
@@ -230,13 +205,7 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
          },
          "INIT : OK | FIRMWARE : File Firmware not found | PROJECT : Waiting...",
          [](Update_Run& r) { EXPECT_EQ(r.Sim.Write_Frames(), 0); }},
-        {"silent device", {"FW", "FR", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
-             f.Silent_After = 0;
-             r.Sim.Set_Faults(f);
-         },
+        {"silent device", all_four, with_faults([](auto& f) { f.Silent_After = 0; }),
          "INIT : Device Not Found | FIRMWARE : Waiting... | PROJECT : Waiting...",
          [](Update_Run& r) {
              EXPECT_EQ(r.Sim.Write_Frames(), 0);
@@ -246,13 +215,10 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
          "INIT : Device Not Found | FIRMWARE : Waiting... | PROJECT : Waiting...",
          [](Update_Run& r) { EXPECT_TRUE(r.Sim.Frames().empty()); }, true},
         {"lost acknowledgement and bad checksum recovered", {"NO", "NO", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
+         with_faults([](auto& f) {
              f.Lose_Ack_From = 3;
              f.Bad_Checksum_From = 5;
-             r.Sim.Set_Faults(f);
-         },
+         }),
          "INIT : OK | FIRMWARE : Not Used | PROJECT : OK",
          [](Update_Run& r) {
              EXPECT_EQ(r.Sim.Write_Frames(), 24 + 8 + 1);
