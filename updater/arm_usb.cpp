@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace Luntar {
 
@@ -201,12 +203,23 @@ int Tarm_SER::Start_Write_Program(int area, std::int64_t* size)
     if (area < 0 || area > 2)
         return Start_File_Error;
     const Memory_Area& a = Areas[area];
-    std::FILE* f = std::fopen(File_Name.c_str(), "rb");
-    if (!f)
-        return Start_File_Error;
+    // Only a regular file with something in it is an image: a FIFO would block the opening (and
+    // the window with it), a device has no size, and an empty file leaves nothing to write.
+    // The path is looked at before it is opened, and the opened file once more, since the path
+    // may have been replaced in between.
     struct stat st {};
-    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (::stat(File_Name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return Start_File_Error;
+    const int fd = ::open(File_Name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Start_File_Error;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        ::close(fd);
+        return Start_File_Error;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
         return Start_File_Error;
     }
     if (size)
@@ -310,6 +323,8 @@ void Tarm_SER::Execute()
 void Tarm_SER::Finish(bool failed)
 {
     if (File) {
+        // A read-back is done only when the close, which writes out the last buffered bytes,
+        // held as well.
         if (std::fclose(File) != 0)
             failed = true;
         File = nullptr;
@@ -356,9 +371,11 @@ bool Tarm_SER::Receive_Read_Reply()
 
 bool Tarm_SER::Wait_Acknowledgement()
 {
+    constexpr int Ack_Chars = 7; // "O.K." at positions 3 to 6
     int last = 0;
     int empty_polls = 0;
     int growing_polls = 0;
+    int short_polls = 0;
     for (;;) {
         const int waiting = Comm->InputCount();
         if (waiting <= 0) {
@@ -369,6 +386,8 @@ bool Tarm_SER::Wait_Acknowledgement()
             last = waiting;
             if (++growing_polls >= Ack_Wait_Polls)
                 return false;
+        } else if (waiting < Ack_Chars && ++short_polls < Ack_Settle_Polls) {
+            // Too short to be judged yet: the rest of a reply in pieces may still come.
         } else {
             char reply[Max_Ack_Chars];
             const int n = Comm->Read(reply, Max_Ack_Chars);

@@ -86,6 +86,8 @@ public:
     // Operations of the window's thread. Each refuses unless idle.
     int Start_Read_Protection();
     int Start_Read_Program(int area, std::uint32_t length);
+    // The file must be a regular file of at least one byte; anything else (missing, a FIFO, a
+    // device, empty) is refused with Start_File_Error before anything is opened for reading.
     int Start_Write_Program(int area, std::int64_t* size);
     int Start_Reset();
     // Ends the running operation as failed (the transfer file is closed first) and keeps the
@@ -117,6 +119,9 @@ public:
     int Ack_Wait_Polls = 1100;
     // Polls before a read reply is given up.
     int Reply_Wait_Polls = 50;
+    // Polls that a reply too short to hold "O.K." may stand still before it is taken as complete
+    // (a line that delivers in pieces pauses between them).
+    int Ack_Settle_Polls = 50;
 
 private:
     void Execute();

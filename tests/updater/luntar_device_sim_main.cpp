@@ -7,7 +7,8 @@
 // as the first line on standard output, then serves the download frames until standard input
 // reaches its end or the program gets SIGTERM (or SIGINT). It then writes the contents of each
 // memory area to the file given for it and exits with 0 (1 when the terminal cannot be made or
-// an output file cannot be written, 2 for a bad option).
+// an output file cannot be written, 2 for a bad option, 3 when --check-line found the line's
+// settings wrong).
 //
 // Options:
 //   --area0 FILE        at the end, write area 0 (firmware, 0x4000-0x23FFF, 131072 bytes) to FILE
@@ -21,6 +22,11 @@
 //   --bad-checksum K[:N]  read replies K.. carry a wrong checksum
 //   --short-reply K[:N]   read replies K.. are cut to 200 characters
 //   --silent-after K    answer the first K frames only, then nothing (0: silent from the start)
+//   --reply-pieces N[:US] send every reply in N pieces, US microseconds apart (default 0); the
+//                       last piece holds the reply's last two characters
+//   --check-line        start the line in a foreign state (9600 bit/s, flow control, cooked);
+//                       at the end, report on standard error the settings that the first frame
+//                       came with when they were not 115200 bit/s 8N1, raw, without flow control
 //
 // Memory starts erased (0xFF); the protection block at 0x3F000 holds the word in its first four
 // bytes (most significant first) and zeros after it.
@@ -80,8 +86,13 @@ int main(int argc, char** argv)
     int baud = 0;
     std::string area_files[3];
     std::string frames_file;
+    bool check_line = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
+        if (opt == "--check-line") {
+            check_line = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "luntar_device_sim: %s needs a value\n", opt.c_str());
             return 2;
@@ -104,6 +115,11 @@ int main(int argc, char** argv)
             ok = Parse_Range(value, &faults.Short_Reply_From, &faults.Short_Reply_Count);
         else if (opt == "--silent-after")
             faults.Silent_After = std::atoi(value);
+        else if (opt == "--reply-pieces") {
+            ok = Parse_Range(value, &faults.Reply_Pieces, &faults.Piece_Gap_Us);
+            if (!std::strchr(value, ':'))
+                faults.Piece_Gap_Us = 0; // the range's default count is no gap
+        }
         else
             ok = false;
         if (!ok) {
@@ -126,6 +142,10 @@ int main(int argc, char** argv)
     std::string error;
     if (!sim.Start(&error)) {
         std::fprintf(stderr, "luntar_device_sim: %s\n", error.c_str());
+        return 1;
+    }
+    if (check_line && !sim.Set_Foreign_Line()) {
+        std::fprintf(stderr, "luntar_device_sim: cannot set the line: %s\n", std::strerror(errno));
         return 1;
     }
     std::printf("%s\n", sim.Slave_Path().c_str());
@@ -160,6 +180,14 @@ int main(int argc, char** argv)
             out << f << '\n';
         if (!out)
             rc = 1;
+    }
+    if (check_line) {
+        const std::string faults_seen = sim.Line_Faults();
+        if (!faults_seen.empty()) {
+            std::fprintf(stderr, "luntar_device_sim: line: %s\n", faults_seen.c_str());
+            if (rc == 0)
+                rc = 3;
+        }
     }
     return rc;
 }

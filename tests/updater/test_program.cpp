@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sys/stat.h>
 
 namespace {
 
@@ -47,6 +48,8 @@ struct Update_Run {
     {
         std::string error;
         ASSERT_TRUE(Sim.Start(&error)) << error;
+        // The program must set every line setting itself: the line starts in a foreign state.
+        ASSERT_TRUE(Sim.Set_Foreign_Line());
         ASSERT_TRUE(Write_Test_File(Firmware_Path(), Firmware));
         QDir().mkpath(Bin());
         if (with_pg) {
@@ -106,15 +109,27 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
         bool bad_port = false;
     };
     const auto no_setup = [](Update_Run& r) { r.Prepare(); };
+    // The usual files, and the device with the faults that set gives it.
+    const auto with_faults = [](std::function<void(Luntar_Device_Sim::Faults&)> set) {
+        return [set](Update_Run& r) {
+            r.Prepare();
+            Luntar_Device_Sim::Faults f;
+            set(f);
+            r.Sim.Set_Faults(f);
+        };
+    };
+    // Everything written and read back once, no block twice.
+    const auto all_updated = [](Update_Run& r) {
+        EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
+        EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+        EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
+        EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
+        EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8); // protection, then each read-back
+    };
+    const QStringList all_four{"FW", "FR", "PW", "PR", "PG", "LP"};
+    const char* all_ok = "INIT : OK | FIRMWARE : OK | PROJECT : OK";
     std::vector<Case> cases = {
-        {"all four operations", {"FW", "FR", "PW", "PR", "PG", "LP"}, no_setup, "INIT : OK | FIRMWARE : OK | PROJECT : OK",
-         [](Update_Run& r) {
-             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
-             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
-             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
-             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8);
-             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8); // protection, then each read-back
-         }},
+        {"all four operations", all_four, no_setup, all_ok, all_updated},
         {"writes without read-back", {"FW", "NO", "PW", "NO", "PG", "LP"}, no_setup, "INIT : OK | FIRMWARE : OK | PROJECT : OK",
          [](Update_Run& r) {
              EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
@@ -133,13 +148,44 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
              EXPECT_EQ(r.Sim.Read_Frames(), 1 + 24 + 8);
              EXPECT_EQ(r.Sim.Memory(0x4000, 1)[0], 0xFF); // firmware area untouched
          }},
-        {"protected device", {"FW", "FR", "PW", "PR", "PG", "LP"},
+        {"protection word 2 allows writing", all_four, with_faults([](auto& f) { f.Protection_Word = 2; }), all_ok, all_updated},
+        // A reply is taken only when it is all there (a read reply's last piece is its checksum).
+        {"replies in pieces a little apart", all_four, with_faults([](auto& f) {
+             f.Reply_Pieces = 4;
+             f.Piece_Gap_Us = 3000;
+         }),
+         all_ok, all_updated},
+        {"replies in pieces far apart", all_four, with_faults([](auto& f) {
+             f.Reply_Pieces = 4;
+             f.Piece_Gap_Us = 25000; // longer than the 10 ms between polls
+         }),
+         all_ok, all_updated},
+        {"empty firmware image", all_four,
          [](Update_Run& r) {
              r.Prepare();
-             Luntar_Device_Sim::Faults f;
-             f.Protection_Word = 1;
-             r.Sim.Set_Faults(f);
+             ASSERT_TRUE(Write_Test_File(r.Firmware_Path(), QByteArray()));
          },
+         "INIT : OK | FIRMWARE : Error | PROJECT : Waiting...",
+         [](Update_Run& r) { EXPECT_EQ(r.Sim.Frames(), std::vector<std::string>{"0003F000030080"}); }},
+        {"firmware image that is a FIFO", all_four,
+         [](Update_Run& r) {
+             r.Prepare();
+             QFile::remove(r.Firmware_Path());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(r.Firmware_Path()).constData(), 0600), 0);
+         },
+         "INIT : OK | FIRMWARE : Error | PROJECT : Waiting...",
+         [](Update_Run& r) { EXPECT_EQ(r.Sim.Frames(), std::vector<std::string>{"0003F000030080"}); }},
+        {"empty configuration file", {"NO", "NO", "PW", "PR", "PG", "LP"},
+         [](Update_Run& r) {
+             r.Prepare();
+             ASSERT_TRUE(Write_Test_File(r.Bin() + "bank_data.bin", QByteArray()));
+         },
+         "INIT : OK | FIRMWARE : Not Used | PROJECT : Error",
+         [](Update_Run& r) {
+             EXPECT_EQ(r.Sim.Write_Frames(), 24); // bank_pg.bin, then the empty file is refused
+             EXPECT_EQ(r.Sim.Read_Frames(), 1);
+         }},
+        {"protected device", all_four, with_faults([](auto& f) { f.Protection_Word = 1; }),
          "INIT : PROTECTION | FIRMWARE : PROTECTION | PROJECT : PROTECTION",
          [](Update_Run& r) {
              EXPECT_EQ(r.Sim.Write_Frames(), 0);
@@ -159,13 +205,7 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
          },
          "INIT : OK | FIRMWARE : File Firmware not found | PROJECT : Waiting...",
          [](Update_Run& r) { EXPECT_EQ(r.Sim.Write_Frames(), 0); }},
-        {"silent device", {"FW", "FR", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
-             f.Silent_After = 0;
-             r.Sim.Set_Faults(f);
-         },
+        {"silent device", all_four, with_faults([](auto& f) { f.Silent_After = 0; }),
          "INIT : Device Not Found | FIRMWARE : Waiting... | PROJECT : Waiting...",
          [](Update_Run& r) {
              EXPECT_EQ(r.Sim.Write_Frames(), 0);
@@ -175,13 +215,10 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
          "INIT : Device Not Found | FIRMWARE : Waiting... | PROJECT : Waiting...",
          [](Update_Run& r) { EXPECT_TRUE(r.Sim.Frames().empty()); }, true},
         {"lost acknowledgement and bad checksum recovered", {"NO", "NO", "PW", "PR", "PG", "LP"},
-         [](Update_Run& r) {
-             r.Prepare();
-             Luntar_Device_Sim::Faults f;
+         with_faults([](auto& f) {
              f.Lose_Ack_From = 3;
              f.Bad_Checksum_From = 5;
-             r.Sim.Set_Faults(f);
-         },
+         }),
          "INIT : OK | FIRMWARE : Not Used | PROJECT : OK",
          [](Update_Run& r) {
              EXPECT_EQ(r.Sim.Write_Frames(), 24 + 8 + 1);
@@ -203,9 +240,12 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
         Update_Run& r = *runs[i];
         r.Finish();
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(r.Statuses(), QString::fromLatin1(cases[i].statuses)) << qPrintable(r.Out);
+        EXPECT_EQ(r.Statuses().toStdString(), std::string(cases[i].statuses)) << qPrintable(r.Out);
         EXPECT_EQ(r.Process.exitStatus(), QProcess::NormalExit);
         EXPECT_TRUE(r.Left_Over().isEmpty()) << qPrintable(r.Left_Over().join(' '));
+        if (!r.Sim.Frames().empty()) {
+            EXPECT_EQ(r.Sim.Line_Faults(), "");
+        }
         cases[i].check(r);
     }
     // The lost acknowledgement costs its full 11 s wait; everything else is quick.

@@ -11,8 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace Luntar;
 
@@ -40,9 +46,51 @@ std::string Hex(const std::vector<std::uint8_t>& v)
     return s;
 }
 
-std::string Reply_For(const std::vector<std::uint8_t>& block)
+// The block checksum as the device computes it, written here on its own so that no expected
+// frame or reply takes its checksum from the code under test: every byte XORed in turn.
+std::uint8_t Block_Xor(const std::vector<std::uint8_t>& block)
 {
-    return Hex(block) + Hex({Xor_Of(block.data(), static_cast<int>(block.size()))});
+    unsigned x = 0;
+    for (auto b : block)
+        x ^= b;
+    return static_cast<std::uint8_t>(x);
+}
+
+std::string Reply_For(const std::vector<std::uint8_t>& block) { return Hex(block) + Hex({Block_Xor(block)}); }
+
+// A write frame as the device receives it, without its carriage return.
+std::string Expected_Write_Frame(std::uint32_t address, const std::vector<std::uint8_t>& block)
+{
+    char head[16];
+    std::snprintf(head, sizeof head, "00%06X020080", address);
+    return head + Hex(block) + Hex({Block_Xor(block)});
+}
+
+// Blocks whose checksums are written out: each differs from the byte sum (in brackets).
+struct Known_Block {
+    const char* name;
+    std::vector<std::uint8_t> data;
+    const char* xor_digits;
+    const char* sum_digits;
+};
+
+std::vector<Known_Block> Known_Blocks()
+{
+    std::vector<std::uint8_t> ascending(128), ff(128, 0xFF), two(128, 0), four(128, 0);
+    for (int i = 0; i < 128; ++i)
+        ascending[i] = static_cast<std::uint8_t>(i);
+    two[0] = 0x03;
+    two[1] = 0x01;
+    four[0] = 0xA5;
+    four[1] = 0x5A;
+    four[2] = 0x0F;
+    four[127] = 0x80;
+    return {
+        {"bytes 00 to 7F", ascending, "00", "C0"},
+        {"128 bytes FF", ff, "00", "80"},
+        {"03 01 and zeros", two, "02", "04"},
+        {"A5 5A 0F ... 80", four, "70", "8E"},
+    };
 }
 
 // Worker on a simulated device with a temporary folder.
@@ -118,10 +166,40 @@ TEST(Frames, CommandAndWriteFramesAreExact)
     ASSERT_EQ(f.size(), 273u);
     EXPECT_EQ(f.substr(0, 14), "00024B80020080");
     EXPECT_EQ(f.substr(14, 256), Hex(block));
-    EXPECT_EQ(f.substr(270, 2), Hex({Xor_Of(block.data(), 128)}));
+    EXPECT_EQ(f.substr(270, 2), Hex({Block_Xor(block)}));
     EXPECT_EQ(f.back(), '\r');
     std::vector<std::uint8_t> zeros(128, 0);
     EXPECT_EQ(Write_Frame(0, 0x4000, zeros.data()), "00004000020080" + std::string(256, '0') + "00\r");
+
+    // Checksums written out, where the XOR and the byte sum differ.
+    for (const Known_Block& k : Known_Blocks()) {
+        const std::string want = "00004000020080" + Hex(k.data) + k.xor_digits + "\r";
+        EXPECT_EQ(Write_Frame(0, 0x4000, k.data.data()), want) << k.name;
+        EXPECT_NE(std::string(k.xor_digits), k.sum_digits) << k.name;
+    }
+    std::vector<std::uint8_t> ascending(128);
+    for (int i = 0; i < 128; ++i)
+        ascending[i] = static_cast<std::uint8_t>(i);
+    EXPECT_EQ(Write_Frame(0, 0x4000, ascending.data()),
+              "00004000020080"
+              "000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"
+              "202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F"
+              "404142434445464748494A4B4C4D4E4F505152535455565758595A5B5C5D5E5F"
+              "606162636465666768696A6B6C6D6E6F707172737475767778797A7B7C7D7E7F"
+              "00\r");
+}
+
+TEST(Frames, ReadRepliesWithWrittenOutChecksums)
+{
+    for (const Known_Block& k : Known_Blocks()) {
+        std::uint8_t buf[128];
+        int len = 0;
+        const std::string good = Hex(k.data) + k.xor_digits;
+        EXPECT_TRUE(Decode_Read_Reply(good.data(), 258, buf, &len)) << k.name;
+        EXPECT_EQ(std::vector<std::uint8_t>(buf, buf + 128), k.data) << k.name;
+        const std::string summed = Hex(k.data) + k.sum_digits;
+        EXPECT_FALSE(Decode_Read_Reply(summed.data(), 258, buf, &len)) << k.name;
+    }
 }
 
 TEST(Frames, ReadRepliesAreGoodOnlyWholeAndWithTheirChecksum)
@@ -214,9 +292,7 @@ TEST(Worker, WritesCoverTheFileInBlocksAndNothingPastIt)
     for (int k = 0; k < 24; ++k) {
         std::vector<std::uint8_t> block(128, 0);
         std::copy(pg.begin() + k * 128, pg.begin() + std::min(3000, (k + 1) * 128), block.begin());
-        std::string want = Write_Frame(0, 0x24000 + 128 * k, block.data());
-        want.pop_back();
-        EXPECT_EQ(frames[k], want) << k;
+        EXPECT_EQ(frames[k], Expected_Write_Frame(0x24000 + 128 * k, block)) << k;
     }
     auto mem = b.Sim.Memory(0x24000, 3072 + 128);
     EXPECT_TRUE(std::equal(pg.begin(), pg.end(), mem.begin()));
@@ -241,13 +317,125 @@ TEST(Worker, WritesCoverTheFileInBlocksAndNothingPastIt)
         EXPECT_EQ(mem[256], 0xFF) << n;
     }
 
-    // An empty file sends nothing.
+    // An empty file sends nothing: it is refused.
     b.Sim.Clear_Frames();
     b.Write_File("empty.bin", {});
-    ASSERT_EQ(b.Start_Write(0, "empty.bin"), Start_Ok);
+    ASSERT_EQ(b.Start_Write(0, "empty.bin"), Start_File_Error);
+    ASSERT_TRUE(b.Wait_Idle());
+    EXPECT_TRUE(b.Sim.Frames().empty());
+
+    // Blocks with written-out checksums reach the device as such and are stored.
+    for (const Known_Block& k : Known_Blocks()) {
+        b.Sim.Clear_Frames();
+        b.Write_File("k.bin", k.data);
+        ASSERT_EQ(b.Start_Write(2, "k.bin"), Start_Ok);
+        ASSERT_TRUE(b.Wait_Idle());
+        EXPECT_FALSE(b.Worker->Op_Failed) << k.name;
+        EXPECT_EQ(b.Sim.Frames(), std::vector<std::string>{"00026000020080" + Hex(k.data) + k.xor_digits}) << k.name;
+        EXPECT_EQ(b.Sim.Memory(0x26000, 128), k.data) << k.name;
+    }
+}
+
+TEST(Worker, ImagesThatAreNotRegularFilesWithBytesAreRefusedUnopened)
+{
+    Bench b;
+    ASSERT_EQ(::mkfifo(b.Path("fifo.bin").toLocal8Bit().constData(), 0600), 0);
+    b.Write_File("empty.bin", {});
+    struct Case {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"FIFO", b.Path("fifo.bin")},
+        {"device", QStringLiteral("/dev/null")},
+        {"empty file", b.Path("empty.bin")},
+        {"missing file", b.Path("missing.bin")},
+    };
+    for (const Case& c : cases) {
+        // Whoever opens the FIFO for reading is seen here: a writer can open it without
+        // blocking only while a reader has it open (or waits in opening it). A reader that is
+        // stuck in opening it is let go so that the test ends.
+        std::atomic<bool> done{false};
+        std::atomic<bool> reader_seen{false};
+        std::thread watch([&] {
+            while (!done.load()) {
+                const int fd = ::open(b.Path("fifo.bin").toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    reader_seen.store(true);
+                    ::close(fd);
+                }
+                QThread::msleep(5);
+            }
+        });
+        QElapsedTimer t;
+        t.start();
+        for (int area = 0; area < 3; ++area) {
+            b.Worker->File_Name = c.path.toStdString();
+            std::int64_t size = -1;
+            EXPECT_EQ(b.Worker->Start_Write_Program(area, &size), Start_File_Error) << c.name << " area " << area;
+            EXPECT_EQ(b.Worker->State.load(), State_Idle) << c.name;
+        }
+        EXPECT_LT(t.elapsed(), 1000) << c.name;
+        QThread::msleep(30);
+        done.store(true);
+        watch.join();
+        EXPECT_FALSE(reader_seen.load()) << c.name << " was opened for reading";
+    }
+    QThread::msleep(50);
+    EXPECT_TRUE(b.Sim.Frames().empty());
+}
+
+TEST(Worker, ReadBackThatCannotBeWrittenFails)
+{
+    Bench b;
+    b.Sim.Load(0x26000, Random_Bytes(90112, 8));
+    // Two blocks: the bytes stay in the file's buffer until it is closed, where the full device
+    // refuses them. The whole area: the writes themselves fail, and the read stops there.
+    for (std::uint32_t length : {256u, 0u}) {
+        b.Sim.Clear_Frames();
+        b.Worker->File_Name = "/dev/full";
+        ASSERT_EQ(b.Worker->Start_Read_Program(2, length), Start_Ok) << length;
+        ASSERT_TRUE(b.Wait_Idle(30000));
+        EXPECT_TRUE(b.Worker->Op_Failed) << length;
+        if (length == 0) {
+            EXPECT_LT(b.Sim.Read_Frames(), 704);
+        }
+    }
+    // The worker goes on.
+    ASSERT_EQ(b.Start_Read(2, 256, "r.b79"), Start_Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_FALSE(b.Worker->Op_Failed);
-    EXPECT_TRUE(b.Sim.Frames().empty());
+    EXPECT_EQ(b.File("r.b79").size(), 256);
+}
+
+TEST(Worker, RepliesInPiecesAreTakenWhole)
+{
+    Bench b;
+    const auto data = Random_Bytes(640, 9);
+    b.Write_File("d.bin", data);
+    // Gaps well inside one poll interval, then gaps longer than it: a reply is taken only when
+    // it is all there (the read reply's last piece is its checksum), so no block goes twice.
+    for (int gap_us : {3000, 25000}) {
+        SCOPED_TRACE(gap_us);
+        Luntar_Device_Sim::Faults f;
+        f.Reply_Pieces = 4;
+        f.Piece_Gap_Us = gap_us;
+        b.Sim.Set_Faults(f);
+        b.Sim.Clear_Frames();
+        ASSERT_EQ(b.Start_Write(0, "d.bin"), Start_Ok);
+        ASSERT_TRUE(b.Wait_Idle());
+        EXPECT_FALSE(b.Worker->Op_Failed);
+        EXPECT_FALSE(b.Worker->Error_Flag);
+        EXPECT_EQ(b.Sim.Write_Frames(), 5);
+        EXPECT_EQ(b.Sim.Memory(0x4000, 640), data);
+
+        b.Sim.Clear_Frames();
+        ASSERT_EQ(b.Start_Read(0, 640, "r.b79"), Start_Ok);
+        ASSERT_TRUE(b.Wait_Idle());
+        EXPECT_FALSE(b.Worker->Op_Failed);
+        EXPECT_FALSE(b.Worker->Error_Flag);
+        EXPECT_EQ(b.Sim.Read_Frames(), 5);
+        EXPECT_EQ(b.File("r.b79"), To_Bytes(data));
+    }
 }
 
 TEST(Worker, StartOperationsRefuseWithoutTouchingTheDevice)

@@ -53,6 +53,46 @@ void Put_Hex(std::string& out, std::uint32_t value, int width)
 
 bool In_Fault(int index, int from, int count) { return from >= 0 && index >= from && (count <= 0 || index < from + count); }
 
+int Bits_Per_Second(speed_t speed)
+{
+    static const struct {
+        speed_t code;
+        int value;
+    } rates[] = {{B110, 110},       {B300, 300},       {B600, 600},       {B1200, 1200},     {B2400, 2400},
+                 {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},   {B57600, 57600},
+                 {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600}, {B1500000, 1500000},
+                 {B3000000, 3000000}};
+    for (const auto& r : rates)
+        if (r.code == speed)
+            return r.value;
+    return 0;
+}
+
+Luntar_Device_Sim::Line_Settings Read_Line(int fd)
+{
+    Luntar_Device_Sim::Line_Settings l;
+    termios t{};
+    if (::tcgetattr(fd, &t) != 0)
+        return l;
+    l.Seen = true;
+    l.Baud = ::cfgetospeed(&t) == ::cfgetispeed(&t) ? Bits_Per_Second(::cfgetospeed(&t)) : 0;
+    switch (t.c_cflag & CSIZE) {
+    case CS5: l.Data_Bits = 5; break;
+    case CS6: l.Data_Bits = 6; break;
+    case CS7: l.Data_Bits = 7; break;
+    default: l.Data_Bits = 8; break;
+    }
+    l.Parity = (t.c_cflag & PARENB) != 0;
+    l.Stop_Bits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    l.Rts_Cts = (t.c_cflag & CRTSCTS) != 0;
+    l.Xon_Xoff = (t.c_iflag & (IXON | IXOFF)) != 0;
+    l.Canonical = (t.c_lflag & ICANON) != 0;
+    l.Echo = (t.c_lflag & ECHO) != 0;
+    l.Signals = (t.c_lflag & ISIG) != 0;
+    l.Output_Processing = (t.c_oflag & OPOST) != 0;
+    return l;
+}
+
 } // namespace
 
 struct Luntar_Device_Sim::Impl {
@@ -80,9 +120,11 @@ struct Luntar_Device_Sim::Impl {
         std::string Bytes;
         Clock::time_point Start;
         size_t Sent = 0;
+        Clock::duration Gap{}; // after the end of the piece before
     };
     std::deque<Pending> Out_Queue;
-    Clock::time_point Line_Out_Free{};
+    Clock::time_point Line_Out_Free{}; // when the last character sent has fully left
+    Line_Settings Line;
 
     void Set_Protection_Block()
     {
@@ -103,12 +145,29 @@ struct Luntar_Device_Sim::Impl {
     {
         if (bytes.empty())
             return;
-        Out_Queue.push_back({bytes, at, 0});
+        const int pieces = std::min<int>(F.Reply_Pieces, static_cast<int>(bytes.size()));
+        if (pieces <= 1 || bytes.size() < 3) {
+            Out_Queue.push_back({bytes, at, 0, {}});
+            return;
+        }
+        // The last two characters alone, the rest shared out among the other pieces.
+        const size_t body = bytes.size() - 2;
+        const size_t parts = std::min<size_t>(static_cast<size_t>(pieces - 1), body);
+        const auto gap = std::chrono::microseconds(std::max(0, F.Piece_Gap_Us));
+        size_t pos = 0;
+        for (size_t k = 0; k < parts; ++k) {
+            const size_t len = body / parts + (k < body % parts ? 1 : 0);
+            Out_Queue.push_back({bytes.substr(pos, len), at, 0, k == 0 ? Clock::duration{} : Clock::duration(gap)});
+            pos += len;
+        }
+        Out_Queue.push_back({bytes.substr(pos), at, 0, gap});
     }
 
     // Under the mutex.
     void Handle_Frame(const std::string& frame, Clock::time_point arrived)
     {
+        if (!Line.Seen)
+            Line = Read_Line(Master);
         Frames.push_back(frame);
         const int index = Frame_Count++;
         const bool silent = F.Silent_After >= 0 && index >= F.Silent_After;
@@ -177,15 +236,15 @@ struct Luntar_Device_Sim::Impl {
                 // Send what is due.
                 while (!Out_Queue.empty()) {
                     Pending& p = Out_Queue.front();
-                    const auto start = std::max(p.Start, Line_Out_Free);
-                    size_t due = p.Bytes.size();
-                    if (Baud > 0) {
-                        if (now < start) {
-                            timeout = 1;
-                            break;
-                        }
-                        due = std::min(p.Bytes.size(), static_cast<size_t>((now - start) / Char_Time()));
+                    const auto start = std::max(p.Start, Line_Out_Free + p.Gap);
+                    if (now < start) {
+                        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(start - now).count();
+                        timeout = static_cast<int>(std::max<long long>(1, wait));
+                        break;
                     }
+                    size_t due = p.Bytes.size();
+                    if (Baud > 0)
+                        due = std::min(p.Bytes.size(), static_cast<size_t>((now - start) / Char_Time()));
                     if (due > p.Sent) {
                         const ssize_t n = ::write(Master, p.Bytes.data() + p.Sent, due - p.Sent);
                         if (n > 0) {
@@ -194,8 +253,7 @@ struct Luntar_Device_Sim::Impl {
                         }
                     }
                     if (p.Sent >= p.Bytes.size()) {
-                        if (Baud > 0)
-                            Line_Out_Free = start + Char_Time() * static_cast<long>(p.Bytes.size());
+                        Line_Out_Free = Baud > 0 ? start + Char_Time() * static_cast<long>(p.Bytes.size()) : now;
                         Out_Queue.pop_front();
                         continue;
                     }
@@ -305,6 +363,50 @@ void Luntar_Device_Sim::Set_Faults(const Faults& faults)
     D->Set_Protection_Block();
 }
 
+bool Luntar_Device_Sim::Set_Foreign_Line()
+{
+    std::lock_guard lock(D->Mutex);
+    termios t{};
+    if (D->Slave < 0 || ::tcgetattr(D->Slave, &t) != 0)
+        return false;
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    t.c_cflag |= CSTOPB | CRTSCTS;
+    t.c_iflag |= IXON | IXOFF;
+    t.c_lflag |= ICANON | ECHO | ISIG;
+    t.c_oflag |= OPOST;
+    return ::tcsetattr(D->Slave, TCSANOW, &t) == 0;
+}
+
+Luntar_Device_Sim::Line_Settings Luntar_Device_Sim::Line_At_First_Frame() const
+{
+    std::lock_guard lock(D->Mutex);
+    return D->Line;
+}
+
+std::string Luntar_Device_Sim::Line_Faults() const
+{
+    const Line_Settings l = Line_At_First_Frame();
+    if (!l.Seen)
+        return "no frame";
+    std::string f;
+    auto add = [&](bool bad, const std::string& what) {
+        if (bad)
+            f += (f.empty() ? "" : ", ") + what;
+    };
+    add(l.Baud != 115200, std::to_string(l.Baud) + " bit/s");
+    add(l.Data_Bits != 8, std::to_string(l.Data_Bits) + " data bits");
+    add(l.Parity, "parity");
+    add(l.Stop_Bits != 1, std::to_string(l.Stop_Bits) + " stop bits");
+    add(l.Rts_Cts, "RTS/CTS flow control");
+    add(l.Xon_Xoff, "XON/XOFF flow control");
+    add(l.Canonical, "canonical input");
+    add(l.Echo, "echo");
+    add(l.Signals, "signal characters");
+    add(l.Output_Processing, "output processing");
+    return f;
+}
+
 void Luntar_Device_Sim::Set_Baud(int baud)
 {
     std::lock_guard lock(D->Mutex);
@@ -349,6 +451,7 @@ void Luntar_Device_Sim::Clear_Frames()
 {
     std::lock_guard lock(D->Mutex);
     D->Frames.clear();
+    D->Line = {};
     D->Writes = 0;
     D->Reads = 0;
     D->Frame_Count = 0;

@@ -30,6 +30,25 @@ public:
         int Short_Reply_Count = 1;
         int Short_Reply_Length = 200;
         int Silent_After = -1; // frames answered before the device falls silent; 0 = silent
+        // Every reply (read reply, acknowledgement, refusal) goes out in this many pieces (0 or
+        // 1: whole), each piece Piece_Gap_Us after the end of the one before. The last piece is
+        // the reply's last two characters (the checksum of a read reply); the rest is shared
+        // out evenly among the others.
+        int Reply_Pieces = 0;
+        int Piece_Gap_Us = 0;
+    };
+
+    // The line's settings as the device side sees them (the terminal's settings, read on the
+    // master side) when the first frame arrived.
+    struct Line_Settings {
+        bool Seen = false;
+        int Baud = 0;      // bit/s, 0 when not a known rate
+        int Data_Bits = 0;
+        bool Parity = false;
+        int Stop_Bits = 0;
+        bool Rts_Cts = false;
+        bool Xon_Xoff = false; // IXON or IXOFF
+        bool Canonical = false, Echo = false, Signals = false, Output_Processing = false;
     };
 
     Luntar_Device_Sim();
@@ -44,6 +63,15 @@ public:
     std::string Slave_Path() const;
 
     void Set_Faults(const Faults& faults);
+    // Puts the line into a state no download would use (9600 bit/s, two stop bits, hardware and
+    // software flow control, canonical input with echo and signals, output processing), so
+    // that only a program that sets every line setting itself meets Line_Faults. After Start,
+    // before the program opens the line.
+    bool Set_Foreign_Line();
+    Line_Settings Line_At_First_Frame() const;
+    // Empty when the first frame came over a line of 115200 bit/s, 8 data bits, no parity, one
+    // stop bit, no flow control, raw; otherwise what differed (or that no frame came).
+    std::string Line_Faults() const;
     // 0: no pacing (as fast as the terminal goes).
     void Set_Baud(int baud);
 
@@ -53,7 +81,8 @@ public:
     std::vector<std::string> Frames() const;
     int Write_Frames() const; // write frames received
     int Read_Frames() const;  // read commands received
-    // Forgets the frames and restarts the counts (also those of the faults).
+    // Forgets the frames (and the line settings seen at the first) and restarts the counts
+    // (also those of the faults).
     void Clear_Frames();
     // Characters the device received and sent.
     std::uint64_t Bytes_In() const;
