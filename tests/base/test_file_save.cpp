@@ -23,11 +23,13 @@ TEST(FileSave, FullDiskKeepsTheOldFileAndGivesTheReason)
 {
     const QByteArray old_content = "<old/>";
     // Small files fit in the write buffer of a buffered file and fail only when it is flushed.
-    for (const int size : {1, 300, 16 * 1024 - 1, 64 * 1024}) {
+    // With a few pages left a large write goes through in part before it fails.
+    const std::pair<int, long long> cases[] = {{1, 0}, {300, 0}, {16 * 1024 - 1, 0}, {64 * 1024, 0}, {64 * 1024, 8192}};
+    for (const auto& [size, room] : cases) {
         Full_Disk disk;
         disk.Put("table.xml", old_content);
         const QString path = disk.Folder() + "/table.xml";
-        disk.Fill();
+        disk.Fill(room);
         const QByteArray data(size, 'x');
         QString error;
         EXPECT_FALSE(Save_File_Atomic(path, data, &error)) << size;

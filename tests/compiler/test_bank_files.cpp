@@ -243,31 +243,41 @@ TEST(BankWriter, WritesANewSetWhole)
     EXPECT_EQ(QFileInfo(dir.path() + "/b.bin").size(), 0);
 }
 
-// On a full disk no bank file is replaced and the message names the file and the system's
-// reason; the files of the last compile stay whole, however small the new ones are.
+// On a full disk no bank file is replaced and the message names the file that did not fit and
+// the system's reason; the files of the last compile stay whole, however small the new ones
+// are. With a few pages left a write goes through in part before it fails.
 TEST(BankWriter, AFullDiskKeepsTheOldSetAndNamesTheReason)
 {
-    const QList<Bank_File> sets[] = {
-        {{"bank_pg.bin", QByteArray(3000, 'p')}, {"bank.bin", QByteArray(83968, 'b')}},
-        {{"bank1.bin", QByteArray(100, '1')}, {"bank2.bin", QByteArray(200, '2')}},
+    struct Case {
+        long long room;
+        QList<Bank_File> files;
+        QString failed;
     };
-    for (const QList<Bank_File>& files : sets) {
+    const std::vector<Case> cases = {
+        {0, {{"bank_pg.bin", QByteArray(3000, 'p')}, {"bank.bin", QByteArray(83968, 'b')}}, "bank_pg.bin"},
+        {0, {{"bank1.bin", QByteArray(100, '1')}, {"bank2.bin", QByteArray(200, '2')}}, "bank1.bin"},
+        {8192, {{"bank1.bin", QByteArray(32768, '1')}, {"bank2.bin", QByteArray(34816, '2')}}, "bank1.bin"},
+        {8192, {{"bank_pg.bin", QByteArray(3000, 'p')}, {"bank.bin", QByteArray(83968, 'b')}}, "bank.bin"},
+    };
+    for (const Case& k : cases) {
         Full_Disk disk;
-        for (const Bank_File& f : files)
+        for (const Bank_File& f : k.files)
             disk.Put(f.name, "old " + f.name.toUtf8());
-        disk.Fill();
+        disk.Fill(k.room);
         QString error;
-        EXPECT_FALSE(Write_Bank_Files(disk.Folder(), files, error));
-        EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2").arg(files[0].name, disk.Reason()));
+        EXPECT_FALSE(Write_Bank_Files(disk.Folder(), k.files, error));
+        EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2").arg(k.failed, disk.Reason()))
+            << k.room;
         disk.Unfill();
         QStringList names;
-        for (const Bank_File& f : files) {
+        for (const Bank_File& f : k.files) {
             EXPECT_EQ(disk.Get(f.name), "old " + f.name.toUtf8());
             names.append(f.name);
         }
         names.sort();
         QStringList left = QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden);
         left.removeAll(".filler");
+        left.sort();
         EXPECT_EQ(left, names);
     }
 }

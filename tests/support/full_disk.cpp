@@ -48,7 +48,7 @@ QByteArray Full_Disk::Get(const QString& name) const
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Full_Disk::Fill()
+void Full_Disk::Fill(long long room)
 {
     if (filled_)
         return;
@@ -62,6 +62,11 @@ void Full_Disk::Fill()
         for (std::size_t size = sizeof block; size > 0; size /= 2)
             while (::write(fd, block, size) == static_cast<ssize_t>(size)) {
             }
+        if (room > 0) {
+            const off_t end = ::lseek(fd, 0, SEEK_END);
+            if (::ftruncate(fd, end > room ? end - room : 0) != 0) {
+            }
+        }
         ::close(fd);
         return;
     }
@@ -69,7 +74,7 @@ void Full_Disk::Fill()
     rlimit r{};
     ::getrlimit(RLIMIT_FSIZE, &r);
     old_limit_ = r.rlim_cur;
-    r.rlim_cur = 0;
+    r.rlim_cur = static_cast<rlim_t>(room);
     ::setrlimit(RLIMIT_FSIZE, &r);
 }
 

@@ -23,7 +23,9 @@ public:
     // Writes a file in the folder (call it before Fill).
     void Put(const QString& name, const QByteArray& content) const;
     QByteArray Get(const QString& name) const;
-    void Fill();
+    // Leaves room bytes free (whole pages on the mounted disk): a write may then go through in
+    // part before it fails.
+    void Fill(long long room = 0);
     void Unfill();
 
 private:
