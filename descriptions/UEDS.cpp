@@ -55,10 +55,9 @@ bool Read_SDO_File(const QString& path, bool readonly, QList<SDO_Index>& list, Q
     }
     try {
         for (const Table_Row_In& row : file.rows) {
-            auto value = [&row](const char* name) {
-                const QString n = QLatin1String(name);
-                return Variant_Int(row.Has(n), row.Value(n));
-            };
+            // Strict: a missing attribute or a text that is no integer stops with the message
+            // naming the text.
+            auto value = [&row](const char* name) { return Strict_Int(row.Value(QLatin1String(name))); };
             const int index = value("Index");
             const int sub = value("SubIndex");
             const int dim = value("Dimension");

@@ -44,6 +44,21 @@ Table_Rows Read_Rows(const QString& path)
     return t;
 }
 
+// A general parameters file that exists but is not well-formed XML ends the operation with the
+// parser's message, as a broken table file does; a missing one reads as both options off.
+GSD_Result ParGen_Readable(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return {};
+    const Project_Xml x = Load_Project_Xml(path);
+    if (!x.well_formed)
+        return {false, x.error};
+    return {};
+}
+
+// The configuration byte of a module line holds its length less 1.
+constexpr int Max_Module_Length = 256;
+
 int Num_Bytes(const Table_Row_In& row)
 {
     return Str_To_Int_Def(row.Value(QStringLiteral("NumBytes")), 0);
@@ -85,6 +100,9 @@ QString Module_Line(bool input, int n, int length)
 GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString& receive_path, const QString& transmit_path)
 {
     d = GSD_Data();
+    const GSD_Result readable = ParGen_Readable(pargen_path);
+    if (!readable.ok)
+        return readable;
     auto option = [&](const char* name) {
         bool found = false;
         const QString text = Read_ParGen_Element(pargen_path, QLatin1String(name), &found);
@@ -102,6 +120,11 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
     d.rx = static_cast<int>(rec.rows.size());
     for (const Table_Row_In& row : rec.rows) {
         const int size = Flag_Y(Transport(row)) ? Num_Bytes(row) : 8;
+        if (d.Profi_Module && (size < 1 || size > Max_Module_Length))
+            return {false, QStringLiteral("The J1939 receive frame %1 has %2 data bytes: its module can hold 1 to %3 bytes.")
+                               .arg(d.GSD_Module_Sizes.size() + 1)
+                               .arg(size)
+                               .arg(Max_Module_Length)};
         d.GSD_Module_Sizes.append(size);
         d.in_len += size;
     }
@@ -124,6 +147,9 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
 {
     if (!QFileInfo::exists(pargen_path))
         return {};
+    const GSD_Result readable = ParGen_Readable(pargen_path);
+    if (!readable.ok)
+        return readable;
     auto option = [&](const char* name) {
         return Read_ParGen_Element(pargen_path, QLatin1String(name)) == QLatin1String("1");
     };
@@ -323,8 +349,10 @@ QByteArray GSD_Bytes(const QStringList& lines)
 
 QString GSD_File_Name(const QString& chosen)
 {
-    const int at = chosen.toLower().indexOf(QLatin1String(".gsd"));
-    if (at >= 0 && at + 4 == chosen.size())
+    // Only the file's own name counts, not the folders above it.
+    const int name_start = chosen.lastIndexOf(QLatin1Char('/')) + 1;
+    const int at = chosen.mid(name_start).toLower().indexOf(QLatin1String(".gsd"));
+    if (at >= 0 && name_start + at + 4 == chosen.size())
         return chosen;
     return chosen + QStringLiteral(".gsd");
 }

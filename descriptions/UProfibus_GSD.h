@@ -28,7 +28,9 @@ struct GSD_Result {
 };
 
 // Fills the data from the general parameters and the J1939 receive and transmit files (a
-// missing table file has no rows). Fails only for a table file that cannot be read.
+// missing table file has no rows). Fails for a general parameters or table file that is not
+// well-formed XML (the parser's message), and, with one module per frame, for a receive frame
+// whose length its module line cannot hold (1 to 256 bytes).
 GSD_Result Load_GSD_Data(GSD_Data& data, const QString& pargen_path, const QString& receive_path, const QString& transmit_path);
 
 // The module checks: ok, or the message of the first failing check. A missing general

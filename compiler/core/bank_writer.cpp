@@ -1,13 +1,17 @@
 #include "compiler/core/bank_writer.h"
 
+#include "shell/core/file_save.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -19,11 +23,6 @@ struct Staged {
     bool had_old = false;
     bool placed = false;
 };
-
-QString Write_Failed(const QString& name, const QString& reason)
-{
-    return QStringLiteral("The file \"%1\" could not be written: %2").arg(name, reason);
-}
 
 QString System_Reason(int err)
 {
@@ -41,24 +40,55 @@ void Remove(const QString& path)
         ::unlink(Native(path).constData());
 }
 
+// Staging names: "." + file name + ".new-" + six letters or digits, and that name + ".old" for
+// the old content of a target while the set is replaced.
+const QString STAGING_MARK = QStringLiteral(".new-");
+constexpr int STAGING_TAG = 6;
+
+bool Is_Staging_Name(const QString& name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.bank[^/]*\\.bin\\.new-[A-Za-z0-9]{%1}(\\.old)?$").arg(STAGING_TAG));
+    return pattern.match(name).hasMatch();
+}
+
+// Files that an interrupted save left behind go before a new set is written.
+void Remove_Stale_Staging(const QString& folder)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& n : names)
+        if (Is_Staging_Name(n))
+            Remove(folder + QLatin1Char('/') + n);
+}
+
+QString Staging_Tag()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString tag;
+    for (int i = 0; i < STAGING_TAG; ++i)
+        tag += QLatin1Char(letters[QRandomGenerator::global()->bounded(static_cast<int>(sizeof letters - 1))]);
+    return tag;
+}
+
 // Writes data to a new temporary file in folder; returns its path, or an empty text with reason.
+// The file is created with the mode 0666 less the umask, as every other file of the project.
 QString Write_Temporary(const QString& folder, const Bank_File& file, QString& reason)
 {
-    QTemporaryFile tmp(folder + QStringLiteral("/.") + file.name + QStringLiteral(".new-XXXXXX"));
-    tmp.setAutoRemove(false);
-    if (!tmp.open()) {
-        reason = tmp.errorString();
-        return QString();
+    QString path;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        path = folder + QStringLiteral("/.") + file.name + STAGING_MARK + Staging_Tag();
+        fd = ::open(Native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt >= 100)) {
+            reason = System_Reason(errno);
+            return QString();
+        }
     }
-    const QString path = tmp.fileName();
-    bool ok = tmp.write(file.data) == file.data.size() && tmp.flush();
-    if (!ok)
-        reason = tmp.errorString();
-    if (ok && ::fsync(tmp.handle()) != 0) {
+    bool ok = Write_All_Synced(fd, file.data, reason);
+    if (::close(fd) != 0 && ok) {
         reason = System_Reason(errno);
         ok = false;
     }
-    tmp.close();
     if (!ok) {
         Remove(path);
         return QString();
@@ -87,6 +117,7 @@ void Roll_Back(const QList<Staged>& staged)
 bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QString& error)
 {
     QList<Staged> staged;
+    Remove_Stale_Staging(folder);
 
     // 1. Every new content into a temporary file of its own.
     for (const Bank_File& f : files) {
@@ -95,7 +126,7 @@ bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QStr
         if (temp.isEmpty()) {
             for (const Staged& s : staged)
                 Remove(s.temp);
-            error = Write_Failed(f.name, reason);
+            error = Write_Failed_Message(f.name, reason);
             return false;
         }
         Staged s;
@@ -110,7 +141,7 @@ bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QStr
         const QFileInfo info(s.target);
         if (info.exists() || info.isSymLink()) {
             if (info.isDir()) {
-                error = Write_Failed(s.name, System_Reason(EISDIR));
+                error = Write_Failed_Message(s.name, System_Reason(EISDIR));
                 Roll_Back(staged);
                 return false;
             }
@@ -119,7 +150,7 @@ bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QStr
                 && !QFile::copy(s.target, s.backup)) {
                 const int err = errno;
                 s.backup.clear();
-                error = Write_Failed(s.name, System_Reason(err));
+                error = Write_Failed_Message(s.name, System_Reason(err));
                 Roll_Back(staged);
                 return false;
             }
@@ -127,7 +158,7 @@ bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QStr
         }
         if (::rename(Native(s.temp).constData(), Native(s.target).constData()) != 0) {
             const int err = errno;
-            error = Write_Failed(s.name, System_Reason(err));
+            error = Write_Failed_Message(s.name, System_Reason(err));
             Roll_Back(staged);
             return false;
         }

@@ -77,30 +77,51 @@ void Read_ParGen_Daskel(Par_Daskel& par, Daskel_Tables& t, const Par_Gen_File& f
 
 enum class Request_Kind { Read, DM1_Read, Write };
 
+// Coils and discrete inputs are addressed down to the bit: only their requests carry a bit
+// position in the data area.
+bool Bit_Function(uint32_t function_code)
+{
+    return function_code == 1 || function_code == 2 || function_code == 5 || function_code == 15;
+}
+
+// The request editors leave the Start Bit cell of a register row as it stands, mostly empty,
+// and an empty cell is bit 0. A register request has no bit position: whatever its cell holds
+// reads tolerantly (0 when it is no number). A bit request needs a number or an empty cell.
+uint32_t Request_Start_Bit(const Table_Row& row, uint32_t function_code)
+{
+    const QString name = QStringLiteral("StartBit");
+    if (!Bit_Function(function_code))
+        return U(row.Tolerant_Required(name, 0));
+    if (row.Has(name) && Trim(row.Text(name)).isEmpty())
+        return 0;
+    return U(row.Variant(name));
+}
+
 Modbus_TCP_Req_Rec Read_Request(const Table_Row& row, Request_Kind kind, const QString& file_name)
 {
     Modbus_TCP_Req_Rec r;
     const int position = row.Variant(QStringLiteral("Position"));
     r.Position = U(kind == Request_Kind::DM1_Read ? position + DM1_AREA_START : position);
-    r.Start_Bit = U(row.Variant(QStringLiteral("StartBit")));
+    const QString type = row.Required(QStringLiteral("Type"));
+    const int points = row.Variant(QStringLiteral("NPoint"));
+    const uint32_t function_code
+        = kind == Request_Kind::Write ? Daskel_Write_Function(type, points) : Daskel_Read_Function(type);
+    r.Start_Bit = Request_Start_Bit(row, function_code);
     r.Poll_Time = U(row.Variant(QStringLiteral("PollTime")));
     r.Slave_ID = U(row.Variant(QStringLiteral("SlaveID")));
-    const QString type = row.Required(QStringLiteral("Type"));
     r.Address = U(row.Variant(QStringLiteral("Address")));
-    const int points = row.Variant(QStringLiteral("NPoint"));
     r.Num_Points = U(points);
     r.Port = U(row.Tolerant(QStringLiteral("Port"), 502));
     r.IP_Address = IP_Address_Word(row.Required(QStringLiteral("IP_Address")),
                                    QStringLiteral("Row %1 of the file \"%2\"").arg(row.Number()).arg(file_name));
     r.Max_Error = U(row.Variant(QStringLiteral("MaxError")));
+    r.Function_Code = function_code;
     r.Flags = 0;
     if (kind == Request_Kind::Write) {
-        r.Function_Code = Daskel_Write_Function(type, points);
         r.Data_Byte_Count = 0;
         if (row.Flag_Required(QStringLiteral("OnChange")))
             r.Flags |= TCP_REQ_FLAG_ON_CHANGE;
     } else {
-        r.Function_Code = Daskel_Read_Function(type);
         r.Data_Byte_Count = Daskel_Read_Byte_Count(r.Function_Code, points);
     }
     if (row.Flag(QStringLiteral("Swap")))

@@ -111,7 +111,7 @@ Table_File_Write_Result Write_Table_File(const QString& path, const QString& roo
     QString error;
     if (!Save_File_Atomic(path, bytes, &error)) {
         result.ok = false;
-        result.error = error;
+        result.error = Write_Failed_Message(path.section(QLatin1Char('/'), -1), error);
     }
     return result;
 }

@@ -5,6 +5,7 @@
 #include "compiler/core/bank_writer.h"
 #include "shell/core/UComon.h"
 #include "tests/compiler/support/compile_fixtures.h"
+#include "tests/support/full_disk.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,4 +241,72 @@ TEST(BankWriter, WritesANewSetWhole)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bin", "b.bin", "c.bin"}));
     EXPECT_EQ(Read_Test_File(dir.path() + "/c.bin"), QByteArray(70000, 'c'));
     EXPECT_EQ(QFileInfo(dir.path() + "/b.bin").size(), 0);
+}
+
+// On a full disk no bank file is replaced and the message names the file that did not fit and
+// the system's reason; the files of the last compile stay whole, however small the new ones
+// are. With a few pages left a write goes through in part before it fails.
+TEST(BankWriter, AFullDiskKeepsTheOldSetAndNamesTheReason)
+{
+    struct Case {
+        long long room;
+        QList<Bank_File> files;
+        QString failed;
+    };
+    const std::vector<Case> cases = {
+        {0, {{"bank_pg.bin", QByteArray(3000, 'p')}, {"bank.bin", QByteArray(83968, 'b')}}, "bank_pg.bin"},
+        {0, {{"bank1.bin", QByteArray(100, '1')}, {"bank2.bin", QByteArray(200, '2')}}, "bank1.bin"},
+        {8192, {{"bank1.bin", QByteArray(32768, '1')}, {"bank2.bin", QByteArray(34816, '2')}}, "bank1.bin"},
+        {8192, {{"bank_pg.bin", QByteArray(3000, 'p')}, {"bank.bin", QByteArray(83968, 'b')}}, "bank.bin"},
+    };
+    for (const Case& k : cases) {
+        Full_Disk disk;
+        for (const Bank_File& f : k.files)
+            disk.Put(f.name, "old " + f.name.toUtf8());
+        disk.Fill(k.room);
+        QString error;
+        EXPECT_FALSE(Write_Bank_Files(disk.Folder(), k.files, error));
+        EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2").arg(k.failed, disk.Reason()))
+            << k.room;
+        disk.Unfill();
+        QStringList names;
+        for (const Bank_File& f : k.files) {
+            EXPECT_EQ(disk.Get(f.name), "old " + f.name.toUtf8());
+            names.append(f.name);
+        }
+        names.sort();
+        QStringList left = QDir(disk.Folder()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(".filler");
+        left.sort();
+        EXPECT_EQ(left, names);
+    }
+}
+
+// Bank files get the mode of every other file (0666 less the umask), and the staging files that
+// an interrupted save left in the folder go with the next save; other files stay.
+TEST(BankWriter, NormalModeAndNoStagingLeftovers)
+{
+    QTemporaryDir dir;
+    const QStringList stale = {".bank1.bin.new-Ab12Cd", ".bank2.bin.new-xY34zW.old", ".bank.bin.new-QQQQQQ"};
+    const QStringList kept = {"notes.txt", ".bank1.bin.new-toolongname", "bank_old.bin"};
+    for (const QString& n : stale + kept) {
+        QFile f(dir.path() + "/" + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    QString error;
+    ASSERT_TRUE(Write_Bank_Files(dir.path(), {{"bank1.bin", QByteArray(32768, 1)}, {"bank2.bin", QByteArray(34816, 2)}}, error))
+        << error.toStdString();
+    QStringList expected = kept + QStringList{"bank1.bin", "bank2.bin"};
+    expected.sort();
+    QStringList found = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    found.sort();
+    EXPECT_EQ(found, expected);
+    for (const QString n : {"bank1.bin", "bank2.bin"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dir.path() + "/" + n).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << n.toStdString();
+    }
 }

@@ -438,3 +438,53 @@ TEST(DaskelImage, ConversionFailuresStopTheCompile)
               "The file \"Modbus_Write_Req.xml\" has 381 rows; with the 580 requests of the files before it, the "
               "request table holds at most 960");
 }
+
+// The Start Bit cell: the editors leave it as it stands on register rows (mostly empty). An
+// empty cell is bit 0; a register request has no bit position, so any text reads tolerantly;
+// on a coil or discrete-input request a text that is no number still stops the compile.
+TEST(DaskelImage, StartBitOfRequests)
+{
+    struct Case {
+        const char* what;
+        bool write;
+        QString type, start_bit;
+        int stored; // -1: the compile stops
+        QString message;
+    };
+    const QString no_number = "Could not convert variant of type (String) into type (Integer)";
+    const std::vector<Case> cases = {
+        {"read holding, empty", false, "Holding Register", "", 0, {}},
+        {"read input register, empty", false, "Input Register", "", 0, {}},
+        {"read input register, blanks", false, "Input Register", "  ", 0, {}},
+        {"read holding, a number", false, "Holding Register", "2", 2, {}},
+        {"read holding, no number", false, "Holding Register", "x", 0, {}},
+        {"write holding, empty", true, "Holding Register", "", 0, {}},
+        {"read coils, empty", false, "Coil Status", "", 0, {}},
+        {"read inputs, 7", false, "Input Status", "7", 7, {}},
+        {"write coils, 5", true, "Coil Status", "5", 5, {}},
+        {"read coils, no number", false, "Coil Status", "x", -1, no_number},
+        {"write coils, no number", true, "Coil Status", "bit", -1, no_number},
+    };
+    for (const Case& k : cases) {
+        QMap<QString, QString> files = {{"ParGen.xml", Par_Gen_Xml(Daskel_Par_Gen({{"J1939_Send_DM1", "0"}}))}};
+        if (k.write)
+            files["Modbus_Write_Req.xml"] = Table_Xml("ModbusWriteRequest", {Write_Row(k.type, "2", {{"StartBit", k.start_bit}})});
+        else
+            files["Modbus_Read_Req.xml"] = Table_Xml("ModbusReadRequest", {Read_Row("1.2.3.4", k.type, "2", "0", {{"StartBit", k.start_bit}})});
+        const Compiled c = Compile_Files(MODEL_DASKEL, files);
+        if (k.stored < 0) {
+            EXPECT_FALSE(c.out.ok) << k.what;
+            EXPECT_EQ(c.out.error, k.message) << k.what;
+        } else {
+            ASSERT_TRUE(c.out.ok) << k.what << ": " << c.out.error.toStdString();
+            EXPECT_EQ(U16_At(c.File("bank1.bin"), REQ + 2), static_cast<uint32_t>(k.stored)) << k.what;
+        }
+    }
+
+    // A row without the attribute still stops the compile.
+    Attrs row = Read_Row("1.2.3.4", "Holding Register", "2", "0");
+    row.removeIf([](const auto& a) { return a.first == "StartBit"; });
+    const Compiled c = Compile_Files(MODEL_DASKEL, {{"Modbus_Read_Req.xml", Table_Xml("ModbusReadRequest", {row})}});
+    EXPECT_FALSE(c.out.ok);
+    EXPECT_EQ(c.out.error, "Row 1 of the file \"Modbus_Read_Req.xml\" has no attribute \"StartBit\"");
+}

@@ -261,9 +261,11 @@ TEST_F(EDS, ConversionFailureWritesNoFile)
         const char* message;
     };
     const Case cases[] = {
-        {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"x\" Dimension=\"0\"", "Could not convert variant of type (String) into type (Integer)"},
-        {"NrPdo=\"1\" SubIndex=\"1\" Dimension=\"0\"", "Could not convert variant of type (Null) into type (Integer)"},
-        {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"\"", "Could not convert variant of type (String) into type (Integer)"},
+        {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"x\" Dimension=\"0\"", "'x' is not a valid integer value"},
+        {"NrPdo=\"1\" Index=\"abc\" SubIndex=\"1\" Dimension=\"0\"", "'abc' is not a valid integer value"},
+        {"NrPdo=\"1\" SubIndex=\"1\" Dimension=\"0\"", "'' is not a valid integer value"},
+        {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"\"", "'' is not a valid integer value"},
+        {"NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"4 bytes\"", "'4 bytes' is not a valid integer value"},
     };
     for (const Case& c : cases) {
         Use({{"rpdo", Pdo("Define_RPDO", {"COB-ID=\"0x201\" Dimension=\"8\""})},
@@ -282,7 +284,7 @@ TEST_F(EDS, ConversionFailureWritesNoFile)
     Create_EDS(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, "Could not convert variant of type (String) into type (Integer)");
+    EXPECT_EQ(boxes[0].second, "'4 bytes' is not a valid integer value");
     EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
 }
 

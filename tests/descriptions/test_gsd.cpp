@@ -3,6 +3,7 @@
 // its file question, extension rule and overwrite question.
 #include "descriptions/UProfibus_GSD.h"
 #include "descriptions/description_commands.h"
+#include "editors/core/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
@@ -399,6 +400,92 @@ TEST_F(GSD, CommandAsksAndWrites)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, Box_Kind::Error);
     EXPECT_TRUE(boxes[0].second.startsWith("Cannot create file \"" + QDir::toNativeSeparators(chosen) + "\". "));
+}
+
+} // namespace
+
+namespace {
+
+// A general parameters file that is not well formed ends both the checks and the writer with
+// the parser's message (the one a broken table file of the same text gives), and the command
+// writes nothing and asks for no file.
+TEST_F(GSD, BrokenGeneralParametersStopWithTheParserMessage)
+{
+    const QByteArray broken = "<Par_Gen><Profi_Module>1</Profi_Module><Profi_Send_J1939>0";
+    Use("0", "0", Frames(2), 1);
+    ASSERT_TRUE(Write_Test_File(J1939_Receive_File, broken));
+    const QString path = Project_Folder + "/table.gsd";
+    const GSD_Result table = Write_GSD_File(path);
+    ASSERT_FALSE(table.ok);
+    ASSERT_FALSE(table.error.isEmpty());
+
+    Use("0", "0", Frames(2), 1);
+    ASSERT_TRUE(Write_Test_File(ParGen_File, broken));
+    const QString out = Project_Folder + "/out.gsd";
+    const GSD_Result w = Write_GSD_File(out);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(w.error, table.error);
+    EXPECT_FALSE(QFileInfo::exists(out));
+    const GSD_Result c = Check();
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.error, table.error);
+
+    int asked = 0;
+    Set_Save_File_Hook([&](const Save_File_Request&) {
+        ++asked;
+        return out;
+    });
+    boxes.clear();
+    Check_Create_GSD(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].second, table.error);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+// One module per frame: the configuration byte holds the frame's length less 1, so a frame of
+// 1 to 256 bytes fits and any other is refused by the writer, naming the frame.
+TEST_F(GSD, ModuleLengthMustFitItsConfigurationByte)
+{
+    struct Case {
+        QString bytes;
+        QString config; // module line of the second frame; empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"1", "0x42,0x00,0x00,0x02"},
+        {"256", "0x42,0xFF,0x00,0x02"},
+        {"257", ""},
+        {"300", ""},
+        {"0", ""},
+        {"", ""},
+    };
+    for (const Case& k : cases) {
+        Use("1", "0", {{"N", "8"}, {"Y", k.bytes}}, 1);
+        const QString path = Project_Folder + "/out.gsd";
+        const GSD_Result r = Write_GSD_File(path);
+        if (k.config.isEmpty()) {
+            EXPECT_FALSE(r.ok) << k.bytes.toStdString();
+            EXPECT_EQ(r.error, QString("The J1939 receive frame 2 has %1 data bytes: its module can hold 1 to 256 bytes.")
+                                   .arg(Str_To_Int_Def(k.bytes, 0)));
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_TRUE(Read_Test_File(path).contains("Module=\"DI  (PORT2)    \" " + k.config.toLatin1() + "\r\n"));
+        }
+    }
+    // Without one module per frame the data is cut into modules of 64 bytes.
+    Use("0", "0", {{"Y", "300"}}, 0);
+    EXPECT_TRUE(Write_GSD_File(Project_Folder + "/out.gsd").ok);
+}
+
+TEST_F(GSD, FileNameRuleLooksAtTheNameOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/p.gsd/a.gsd", "/p.gsd/a.gsd"}, {"/p.GSD/x.Gsd", "/p.GSD/x.Gsd"}, {"/p.gsd/a", "/p.gsd/a.gsd"},
+        {"/p.gsd/a.gsd.txt", "/p.gsd/a.gsd.txt.gsd"}, {"/.gsd", "/.gsd"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(GSD_File_Name(in), QString(out)) << in;
 }
 
 } // namespace

@@ -159,5 +159,9 @@ bool Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice
         error = QStringLiteral("No Ethernet update parameters for this model.");
         return false;
     }
-    return Save_File_Atomic(path, text, &error);
+    QString reason;
+    if (Save_File_Atomic(path, text, &reason))
+        return true;
+    error = Write_Failed_Message(path.section(QLatin1Char('/'), -1), reason);
+    return false;
 }
