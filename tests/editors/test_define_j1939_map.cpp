@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -497,6 +498,28 @@ TEST_F(DefineMap, Grab)
             d->reject();
         }
     }
+}
+
+TEST_F(DefineMap, FailedSaveShowsTheReasonAndKeepsTheDialogOpen)
+{
+    Open_Project(MODEL_LUNTAR);
+    Write(J1939_Receive_File, Luntar_Receive_Frames);
+    TFDefineRecJ1939 d;
+    Show(d);
+    Click_Item(d.LB_J1939_Frames, 0);
+    Create(d, "100", 1, 2);
+    ASSERT_TRUE(boxes.empty()) << S(Last_Box());
+
+    // The map's folder is gone by the time OK is pressed.
+    Define_J1939_Rec_File = dir.filePath("gone/map.xml");
+    Click(d.Btn_OK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_FALSE(boxes[0].text.isEmpty());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(Define_J1939_Rec_File));
+    EXPECT_EQ(Items(d.LB_Modbus_Regs).size(), 1);
+    d.reject();
 }
 
 } // namespace
