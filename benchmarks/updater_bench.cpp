@@ -103,8 +103,8 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             const double cpu0 = Cpu_Seconds();
             t.start();
-            const int r = p.write ? w.Start_Write_Program(p.area, &size) : w.Start_Read_Program(p.area, static_cast<std::uint32_t>(p.size));
-            if (r != Luntar::Start_Ok || !Wait_Idle(w)) {
+            const Luntar::Start_Code r = p.write ? w.Start_Write_Program(p.area, &size) : w.Start_Read_Program(p.area, static_cast<std::uint32_t>(p.size));
+            if (r != Luntar::Start_Code::Ok || !Wait_Idle(w)) {
                 std::fprintf(stderr, "%s failed\n", p.name);
                 return 1;
             }

@@ -62,9 +62,9 @@ void TFNew_Project::showEvent(QShowEvent* event)
 void TFNew_Project::Btn_OKClick()
 {
     const QString name = E_New_Proj->text();
-    const int error_text = Create_Project_Folder(Projects_Folder, name);
-    if (error_text != 0) {
-        Error_Box(this, LT(error_text));
+    const Create_Project_Status made = Create_Project_Folder(Projects_Folder, name);
+    if (made != Create_Project_Status::Created) {
+        Error_Box(this, LT(Create_Project_Text(made)));
         return;
     }
     Project_Name = name;

@@ -36,6 +36,14 @@ std::function<void()> check_create_gsd;
 std::function<bool()> check_modules_creation;
 Bank_Step_Fn compile_step;
 Bank_Step_Fn save_step;
+
+// The compiler's own steps report their message through a text they fill.
+Op_Result Default_Bank_Step(bool (*step)(QString& error))
+{
+    QString error;
+    const bool done = step(error);
+    return Op_Result::Of(done, error);
+}
 } // namespace
 
 void Set_Bank_Steps(Bank_Step_Fn compile, Bank_Step_Fn save)
@@ -159,10 +167,10 @@ TFPlexareFirmWare::TFPlexareFirmWare(const QString& exe_folder, QWidget* parent)
 
     // 4. Settings (defaults for a missing or unreadable file).
     Project_Name.clear();
-    QString settings_error;
-    if (Read_Settings(Settings_File_Path(), &settings_error) == Settings_Read::Not_Readable)
+    const Settings_Read_Result settings = Read_Settings(Settings_File_Path());
+    if (settings.status == Settings_Read::Not_Readable)
         qWarning("Settings file %s is not readable (%s); the defaults are used.",
-                 qPrintable(Settings_File_Path()), qPrintable(settings_error));
+                 qPrintable(Settings_File_Path()), qPrintable(settings.error));
 
     // 5. The version check runs only with both options on.
     Set_Timer_Update(Internet_Enabled && Update_Check_Enabled);
@@ -419,10 +427,10 @@ void TFPlexareFirmWare::Set_Files() { ::Set_Files(); }
 
 bool TFPlexareFirmWare::Save_Setting()
 {
-    QString error;
-    if (Write_Settings(Settings_File_Path(), &error))
+    const Op_Result written = Write_Settings(Settings_File_Path());
+    if (written)
         return true;
-    Error_Box(this, QStringLiteral("The settings file %1 could not be written: %2").arg(Settings_File_Path(), error));
+    Error_Box(this, QStringLiteral("The settings file %1 could not be written: %2").arg(Settings_File_Path(), written.error));
     return false;
 }
 
@@ -525,10 +533,11 @@ void TFPlexareFirmWare::Update_Device(int Type_Board)
     if (Device_Model == MODEL_SULVO && check_modules_creation && !check_modules_creation())
         return;
     // 2. Compile and write the bank files; an error ends the road.
-    QString error;
-    const bool compiled = compile_step ? compile_step(error) : Compile_Bank(error);
-    if (!compiled || !(save_step ? save_step(error) : Save_Bank_Files(error))) {
-        Error_Box(this, error);
+    Op_Result step = compile_step ? compile_step() : Default_Bank_Step(Compile_Bank);
+    if (step)
+        step = save_step ? save_step() : Default_Bank_Step(Save_Bank_Files);
+    if (!step) {
+        Error_Box(this, step.error);
         return;
     }
     // 3. The model's update dialog; its result is not used.

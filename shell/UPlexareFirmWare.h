@@ -3,6 +3,8 @@
 // buttons of the configured model, in the order a user works (project, communication
 // parameters, tables, device update).
 
+#include "shell/core/op_result.h"
+
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -34,9 +36,9 @@ void Set_Check_Create_GSD(std::function<void()> fn);
 void Set_Check_Modules_Creation(std::function<bool()> fn);
 
 // The two steps of the update road before the update dialog: compile the open project, then
-// write its bank files (default: Compile_Bank and Save_Bank_Files). Each returns false with the
-// message to show. Tests replace them; nullptr puts the defaults back.
-using Bank_Step_Fn = std::function<bool(QString& error)>;
+// write its bank files (default: Compile_Bank and Save_Bank_Files). Each fails with the message
+// to show. Tests replace them; nullptr puts the defaults back.
+using Bank_Step_Fn = std::function<Op_Result()>;
 void Set_Bank_Steps(Bank_Step_Fn compile, Bank_Step_Fn save);
 
 // The main window's caption for a model (Maker_Web_Name, " - Configurator ", the code, the

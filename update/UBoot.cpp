@@ -291,7 +291,7 @@ bool TFBoot::Send_Ping()
     return outcome.Found();
 }
 
-bool TFBoot::Compile_XML_Parameter(QString& error)
+Op_Result TFBoot::Compile_XML_Parameter()
 {
     Ethernet_Update_Choice c;
     c.model = MODEL_COBRIN;
@@ -300,7 +300,7 @@ bool TFBoot::Compile_XML_Parameter(QString& error)
     c.master_folder = Master_Folder;
     c.project_folder = Project_Folder;
     c.maker_web_name = Maker_Web_Name;
-    return Write_Ethernet_Update_Xml(Exe_Folder + QStringLiteral("/Ethernet_Update.xml"), c, error);
+    return Write_Ethernet_Update_Xml(Exe_Folder + QStringLiteral("/Ethernet_Update.xml"), c);
 }
 
 QString TFBoot::Update_Program() const
@@ -349,9 +349,8 @@ void TFBoot::Btn_UpdateClick()
             Error_Box(this, LT(817));
         return;
     }
-    QString error;
-    if (!Compile_XML_Parameter(error)) {
-        Error_Box(this, error);
+    if (const Op_Result written = Compile_XML_Parameter(); !written) {
+        Error_Box(this, written.error);
         return;
     }
     Run_Updater(this, program, {});

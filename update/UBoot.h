@@ -6,6 +6,7 @@
 // (Update_Option_Index, Update_Read_Back) until the program ends.
 
 #include "shell/core/com_ports.h"
+#include "shell/core/op_result.h"
 #include "shell/widgets/plexar_form.h"
 
 #include <QStringList>
@@ -44,8 +45,8 @@ public:
     QStringList EnumPorts() const;
     void update_ComPort();
 
-    // Writes "Ethernet_Update.xml" for Cobrin. False with the reason in error.
-    bool Compile_XML_Parameter(QString& error);
+    // Writes "Ethernet_Update.xml" for Cobrin; on failure the reason.
+    Op_Result Compile_XML_Parameter();
 
     // The four part edits joined by ".".
     QString Address_Text() const;

@@ -193,7 +193,7 @@ void TFBootTCP::LbButton2Click()
     Last_IP = Address_Text();
 }
 
-bool TFBootTCP::Compile_XML_Parameter(QString& error)
+Op_Result TFBootTCP::Compile_XML_Parameter()
 {
     Ethernet_Update_Choice c;
     c.model = Device_Model;
@@ -205,7 +205,7 @@ bool TFBootTCP::Compile_XML_Parameter(QString& error)
     c.master_folder = Master_Folder;
     c.project_folder = Project_Folder;
     c.maker_web_name = Maker_Web_Name;
-    return Write_Ethernet_Update_Xml(Exe_Folder + QStringLiteral("/Ethernet_Update.xml"), c, error);
+    return Write_Ethernet_Update_Xml(Exe_Folder + QStringLiteral("/Ethernet_Update.xml"), c);
 }
 
 QString TFBootTCP::Update_Program() const
@@ -258,9 +258,8 @@ void TFBootTCP::LbButton4Click()
     if (program.isEmpty())
         return;
     if (Device_Model == MODEL_DASKEL || Device_Model == MODEL_LUNTAR) {
-        QString error;
-        if (!Compile_XML_Parameter(error)) {
-            Error_Box(this, error);
+        if (const Op_Result written = Compile_XML_Parameter(); !written) {
+            Error_Box(this, written.error);
             return;
         }
     }

@@ -5,6 +5,7 @@
 // (Daskel, Luntar) or starts the model's TCP updater with its arguments (Brelix, Mirkel,
 // Heskar), and waits for it.
 
+#include "shell/core/op_result.h"
 #include "shell/widgets/plexar_form.h"
 
 class QCheckBox;
@@ -21,9 +22,9 @@ public:
     // The IP check of the update dialogs (Valid_IP_Address).
     bool Valid_IP(const QString& IP, QString& ip1, QString& ip2, QString& ip3, QString& ip4) const;
 
-    // Writes the Ethernet updater's parameter file for the configured model. False with the
-    // reason in error.
-    bool Compile_XML_Parameter(QString& error);
+    // Writes the Ethernet updater's parameter file for the configured model; on failure the
+    // reason.
+    Op_Result Compile_XML_Parameter();
 
     // The four address edits joined by ".".
     QString Address_Text() const;

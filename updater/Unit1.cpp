@@ -222,7 +222,7 @@ void TFUpdate::Button2Click()
 
 void TFUpdate::Button12Click()
 {
-    if (!FWorker || FWorker->Start_Read_Protection() != Luntar::Start_Ok)
+    if (!FWorker || FWorker->Start_Read_Protection() != Luntar::Start_Code::Ok)
         return;
     Wait_Worker();
 }
@@ -251,9 +251,9 @@ TFUpdate::Transfer_Result TFUpdate::Run_Transfer(bool write, int area, const QSt
 {
     FWorker->File_Name = QFile::encodeName(file).toStdString();
     std::int64_t file_size = 0;
-    const int started = write ? FWorker->Start_Write_Program(area, &file_size)
-                              : FWorker->Start_Read_Program(area, static_cast<std::uint32_t>(*size));
-    if (started != Luntar::Start_Ok) {
+    const Luntar::Start_Code started = write ? FWorker->Start_Write_Program(area, &file_size)
+                                             : FWorker->Start_Read_Program(area, static_cast<std::uint32_t>(*size));
+    if (started != Luntar::Start_Code::Ok) {
         *stage = Update_Status::Error;
         Show_Stages();
         return Transfer_Result::Error;

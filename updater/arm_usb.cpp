@@ -153,10 +153,10 @@ bool Tarm_SER::Pause(int ms)
 // ---------------------------------------------------------------------------------------------
 // Start operations (window thread)
 
-int Tarm_SER::Start_Read_Protection()
+Start_Code Tarm_SER::Start_Read_Protection()
 {
     if (State.load() != State_Idle)
-        return Start_Busy;
+        return Start_Code::Busy;
     Error_Flag = false;
     Op_Failed = false;
     Abort_Request.store(false);
@@ -165,23 +165,23 @@ int Tarm_SER::Start_Read_Protection()
     End_Address = Protection_Address + Block_Size;
     Cur_Address = Protection_Address;
     Set_State(State_Protection);
-    return Start_Ok;
+    return Start_Code::Ok;
 }
 
-int Tarm_SER::Start_Read_Program(int area, std::uint32_t length)
+Start_Code Tarm_SER::Start_Read_Program(int area, std::uint32_t length)
 {
     if (State.load() != State_Idle)
-        return Start_Busy;
+        return Start_Code::Busy;
     if (area < 0 || area > 2)
-        return Start_File_Error;
+        return Start_Code::File_Error;
     const Memory_Area& a = Areas[area];
     if (length == 0)
         length = a.Size();
     if (length > a.Size())
-        return Start_Too_Large;
+        return Start_Code::Too_Large;
     std::FILE* f = std::fopen(File_Name.c_str(), "wb");
     if (!f)
-        return Start_File_Error;
+        return Start_Code::File_Error;
     File = f;
     Error_Flag = false;
     Op_Failed = false;
@@ -193,15 +193,15 @@ int Tarm_SER::Start_Read_Program(int area, std::uint32_t length)
     End_Address = a.First + length;
     Cur_Address = a.First;
     Set_State(State_Read);
-    return Start_Ok;
+    return Start_Code::Ok;
 }
 
-int Tarm_SER::Start_Write_Program(int area, std::int64_t* size)
+Start_Code Tarm_SER::Start_Write_Program(int area, std::int64_t* size)
 {
     if (State.load() != State_Idle)
-        return Start_Busy;
+        return Start_Code::Busy;
     if (area < 0 || area > 2)
-        return Start_File_Error;
+        return Start_Code::File_Error;
     const Memory_Area& a = Areas[area];
     // Only a regular file with something in it is an image: a FIFO would block the opening (and
     // the window with it), a device has no size, and an empty file leaves nothing to write.
@@ -209,25 +209,25 @@ int Tarm_SER::Start_Write_Program(int area, std::int64_t* size)
     // may have been replaced in between.
     struct stat st {};
     if (::stat(File_Name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
-        return Start_File_Error;
+        return Start_Code::File_Error;
     const int fd = ::open(File_Name.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return Start_File_Error;
+        return Start_Code::File_Error;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
         ::close(fd);
-        return Start_File_Error;
+        return Start_Code::File_Error;
     }
     std::FILE* f = ::fdopen(fd, "rb");
     if (!f) {
         ::close(fd);
-        return Start_File_Error;
+        return Start_Code::File_Error;
     }
     if (size)
         *size = st.st_size;
     // A file that does not fit its area would overwrite the next one: refused before any write.
     if (st.st_size > static_cast<std::int64_t>(a.Size())) {
         std::fclose(f);
-        return Start_Too_Large;
+        return Start_Code::Too_Large;
     }
     File = f;
     Error_Flag = false;
@@ -240,17 +240,17 @@ int Tarm_SER::Start_Write_Program(int area, std::int64_t* size)
     End_Address = a.First + static_cast<std::uint32_t>(st.st_size);
     Cur_Address = a.First;
     Set_State(State_Write);
-    return Start_Ok;
+    return Start_Code::Ok;
 }
 
-int Tarm_SER::Start_Reset()
+Start_Code Tarm_SER::Start_Reset()
 {
     if (State.load() != State_Idle)
-        return Start_Busy;
+        return Start_Code::Busy;
     Op_Failed = false;
     Abort_Request.store(false);
     Set_State(State_Reset);
-    return Start_Ok;
+    return Start_Code::Ok;
 }
 
 void Tarm_SER::Abort()

@@ -47,11 +47,13 @@ constexpr int State_Write = 6;
 constexpr int State_Reset = 7;
 constexpr int State_Protection = 10;
 
-// Start results.
-constexpr int Start_Ok = 1;
-constexpr int Start_Busy = -1;
-constexpr int Start_File_Error = -2;
-constexpr int Start_Too_Large = -3; // the file (or length) does not fit its memory area
+// Result of starting an operation.
+enum class Start_Code {
+    Ok = 1,          // started
+    Busy = -1,       // the worker is not idle; nothing changed
+    File_Error = -2, // no such area, or the transfer file cannot be opened or created
+    Too_Large = -3,  // the file (or length) does not fit its memory area
+};
 
 // Memory code (2 digits), address (6), operation (2), length (4), carriage return.
 std::string Command_Frame(std::uint8_t mem_code, std::uint32_t address, int operation, int length);
@@ -84,12 +86,12 @@ public:
     bool Running() const { return Thread.joinable(); }
 
     // Operations of the window's thread. Each refuses unless idle.
-    int Start_Read_Protection();
-    int Start_Read_Program(int area, std::uint32_t length);
+    Luntar::Start_Code Start_Read_Protection();
+    Luntar::Start_Code Start_Read_Program(int area, std::uint32_t length);
     // The file must be a regular file of at least one byte; anything else (missing, a FIFO, a
-    // device, empty) is refused with Start_File_Error before anything is opened for reading.
-    int Start_Write_Program(int area, std::int64_t* size);
-    int Start_Reset();
+    // device, empty) is refused with File_Error before anything is opened for reading.
+    Luntar::Start_Code Start_Write_Program(int area, std::int64_t* size);
+    Luntar::Start_Code Start_Reset();
     // Ends the running operation as failed (the transfer file is closed first) and keeps the
     // worker alive. Does nothing when idle.
     void Abort();

@@ -186,9 +186,11 @@ TFrame_List_Editor::Load_Report TDefine_Server_SDO::Load_Lists()
     return report;
 }
 
-bool TDefine_Server_SDO::Save_Lists(QString* error)
+Op_Result TDefine_Server_SDO::Save_Lists()
 {
-    return Save_SDO_File(Dir, SDO_File(), Lista_J1939_Frame, error);
+    QString error;
+    const bool saved = Save_SDO_File(Dir, SDO_File(), Lista_J1939_Frame, &error);
+    return Op_Result::Of(saved, error);
 }
 
 void TDefine_Server_SDO::Show_Entry(int frame, int entry)

@@ -74,7 +74,7 @@ protected:
     QString None_Text() const override { return QStringLiteral("None"); }
     QString Byte_Text() const override { return QStringLiteral("Byte "); }
     Load_Report Load_Lists() override;
-    bool Save_Lists(QString* error) override;
+    Op_Result Save_Lists() override;
     void Show_Entry(int frame, int entry) override;
     void Clear_Panel() override;
     QString Check_Panel(int frame, int entry) const override;

@@ -358,9 +358,8 @@ void TFrame_List_Editor::Btn_OKClick()
         Error_Box(this, Refused_Save_Text());
         return;
     }
-    QString error;
-    if (!Save_Lists(&error)) {
-        Error_Box(this, error);
+    if (const Op_Result saved = Save_Lists(); !saved) {
+        Error_Box(this, saved.error);
         return;
     }
     accept();

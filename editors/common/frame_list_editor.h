@@ -5,6 +5,7 @@
 // file whole, Cancel writes nothing. A configuration (register maps, server SDOs) supplies the
 // entries, their panel, checks and file layout through the hooks below.
 
+#include "shell/core/op_result.h"
 #include "shell/widgets/plexar_form.h"
 
 #include <QList>
@@ -94,8 +95,8 @@ protected:
     virtual QString Byte_Text() const = 0;
     // Discards the lists and reads the frame table and the editor's file.
     virtual Load_Report Load_Lists() = 0;
-    // Writes the editor's file; false with the reason on failure.
-    virtual bool Save_Lists(QString* error) = 0;
+    // Writes the editor's file; on failure the reason.
+    virtual Op_Result Save_Lists() = 0;
     // Panel <-> entries.
     virtual void Show_Entry(int frame, int entry) = 0;
     virtual void Clear_Panel() = 0;

@@ -16,19 +16,31 @@ bool Project_Name_Is_Safe(const QString& name)
     return true;
 }
 
-int Create_Project_Folder(const QString& projects_folder, const QString& name)
+Create_Project_Status Create_Project_Folder(const QString& projects_folder, const QString& name)
 {
     if (name.isEmpty())
-        return 31;
+        return Create_Project_Status::Empty_Name;
     if (!Project_Name_Is_Safe(name))
-        return 29;
+        return Create_Project_Status::Unsafe_Name;
     const QString folder = projects_folder + QLatin1Char('/') + name;
     if (QFileInfo(folder).isDir())
-        return 30;
+        return Create_Project_Status::Exists;
     if (!QDir().mkdir(folder))
-        return 29;
+        return Create_Project_Status::Not_Made;
     QDir().mkpath(folder + QStringLiteral("/bin"));
-    return 0;
+    return Create_Project_Status::Created;
+}
+
+int Create_Project_Text(Create_Project_Status status)
+{
+    switch (status) {
+    case Create_Project_Status::Created: return 0;
+    case Create_Project_Status::Empty_Name: return 31;
+    case Create_Project_Status::Unsafe_Name:
+    case Create_Project_Status::Not_Made: return 29;
+    case Create_Project_Status::Exists: return 30;
+    }
+    return 29;
 }
 
 QString Remembered_Project_Folder(const QString& projects_folder, const QString& name)

@@ -7,12 +7,22 @@
 // "." or "..", and without "/", "\", a double quote or a control character.
 bool Project_Name_Is_Safe(const QString& name);
 
-// Creates the project folder (one level) and its "bin" subfolder for a new project.
-// Returns 0 on success, else the number of the interface text to show:
-// 31 for an empty name, 29 for a name that cannot be a folder (see Project_Name_Is_Safe) or
-// whose folder cannot be made, 30 when the folder exists already. The name is used exactly as
-// typed (not trimmed). A failure to make "bin" is not reported.
-int Create_Project_Folder(const QString& projects_folder, const QString& name);
+enum class Create_Project_Status {
+    Created,
+    Empty_Name,
+    Unsafe_Name, // the name cannot be a folder (see Project_Name_Is_Safe)
+    Exists,      // the folder exists already
+    Not_Made,    // the system refused to make the folder
+};
+
+// Creates the project folder (one level) and its "bin" subfolder for a new project. The name
+// is used exactly as typed (not trimmed). A failure to make "bin" is not reported.
+Create_Project_Status Create_Project_Folder(const QString& projects_folder, const QString& name);
+
+// Number of the interface text that tells the user why no project was made: 31 for an empty
+// name, 29 for an unsafe name or a folder that could not be made, 30 when it exists; 0 for
+// Created.
+int Create_Project_Text(Create_Project_Status status);
 
 // The remembered project's folder when the name is safe and the folder exists, else empty.
 QString Remembered_Project_Folder(const QString& projects_folder, const QString& name);

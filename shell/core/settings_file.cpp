@@ -63,18 +63,16 @@ QString Xml_Safe(const QString& text)
 
 QString Settings_File_Path() { return Exe_Folder + QStringLiteral("/Plexar.xml"); }
 
-Settings_Read Read_Settings(const QString& path, QString* error)
+Settings_Read_Result Read_Settings(const QString& path)
 {
     const Project_Xml x = Load_Project_Xml(path);
     if (!x.exists) {
         Set_Defaults();
-        return Settings_Read::Missing;
+        return {Settings_Read::Missing, QString()};
     }
     if (!x.well_formed) {
-        if (error)
-            *error = x.error;
         Set_Defaults();
-        return Settings_Read::Not_Readable;
+        return {Settings_Read::Not_Readable, x.error};
     }
     const QDomElement& root = x.root;
     Project_Name = Value(root, "lastproj", "projectname", QString());
@@ -83,7 +81,7 @@ Settings_Read Read_Settings(const QString& path, QString* error)
     // Without the group both flags are False; with it each child is read on its own.
     Internet_Enabled = Value(root, "lastinternet", "enable_internet", QString()) == QLatin1String("1");
     Update_Check_Enabled = Value(root, "lastinternet", "enable_update", QString()) == QLatin1String("1");
-    return Settings_Read::Read;
+    return {Settings_Read::Read, QString()};
 }
 
 QByteArray Settings_Xml()
@@ -107,7 +105,9 @@ QByteArray Settings_Xml()
     return bytes;
 }
 
-bool Write_Settings(const QString& path, QString* error)
+Op_Result Write_Settings(const QString& path)
 {
-    return Save_File_Atomic(path, Settings_Xml(), error);
+    QString error;
+    const bool saved = Save_File_Atomic(path, Settings_Xml(), &error);
+    return Op_Result::Of(saved, error);
 }

@@ -73,8 +73,8 @@ struct Xml_Fixture : ::testing::Test {
     QDomElement Load(QByteArray* raw = nullptr)
     {
         const QString path = dir.filePath("Ethernet_Update.xml");
-        QString error;
-        EXPECT_TRUE(Write_Ethernet_Update_Xml(path, c, error)) << error.toStdString();
+        const Op_Result written = Write_Ethernet_Update_Xml(path, c);
+        EXPECT_TRUE(written.ok) << written.error.toStdString();
         const QByteArray bytes = Read_Test_File(path);
         if (raw)
             *raw = bytes;
@@ -193,23 +193,24 @@ TEST_F(Xml_Fixture, FileIsReplacedWholeAndOtherModelsWriteNothing)
     const QString path = dir.filePath("Ethernet_Update.xml");
     ASSERT_TRUE(Write_Test_File(path, QByteArray(5000, 'x')));
     c.model = MODEL_DASKEL;
-    QString error;
-    ASSERT_TRUE(Write_Ethernet_Update_Xml(path, c, error));
+    ASSERT_TRUE(Write_Ethernet_Update_Xml(path, c).ok);
     EXPECT_TRUE(Read_Test_File(path).endsWith("</Ethernet_Update>"));
 
     const QByteArray before = Read_Test_File(path);
     c.model = MODEL_BRELIX;
-    EXPECT_FALSE(Write_Ethernet_Update_Xml(path, c, error));
-    EXPECT_FALSE(error.isEmpty());
+    Op_Result written = Write_Ethernet_Update_Xml(path, c);
+    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.error.isEmpty());
     EXPECT_EQ(Read_Test_File(path), before);
 
     c.model = MODEL_LUNTAR;
     c.ip_address = QStringLiteral("192.168.2.2\x01");
-    EXPECT_FALSE(Write_Ethernet_Update_Xml(path, c, error));
+    EXPECT_FALSE(Write_Ethernet_Update_Xml(path, c).ok);
     EXPECT_EQ(Read_Test_File(path), before);
     c.ip_address = QStringLiteral("192.168.2.2");
-    EXPECT_FALSE(Write_Ethernet_Update_Xml(dir.filePath("no/such/folder/Ethernet_Update.xml"), c, error));
-    EXPECT_FALSE(error.isEmpty());
+    written = Write_Ethernet_Update_Xml(dir.filePath("no/such/folder/Ethernet_Update.xml"), c);
+    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.error.isEmpty());
 }
 
 TEST_F(Xml_Fixture, ProtectionConstantsOfEachModel)

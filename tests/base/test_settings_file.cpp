@@ -33,7 +33,7 @@ protected:
     Settings_Read Read(const QByteArray& xml)
     {
         EXPECT_TRUE(Write_Test_File(path, xml));
-        return Read_Settings(path);
+        return Read_Settings(path).status;
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(Settings_Test, PathBesideTheProgram)
 
 TEST_F(Settings_Test, MissingFileGivesTheDefaults)
 {
-    EXPECT_EQ(Read_Settings(path), Settings_Read::Missing);
+    EXPECT_EQ(Read_Settings(path).status, Settings_Read::Missing);
     Expect_Defaults();
     EXPECT_TRUE(Project_Folder.isEmpty());
 }
@@ -123,8 +123,8 @@ TEST_F(Settings_Test, WriteAndReadBack)
     Language_Name = QString::fromUtf8("Fran\u00e7ais");
     Internet_Enabled = true;
     Update_Check_Enabled = false;
-    QString error;
-    ASSERT_TRUE(Write_Settings(path, &error)) << error.toStdString();
+    const Op_Result written = Write_Settings(path);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
     const QByteArray bytes = Read_Test_File(path);
     EXPECT_TRUE(bytes.startsWith("<Conf_Settings><lastproj><projectname>"));
     EXPECT_FALSE(bytes.contains("<?xml"));
@@ -132,7 +132,7 @@ TEST_F(Settings_Test, WriteAndReadBack)
     EXPECT_TRUE(bytes.contains("Fran\xC3\xA7" "ais"));
 
     Reset_Shared_State();
-    ASSERT_EQ(Read_Settings(path), Settings_Read::Read);
+    ASSERT_EQ(Read_Settings(path).status, Settings_Read::Read);
     EXPECT_EQ(Project_Name, QStringLiteral("Line <A> & \"B\""));
     EXPECT_EQ(Last_IP, QStringLiteral("10.0.0.2"));
     EXPECT_EQ(Language_Name, QString::fromUtf8("Fran\u00e7ais"));
@@ -143,17 +143,17 @@ TEST_F(Settings_Test, WriteAndReadBack)
 TEST_F(Settings_Test, TextXmlCannotHoldIsLeftOutSoTheFileStaysReadable)
 {
     Last_IP = QStringLiteral("10.0.0.3\x01");
-    ASSERT_TRUE(Write_Settings(path));
+    ASSERT_TRUE(Write_Settings(path).ok);
     Last_IP.clear();
-    ASSERT_EQ(Read_Settings(path), Settings_Read::Read);
+    ASSERT_EQ(Read_Settings(path).status, Settings_Read::Read);
     EXPECT_EQ(Last_IP, QStringLiteral("10.0.0.3"));
 }
 
 TEST_F(Settings_Test, FailedWriteKeepsTheOldFile)
 {
     ASSERT_TRUE(Write_Test_File(path, "<Conf_Settings/>"));
-    QString error;
-    EXPECT_FALSE(Write_Settings(dir.path() + "/missing/Plexar.xml", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Op_Result written = Write_Settings(dir.path() + "/missing/Plexar.xml");
+    EXPECT_FALSE(written.ok);
+    EXPECT_FALSE(written.error.isEmpty());
     EXPECT_EQ(Read_Test_File(path), QByteArray("<Conf_Settings/>"));
 }

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -609,6 +610,26 @@ TEST_F(CANopenEditors, Grab)
     grab(c, "FDefine_Client_SDO");
     TFDefine_NodeGuard n;
     grab(n, "FDefine_NodeGuard");
+}
+
+TEST_F(CANopenEditors, ServerSdoFailedSaveShowsTheReasonAndKeepsTheDialogOpen)
+{
+    Write(J1939_Receive_File, Receive_Frames);
+    TFDefine_Server_SDO_Read d;
+    Open(d);
+    Click_Item(d.LB_J1939_Frames, 1);
+    Create_SDO(d, "0x2000", "1");
+    ASSERT_TRUE(boxes.empty()) << S(Last_Box());
+
+    // The SDO file's folder is gone by the time OK is pressed.
+    SDO_Server_Read_File = dir.filePath("gone/sdo.xml");
+    QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_FALSE(boxes[0].text.isEmpty());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(SDO_Server_Read_File));
+    d.reject();
 }
 
 } // namespace

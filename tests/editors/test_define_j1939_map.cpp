@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -100,6 +101,10 @@ protected:
 
     QString Last_Box() const { return boxes.empty() ? QString() : boxes.back().text; }
 
+    // A Luntar project with its receive frame table; the receive map dialog shown with one entry
+    // (bytes 1 and 2) created in the given frame.
+    std::unique_ptr<TFDefineRecJ1939> Luntar_Receive_With_Entry(int frame, const QString& index);
+
     QTemporaryDir dir;
     std::vector<Box> boxes;
 };
@@ -109,6 +114,17 @@ const char* Luntar_Receive_Frames =
     "<row DataPage=\"0\" PGN=\"0xFEF1\" ID_DEV=\"3\" MultiFrame=\"Y\" StartByte=\"1\" NByte=\"20\" Delete=\"N\" Mnemonic=\"\"/>"
     "<row DataPage=\"1\" PGN=\"61444\" ID_DEV=\"0\" MultiFrame=\"N\" StartByte=\"\" NByte=\"20\" Delete=\"N\" Mnemonic=\"\"/>"
     "</COBID><!--SW_VERSION = 3.300-->";
+
+std::unique_ptr<TFDefineRecJ1939> DefineMap::Luntar_Receive_With_Entry(int frame, const QString& index)
+{
+    Open_Project(MODEL_LUNTAR);
+    Write(J1939_Receive_File, Luntar_Receive_Frames);
+    auto d = std::make_unique<TFDefineRecJ1939>();
+    Show(*d);
+    Click_Item(d->LB_J1939_Frames, frame);
+    Create(*d, index, 1, 2);
+    return d;
+}
 
 TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
 {
@@ -434,12 +450,8 @@ TEST_F(DefineMap, UnreadableMapIsReportedAndRewrittenOnOk)
 
 TEST_F(DefineMap, CancelWritesNothingAndTheNextShowReloads)
 {
-    Open_Project(MODEL_LUNTAR);
-    Write(J1939_Receive_File, Luntar_Receive_Frames);
-    TFDefineRecJ1939 d;
-    Show(d);
-    Click_Item(d.LB_J1939_Frames, 1);
-    Create(d, "1", 1, 2);
+    const auto dialog = Luntar_Receive_With_Entry(1, "1");
+    TFDefineRecJ1939& d = *dialog;
     EXPECT_EQ(d.LB_Modbus_Regs->count(), 1);
     Click(d.Btn_Cancel);
     EXPECT_EQ(d.result(), QDialog::Rejected);
@@ -497,6 +509,24 @@ TEST_F(DefineMap, Grab)
             d->reject();
         }
     }
+}
+
+TEST_F(DefineMap, FailedSaveShowsTheReasonAndKeepsTheDialogOpen)
+{
+    const auto dialog = Luntar_Receive_With_Entry(0, "100");
+    TFDefineRecJ1939& d = *dialog;
+    ASSERT_TRUE(boxes.empty()) << S(Last_Box());
+
+    // The map's folder is gone by the time OK is pressed.
+    Define_J1939_Rec_File = dir.filePath("gone/map.xml");
+    Click(d.Btn_OK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_FALSE(boxes[0].text.isEmpty());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(QFileInfo::exists(Define_J1939_Rec_File));
+    EXPECT_EQ(Items(d.LB_Modbus_Regs).size(), 1);
+    d.reject();
 }
 
 } // namespace

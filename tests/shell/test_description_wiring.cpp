@@ -21,13 +21,13 @@ protected:
     {
         Main_Window_Test::SetUp();
         Set_Bank_Steps(
-            [this](QString&) {
+            [this] {
                 steps.push_back("Compile");
-                return true;
+                return Op_Result::Success();
             },
-            [this](QString&) {
+            [this] {
                 steps.push_back("Save");
-                return true;
+                return Op_Result::Success();
             });
     }
     void TearDown() override

@@ -32,13 +32,13 @@ protected:
             return show_result;
         });
         Set_Bank_Steps(
-            [this](QString&) {
+            [this] {
                 events.push_back("Compile");
-                return true;
+                return Op_Result::Success();
             },
-            [this](QString&) {
+            [this] {
                 events.push_back("Save");
-                return true;
+                return Op_Result::Success();
             });
         Set_Create_EDS([this] { events.push_back("EDS"); });
         Set_Check_Create_GSD([this] { events.push_back("GSD"); });
@@ -236,7 +236,7 @@ TEST_F(Commands_Test, OptionsOkWritesTheSettingsAndSwitchesTheTimer)
     w->Btn_Opz->click();
     EXPECT_TRUE(w->Timer_Update->isActive());
     Reset_Shared_State();
-    ASSERT_EQ(Read_Settings(Settings_Path()), Settings_Read::Read);
+    ASSERT_EQ(Read_Settings(Settings_Path()).status, Settings_Read::Read);
     EXPECT_TRUE(Internet_Enabled);
     EXPECT_TRUE(Update_Check_Enabled);
     EXPECT_EQ(Language_Name, QStringLiteral("Italiano"));
@@ -360,12 +360,11 @@ TEST_F(Commands_Test, CompileErrorEndsTheUpdateRoad)
     Device_Model = MODEL_PELMO;
     auto w = Start();
     Open_Project_With(QString());
-    Set_Bank_Steps([](QString& error) {
-        error = QStringLiteral("'abc' is not a valid integer value");
-        return false;
-    }, [this](QString&) {
+    Set_Bank_Steps([] {
+        return Op_Result::Failure(QStringLiteral("'abc' is not a valid integer value"));
+    }, [this] {
         events.push_back("Save");
-        return true;
+        return Op_Result::Success();
     });
     w->Btn_CreateBin->click();
     w->Btn_CreateBin_USB->click();
@@ -376,9 +375,8 @@ TEST_F(Commands_Test, CompileErrorEndsTheUpdateRoad)
 
     // A failed write of the bank files ends it too.
     boxes.clear();
-    Set_Bank_Steps([](QString&) { return true; }, [](QString& error) {
-        error = QStringLiteral("disk full");
-        return false;
+    Set_Bank_Steps([] { return Op_Result::Success(); }, [] {
+        return Op_Result::Failure(QStringLiteral("disk full"));
     });
     w->Btn_CreateBin->click();
     EXPECT_TRUE(events.empty());

@@ -246,7 +246,7 @@ TEST_F(Main_Window_Test, RememberedProjectWhoseFolderIsGone)
     w->show();
     w->close();
     Project_Name.clear();
-    ASSERT_EQ(Read_Settings(Settings_Path()), Settings_Read::Read);
+    ASSERT_EQ(Read_Settings(Settings_Path()).status, Settings_Read::Read);
     EXPECT_EQ(Project_Name, QStringLiteral("Gone"));
 }
 
@@ -330,7 +330,7 @@ TEST_F(Main_Window_Test, SettingsWrittenAtClose)
     w->Btn_Close->click();
     EXPECT_FALSE(w->isVisible());
     Reset_Shared_State();
-    ASSERT_EQ(Read_Settings(Settings_Path()), Settings_Read::Read);
+    ASSERT_EQ(Read_Settings(Settings_Path()).status, Settings_Read::Read);
     EXPECT_EQ(Project_Name, QStringLiteral("P2"));
     EXPECT_EQ(Last_IP, QStringLiteral("10.0.0.7"));
     EXPECT_EQ(Language_Name, QStringLiteral("English"));
@@ -347,7 +347,7 @@ TEST_F(Main_Window_Test, WindowManagerCloseWritesTheSettings)
     QCoreApplication::sendEvent(w.get(), &event);
     EXPECT_TRUE(event.isAccepted());
     Last_IP.clear();
-    ASSERT_EQ(Read_Settings(Settings_Path()), Settings_Read::Read);
+    ASSERT_EQ(Read_Settings(Settings_Path()).status, Settings_Read::Read);
     EXPECT_EQ(Last_IP, QStringLiteral("172.16.0.1"));
 }
 

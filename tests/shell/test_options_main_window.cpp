@@ -139,7 +139,7 @@ TEST_F(Options_Main_Window, OptionsButtonLanguageChangeAndOk)
 
     // OK wrote the settings file.
     Reset_Shared_State();
-    ASSERT_EQ(Read_Settings(Settings_Path()), Settings_Read::Read);
+    ASSERT_EQ(Read_Settings(Settings_Path()).status, Settings_Read::Read);
     EXPECT_EQ(Language_Name, QStringLiteral("Italiano"));
     EXPECT_TRUE(Internet_Enabled);
     EXPECT_TRUE(Update_Check_Enabled);

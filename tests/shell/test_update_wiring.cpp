@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         Main_Window_Test::SetUp();
-        Set_Bank_Steps([](QString&) { return true; }, [](QString&) { return true; });
+        Set_Bank_Steps([] { return Op_Result::Success(); }, [] { return Op_Result::Success(); });
         // The real dialogs are shown modally.
         Set_Show_Dialog_Hook(nullptr);
     }

@@ -441,15 +441,14 @@ TEST_F(Boot, CobrinParameterFileElementByElement)
         for (bool rb : {false, true}) {
             d.CB_Update_Options->setCurrentIndex(index);
             d.CB_Update_Option_Read_Back->setChecked(rb);
-            QString error;
-            ASSERT_TRUE(d.Compile_XML_Parameter(error)) << error.toStdString();
+            const Op_Result written = d.Compile_XML_Parameter();
+            ASSERT_TRUE(written.ok) << written.error.toStdString();
             EXPECT_EQ(Parameter_File(), Cobrin_File("10.0.0.9", index, rb)) << "option " << index << " read back " << rb;
         }
     }
     // "Configuration": one operation, bank.bin at 0x60000 starting the application.
     d.CB_Update_Options->setCurrentIndex(2);
-    QString error;
-    ASSERT_TRUE(d.Compile_XML_Parameter(error));
+    ASSERT_TRUE(d.Compile_XML_Parameter().ok);
     const QStringList lines = Parameter_File();
     EXPECT_EQ(lines.filter(QRegularExpression("/Operation$")).size(), 1);
     EXPECT_TRUE(lines.contains("Ethernet_Update/Operations/Operation/Ope_FileName=" + env.project + "/bin/bank.bin"));

@@ -130,16 +130,16 @@ struct Bench {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(To_Bytes(bytes));
     }
-    int Start_Write(int area, const char* name, std::int64_t* size = nullptr)
+    Start_Code Start_Write(int area, const char* name, std::int64_t* size = nullptr)
     {
         Worker->File_Name = Path(name).toStdString();
         std::int64_t s = 0;
-        const int r = Worker->Start_Write_Program(area, &s);
+        const Start_Code r = Worker->Start_Write_Program(area, &s);
         if (size)
             *size = s;
         return r;
     }
-    int Start_Read(int area, std::uint32_t length, const char* name)
+    Start_Code Start_Read(int area, std::uint32_t length, const char* name)
     {
         Worker->File_Name = Path(name).toStdString();
         return Worker->Start_Read_Program(area, length);
@@ -267,7 +267,7 @@ TEST(Worker, ProtectionReadSendsOneFrameAndTakesTheFirstFourBytes)
         f.Protection_Word = word;
         b.Sim.Set_Faults(f);
         b.Sim.Clear_Frames();
-        ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Ok);
+        ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Code::Ok);
         ASSERT_TRUE(b.Wait_Idle());
         EXPECT_FALSE(b.Worker->Op_Failed);
         EXPECT_EQ(static_cast<std::uint32_t>(b.Worker->Protection_Word), word);
@@ -282,7 +282,7 @@ TEST(Worker, WritesCoverTheFileInBlocksAndNothingPastIt)
     const auto pg = Random_Bytes(3000, 2);
     b.Write_File("bank_pg.bin", pg);
     std::int64_t size = 0;
-    ASSERT_EQ(b.Start_Write(1, "bank_pg.bin", &size), Start_Ok);
+    ASSERT_EQ(b.Start_Write(1, "bank_pg.bin", &size), Start_Code::Ok);
     EXPECT_EQ(size, 3000);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_FALSE(b.Worker->Op_Failed);
@@ -305,7 +305,7 @@ TEST(Worker, WritesCoverTheFileInBlocksAndNothingPastIt)
         b.Sim.Clear_Frames();
         const auto data = Random_Bytes(static_cast<size_t>(n), static_cast<unsigned>(n));
         b.Write_File("d.bin", data);
-        ASSERT_EQ(b.Start_Write(2, "d.bin"), Start_Ok);
+        ASSERT_EQ(b.Start_Write(2, "d.bin"), Start_Code::Ok);
         ASSERT_TRUE(b.Wait_Idle());
         ASSERT_EQ(b.Sim.Frames().size(), 2u) << n;
         EXPECT_EQ(b.Sim.Frames()[1].substr(0, 14), "00026080020080");
@@ -320,7 +320,7 @@ TEST(Worker, WritesCoverTheFileInBlocksAndNothingPastIt)
     // An empty file sends nothing: it is refused.
     b.Sim.Clear_Frames();
     b.Write_File("empty.bin", {});
-    ASSERT_EQ(b.Start_Write(0, "empty.bin"), Start_File_Error);
+    ASSERT_EQ(b.Start_Write(0, "empty.bin"), Start_Code::File_Error);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_TRUE(b.Sim.Frames().empty());
 
@@ -328,7 +328,7 @@ TEST(Worker, WritesCoverTheFileInBlocksAndNothingPastIt)
     for (const Known_Block& k : Known_Blocks()) {
         b.Sim.Clear_Frames();
         b.Write_File("k.bin", k.data);
-        ASSERT_EQ(b.Start_Write(2, "k.bin"), Start_Ok);
+        ASSERT_EQ(b.Start_Write(2, "k.bin"), Start_Code::Ok);
         ASSERT_TRUE(b.Wait_Idle());
         EXPECT_FALSE(b.Worker->Op_Failed) << k.name;
         EXPECT_EQ(b.Sim.Frames(), std::vector<std::string>{"00026000020080" + Hex(k.data) + k.xor_digits}) << k.name;
@@ -371,7 +371,7 @@ TEST(Worker, ImagesThatAreNotRegularFilesWithBytesAreRefusedUnopened)
         for (int area = 0; area < 3; ++area) {
             b.Worker->File_Name = c.path.toStdString();
             std::int64_t size = -1;
-            EXPECT_EQ(b.Worker->Start_Write_Program(area, &size), Start_File_Error) << c.name << " area " << area;
+            EXPECT_EQ(b.Worker->Start_Write_Program(area, &size), Start_Code::File_Error) << c.name << " area " << area;
             EXPECT_EQ(b.Worker->State.load(), State_Idle) << c.name;
         }
         EXPECT_LT(t.elapsed(), 1000) << c.name;
@@ -393,7 +393,7 @@ TEST(Worker, ReadBackThatCannotBeWrittenFails)
     for (std::uint32_t length : {256u, 0u}) {
         b.Sim.Clear_Frames();
         b.Worker->File_Name = "/dev/full";
-        ASSERT_EQ(b.Worker->Start_Read_Program(2, length), Start_Ok) << length;
+        ASSERT_EQ(b.Worker->Start_Read_Program(2, length), Start_Code::Ok) << length;
         ASSERT_TRUE(b.Wait_Idle(30000));
         EXPECT_TRUE(b.Worker->Op_Failed) << length;
         if (length == 0) {
@@ -401,7 +401,7 @@ TEST(Worker, ReadBackThatCannotBeWrittenFails)
         }
     }
     // The worker goes on.
-    ASSERT_EQ(b.Start_Read(2, 256, "r.b79"), Start_Ok);
+    ASSERT_EQ(b.Start_Read(2, 256, "r.b79"), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_FALSE(b.Worker->Op_Failed);
     EXPECT_EQ(b.File("r.b79").size(), 256);
@@ -421,7 +421,7 @@ TEST(Worker, RepliesInPiecesAreTakenWhole)
         f.Piece_Gap_Us = gap_us;
         b.Sim.Set_Faults(f);
         b.Sim.Clear_Frames();
-        ASSERT_EQ(b.Start_Write(0, "d.bin"), Start_Ok);
+        ASSERT_EQ(b.Start_Write(0, "d.bin"), Start_Code::Ok);
         ASSERT_TRUE(b.Wait_Idle());
         EXPECT_FALSE(b.Worker->Op_Failed);
         EXPECT_FALSE(b.Worker->Error_Flag);
@@ -429,7 +429,7 @@ TEST(Worker, RepliesInPiecesAreTakenWhole)
         EXPECT_EQ(b.Sim.Memory(0x4000, 640), data);
 
         b.Sim.Clear_Frames();
-        ASSERT_EQ(b.Start_Read(0, 640, "r.b79"), Start_Ok);
+        ASSERT_EQ(b.Start_Read(0, 640, "r.b79"), Start_Code::Ok);
         ASSERT_TRUE(b.Wait_Idle());
         EXPECT_FALSE(b.Worker->Op_Failed);
         EXPECT_FALSE(b.Worker->Error_Flag);
@@ -443,20 +443,20 @@ TEST(Worker, StartOperationsRefuseWithoutTouchingTheDevice)
     Bench b;
     // A file larger than its area is refused before anything is written.
     b.Write_File("big.bin", std::vector<std::uint8_t>(8193, 0x55));
-    EXPECT_EQ(b.Start_Write(1, "big.bin"), Start_Too_Large);
+    EXPECT_EQ(b.Start_Write(1, "big.bin"), Start_Code::Too_Large);
     b.Write_File("fits.bin", std::vector<std::uint8_t>(8192, 0x55));
-    EXPECT_EQ(b.Start_Read(1, 8193, "r.bin"), Start_Too_Large);
-    EXPECT_EQ(b.Start_Write(0, "missing.bin"), Start_File_Error);
-    EXPECT_EQ(b.Start_Read(1, 0, "no-folder/r.bin"), Start_File_Error);
+    EXPECT_EQ(b.Start_Read(1, 8193, "r.bin"), Start_Code::Too_Large);
+    EXPECT_EQ(b.Start_Write(0, "missing.bin"), Start_Code::File_Error);
+    EXPECT_EQ(b.Start_Read(1, 0, "no-folder/r.bin"), Start_Code::File_Error);
     EXPECT_EQ(b.Worker->State.load(), State_Idle);
     QThread::msleep(50);
     EXPECT_TRUE(b.Sim.Frames().empty());
 
     // Busy: a second start changes nothing.
-    ASSERT_EQ(b.Start_Write(1, "fits.bin"), Start_Ok);
-    EXPECT_EQ(b.Worker->Start_Read_Protection(), Start_Busy);
-    EXPECT_EQ(b.Start_Read(2, 0, "r.bin"), Start_Busy);
-    EXPECT_EQ(b.Worker->Start_Reset(), Start_Busy);
+    ASSERT_EQ(b.Start_Write(1, "fits.bin"), Start_Code::Ok);
+    EXPECT_EQ(b.Worker->Start_Read_Protection(), Start_Code::Busy);
+    EXPECT_EQ(b.Start_Read(2, 0, "r.bin"), Start_Code::Busy);
+    EXPECT_EQ(b.Worker->Start_Reset(), Start_Code::Busy);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_FALSE(b.Worker->Op_Failed);
     EXPECT_EQ(b.Sim.Write_Frames(), 64);
@@ -464,7 +464,7 @@ TEST(Worker, StartOperationsRefuseWithoutTouchingTheDevice)
 
     // The reset request sends nothing and is done at once.
     b.Sim.Clear_Frames();
-    ASSERT_EQ(b.Worker->Start_Reset(), Start_Ok);
+    ASSERT_EQ(b.Worker->Start_Reset(), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle(500));
     EXPECT_TRUE(b.Sim.Frames().empty());
 }
@@ -474,7 +474,7 @@ TEST(Worker, ReadOfAWholeAreaAsksForEveryBlockOnce)
     Bench b;
     const auto content = Random_Bytes(90112, 3);
     b.Sim.Load(0x26000, content);
-    ASSERT_EQ(b.Start_Read(2, 0, "all.b79"), Start_Ok);
+    ASSERT_EQ(b.Start_Read(2, 0, "all.b79"), Start_Code::Ok);
     EXPECT_EQ(b.Worker->Start_Address.load(), 0x26000u);
     EXPECT_EQ(b.Worker->End_Address.load(), 0x3C000u);
     ASSERT_TRUE(b.Wait_Idle(30000));
@@ -491,7 +491,7 @@ TEST(Worker, ReadOfAWholeAreaAsksForEveryBlockOnce)
 
     // A read of a length that is not a whole number of blocks reads the last block whole.
     b.Sim.Clear_Frames();
-    ASSERT_EQ(b.Start_Read(2, 200, "part.b79"), Start_Ok);
+    ASSERT_EQ(b.Start_Read(2, 200, "part.b79"), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_EQ(b.Sim.Frames().size(), 2u);
     EXPECT_EQ(b.File("part.b79"), To_Bytes(std::vector<std::uint8_t>(content.begin(), content.begin() + 256)));
@@ -505,7 +505,7 @@ TEST(Worker, LostAcknowledgementSendsTheSameFrameAgain)
     b.Sim.Set_Faults(f);
     const auto data = Random_Bytes(384, 4);
     b.Write_File("d.bin", data);
-    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Ok);
+    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_FALSE(b.Worker->Op_Failed);
     EXPECT_TRUE(b.Worker->Error_Flag);
@@ -529,7 +529,7 @@ TEST(Worker, BlocksThatNeverSucceedEndTheOperationAfterBoundedTries)
     f.Lose_Ack_From = 1;
     f.Lose_Ack_Count = 0;
     b.Sim.Set_Faults(f);
-    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Ok);
+    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_TRUE(b.Worker->Op_Failed);
     auto frames = b.Sim.Frames();
@@ -545,7 +545,7 @@ TEST(Worker, BlocksThatNeverSucceedEndTheOperationAfterBoundedTries)
     f.Bad_Checksum_From = 1;
     b.Sim.Set_Faults(f);
     b.Sim.Clear_Frames();
-    ASSERT_EQ(b.Start_Read(0, 384, "r.b79"), Start_Ok);
+    ASSERT_EQ(b.Start_Read(0, 384, "r.b79"), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_FALSE(b.Worker->Op_Failed);
     EXPECT_TRUE(b.Worker->Error_Flag);
@@ -562,7 +562,7 @@ TEST(Worker, BlocksThatNeverSucceedEndTheOperationAfterBoundedTries)
     f.Short_Reply_Length = 257;
     b.Sim.Set_Faults(f);
     b.Sim.Clear_Frames();
-    ASSERT_EQ(b.Start_Read(0, 384, "s.b79"), Start_Ok);
+    ASSERT_EQ(b.Start_Read(0, 384, "s.b79"), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_TRUE(b.Worker->Op_Failed);
     EXPECT_EQ(b.Sim.Read_Frames(), 1 + 3); // the good first block, three tries of the second
@@ -575,7 +575,7 @@ TEST(Worker, BlocksThatNeverSucceedEndTheOperationAfterBoundedTries)
     b.Sim.Clear_Frames();
     QElapsedTimer t;
     t.start();
-    ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Ok);
+    ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_TRUE(b.Worker->Op_Failed);
     EXPECT_EQ(b.Worker->Protection_Word, -1);
@@ -588,7 +588,7 @@ TEST(Worker, AbortEndsATransferAndTheWorkerGoesOn)
     Bench b;
     b.Sim.Set_Baud(9600); // slow enough to be caught mid-transfer
     b.Write_File("d.bin", Random_Bytes(8192, 7));
-    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Ok);
+    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Code::Ok);
     QThread::msleep(400);
     QElapsedTimer t;
     t.start();
@@ -598,7 +598,7 @@ TEST(Worker, AbortEndsATransferAndTheWorkerGoesOn)
     EXPECT_TRUE(b.Worker->Op_Failed);
     EXPECT_LT(b.Sim.Write_Frames(), 64);
     b.Sim.Set_Baud(0);
-    ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Ok);
+    ASSERT_EQ(b.Worker->Start_Read_Protection(), Start_Code::Ok);
     ASSERT_TRUE(b.Wait_Idle());
     EXPECT_FALSE(b.Worker->Op_Failed);
 }
@@ -619,7 +619,7 @@ TEST(Worker, IdleWorkerSleepsAndAPortThatDoesNotOpenFailsOperations)
     w.Resume();
     QThread::msleep(100);
     EXPECT_EQ(w.Port_Opened.load(), 0);
-    ASSERT_EQ(w.Start_Read_Protection(), Start_Ok);
+    ASSERT_EQ(w.Start_Read_Protection(), Start_Code::Ok);
     for (int i = 0; i < 200 && w.State.load() != State_Idle; ++i)
         QThread::msleep(5);
     EXPECT_EQ(w.State.load(), State_Idle);

@@ -144,24 +144,19 @@ void Set_Update_Option(Ethernet_Update_Choice& choice, int option_index, bool re
     choice.read_conf = read_back;
 }
 
-bool Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice& choice, QString& error)
+Op_Result Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice& choice)
 {
     // A character XML cannot hold (a control character pasted into an address part) would
     // make the file unreadable for the updater.
     for (const QString* text : {&choice.ip_address, &choice.master_folder, &choice.project_folder, &choice.maker_web_name}) {
-        if (!Xml_Can_Hold(*text)) {
-            error = QStringLiteral("The Ethernet update parameters hold a character that XML cannot hold.");
-            return false;
-        }
+        if (!Xml_Can_Hold(*text))
+            return Op_Result::Failure(QStringLiteral("The Ethernet update parameters hold a character that XML cannot hold."));
     }
     const QByteArray text = Ethernet_Update_Xml(choice);
-    if (text.isEmpty()) {
-        error = QStringLiteral("No Ethernet update parameters for this model.");
-        return false;
-    }
+    if (text.isEmpty())
+        return Op_Result::Failure(QStringLiteral("No Ethernet update parameters for this model."));
     QString reason;
     if (Save_File_Atomic(path, text, &reason))
-        return true;
-    error = Write_Failed_Message(path.section(QLatin1Char('/'), -1), reason);
-    return false;
+        return Op_Result::Success();
+    return Op_Result::Failure(Write_Failed_Message(path.section(QLatin1Char('/'), -1), reason));
 }

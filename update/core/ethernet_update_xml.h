@@ -4,6 +4,8 @@
 // Cobrin; Luntar adds the operations of its ESP32 module; Cobrin's operations carry no
 // internal-data children).
 
+#include "shell/core/op_result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,8 +25,8 @@ struct Ethernet_Update_Choice {
 // Empty for a model that has no parameter file.
 QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& choice);
 
-// Writes the file to path whole and atomically. False with the reason in error.
-bool Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice& choice, QString& error);
+// Writes the file to path whole and atomically; on failure the reason.
+Op_Result Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_Choice& choice);
 
 // The choice of the combined update dialog's list (0 "Firmware + Configuration", 1 "Firmware",
 // 2 "Configuration") and its one read-back box, as the four choices above.

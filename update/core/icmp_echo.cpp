@@ -63,10 +63,10 @@ void Icmp_Echo::Close()
     fd = -1;
 }
 
-bool Icmp_Echo::Open(QString& error)
+Op_Result Icmp_Echo::Open()
 {
     if (fd >= 0)
-        return true;
+        return Op_Result::Success();
     // The datagram socket needs no privilege where the system's ping group range allows it;
     // the kernel then sets the identifier itself and hands us only our own replies.
     int dgram_err = 0;
@@ -79,7 +79,7 @@ bool Icmp_Echo::Open(QString& error)
             socklen_t len = sizeof local;
             if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0) {
                 identifier = ntohs(local.sin_port);
-                return true;
+                return Op_Result::Success();
             }
         }
         dgram_err = errno;
@@ -90,22 +90,23 @@ bool Icmp_Echo::Open(QString& error)
     fd = Open_Socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (fd < 0) {
         const int raw_err = errno;
-        error = Errno_Text(dgram_err);
+        QString error = Errno_Text(dgram_err);
         if (raw_err != dgram_err)
             error += QStringLiteral(" / ") + Errno_Text(raw_err);
-        return false;
+        return Op_Result::Failure(error);
     }
     raw = true;
     identifier = static_cast<quint16>(QRandomGenerator::global()->bounded(1, 0x10000));
-    return true;
+    return Op_Result::Success();
 }
 
 Echo_Result Icmp_Echo::Echo(const QByteArray& data, quint16 sequence, int timeout_ms,
                             const std::function<void()>& idle)
 {
     Echo_Result result;
-    if (!Open(result.error)) {
+    if (const Op_Result opened = Open(); !opened) {
         result.status = Echo_Status::No_Socket;
+        result.error = opened.error;
         return result;
     }
 

@@ -2,6 +2,8 @@
 // ICMP echo ("ping") over the system's sockets: an unprivileged ICMP datagram socket where the
 // system allows it, else a raw ICMP socket. Numeric IPv4 addresses only; no name lookup.
 
+#include "shell/core/op_result.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,7 +49,8 @@ public:
                      const std::function<void()>& idle = {});
 
 private:
-    bool Open(QString& error);
+    // Opens the socket unless it is open; on failure the system's reason.
+    Op_Result Open();
     void Close();
 
     int fd = -1;
