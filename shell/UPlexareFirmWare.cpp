@@ -12,6 +12,7 @@
 #include "shell/widgets/dialog_registry.h"
 #include "shell/widgets/message_box.h"
 #include "shell/widgets/plexar_form.h"
+#include "shell/widgets/standard_icons.h"
 
 #include <algorithm>
 
@@ -107,7 +108,7 @@ QPushButton* TFPlexareFirmWare::Make_Step_Button(const char* name, const QString
     auto* b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
     b->resize(170, 36);
-    b->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    b->setIcon(Standard_Icon(QStyle::SP_ArrowRight));
     b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
     b->setFocusPolicy(Qt::TabFocus);
     b->hide();
@@ -120,7 +121,7 @@ QPushButton* TFPlexareFirmWare::Make_Picture_Button(const char* name, int left, 
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(left, 8, 50, 50);
-    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(style_icon)));
+    b->setIcon(Standard_Icon(static_cast<QStyle::StandardPixmap>(style_icon)));
     b->setIconSize(QSize(32, 32));
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
     return b;

@@ -39,18 +39,29 @@ QLabel* Make_Label(QWidget* parent, const QString& object_name, int left, int to
     return label;
 }
 
+namespace {
+// Text colour through the palette: a style sheet per label would make every dialog's labels
+// go through the style-sheet style.
+void Set_Text_Colour(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+} // namespace
+
 Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
 {
     Title_Area t;
     t.L_SW_Code = Make_Label(form, QStringLiteral("L_SW_Code"), left, code_top, SW_Code_Text);
     QFont code_font = Plexar_Font(20, true);
     t.L_SW_Code->setFont(code_font);
-    t.L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+    Set_Text_Colour(t.L_SW_Code, QColor(128, 128, 128));
     t.L_SW_Code->setFixedHeight(32);
     t.L_SW_Code->adjustSize();
     t.L_SW_Desc = Make_Label(form, QStringLiteral("L_SW_Desc"), left, desc_top, SW_Desc_Text);
     t.L_SW_Desc->setFont(Plexar_Font(8, true));
-    t.L_SW_Desc->setStyleSheet(QStringLiteral("color: grey;"));
+    Set_Text_Colour(t.L_SW_Desc, QColor(128, 128, 128));
     t.L_SW_Desc->adjustSize();
     return t;
 }
