@@ -39,16 +39,12 @@ QLabel* Make_Label(QWidget* parent, const QString& object_name, int left, int to
     return label;
 }
 
-namespace {
-// Text colour through the palette: a style sheet per label would make every dialog's labels
-// go through the style-sheet style.
 void Set_Text_Colour(QWidget* w, const QColor& colour)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, colour);
     w->setPalette(pal);
 }
-} // namespace
 
 Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
 {
