@@ -62,7 +62,7 @@ TFAbout::TFAbout(QWidget* parent)
     QFont link_font = Label4->font();
     link_font.setUnderline(true);
     Label4->setFont(link_font);
-    Label4->setStyleSheet(QStringLiteral("color: blue;"));
+    Set_Text_Colour(Label4, Qt::blue);
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
 

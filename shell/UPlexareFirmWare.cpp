@@ -12,6 +12,7 @@
 #include "shell/widgets/dialog_registry.h"
 #include "shell/widgets/message_box.h"
 #include "shell/widgets/plexar_form.h"
+#include "shell/widgets/standard_icons.h"
 
 #include <algorithm>
 
@@ -25,6 +26,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 // ---------------------------------------------------------------------------------------------
@@ -79,7 +82,10 @@ TLinkLabel::TLinkLabel(QWidget* parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("color: #0000ee; text-decoration: underline;"));
+    Set_Text_Colour(this, QColor(0x00, 0x00, 0xEE));
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -93,6 +99,32 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 // Main window
 
 namespace {
+
+// A step button: the arrow icon and the caption from the left edge, 8 px in.
+class TStep_Button : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        p.drawControl(QStyle::CE_PushButtonBevel, opt);
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        int left = 8;
+        if (!opt.icon.isNull()) {
+            const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+            const QPixmap pm = opt.icon.pixmap(opt.iconSize, devicePixelRatio(), mode);
+            p.drawPixmap(left, area.center().y() - opt.iconSize.height() / 2 + 1, pm);
+            left += opt.iconSize.width() + 4;
+        }
+        const QRect text_rect(left, area.top(), qMax(0, area.right() - left), area.height());
+        p.drawItemText(text_rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, opt.palette, isEnabled(), opt.text,
+                       QPalette::ButtonText);
+    }
+};
 
 struct Placed_Button {
     QPushButton* button;
@@ -112,11 +144,10 @@ struct Model_Layout {
 
 QPushButton* TFPlexareFirmWare::Make_Step_Button(const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, this);
+    auto* b = new TStep_Button(caption, this);
     b->setObjectName(QLatin1String(name));
     b->resize(170, 36);
-    b->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 8px; }"));
+    b->setIcon(Standard_Icon(QStyle::SP_ArrowRight));
     b->setFocusPolicy(Qt::TabFocus);
     b->hide();
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
@@ -128,7 +159,7 @@ QPushButton* TFPlexareFirmWare::Make_Picture_Button(const char* name, int left, 
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(left, 8, 50, 50);
-    b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(style_icon)));
+    b->setIcon(Standard_Icon(static_cast<QStyle::StandardPixmap>(style_icon)));
     b->setIconSize(QSize(32, 32));
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
     return b;

@@ -1,8 +1,10 @@
 // Entry of the configurator: the main window first (it fills the shared state and the
 // interface texts), then every dialog object, then the message loop until the main window is
-// closed.
+// closed. With PLEXAR_CONFIGURATOR_AUTO_CLOSE=1 (automated runs only) it ends right after the
+// main window is shown (shell/auto_close.h).
 #include "shell/UPlexareFirmWare.h"
 #include "shell/app/app_dialogs.h"
+#include "shell/auto_close.h"
 #include "shell/widgets/dialog_registry.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
         TFPlexareFirmWare main_window;
         Create_Dialogs(&main_window, [&main_window] { main_window.Set_Lang(); });
         main_window.show();
+        Auto_Close_After_Show(app);
         rc = app.exec();
         Clear_Dialogs();
     }

@@ -1,6 +1,7 @@
 #include "update/update_pages.h"
 
 #include "shell/widgets/plexar_form.h"
+#include "shell/widgets/standard_icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,7 +72,7 @@ QToolButton* Make_Port_Refresh_Button(QWidget* parent, const QRect& geometry)
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("Btn_COM_List"));
     b->setGeometry(geometry);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_BrowserReload));
+    b->setIcon(Standard_Icon(QStyle::SP_BrowserReload));
     return b;
 }
 

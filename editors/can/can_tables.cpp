@@ -13,7 +13,7 @@ enum { COB_ID = 1, TYPE, DIM, BYTE1 };
 QList<Grid_Column> Frame_Columns(int first_header)
 {
     QList<Grid_Column> cols = {
-        Text_Col(QStringLiteral("Cob-ID"), first_header, 76),
+        Text_Col(QStringLiteral("Cob-ID"), first_header, 66),
         List_Col(QStringLiteral("Type"), first_header + 1, CAN_Frame_Types, 100),
         Text_Col(QStringLiteral("Dimension"), first_header + 2, 66),
     };

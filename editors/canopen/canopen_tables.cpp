@@ -36,22 +36,22 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     cfg.table.root = tx ? QStringLiteral("Define_TPDO") : QStringLiteral("Define_RPDO");
     cfg.table.row_prefix_text = text(515, 445);
 
-    Grid_Column frame = Text_Col(QStringLiteral("Frame_J1939"), text(506, 439), 120);
+    Grid_Column frame = Text_Col(QStringLiteral("Frame_J1939"), text(506, 439), 102);
     frame.kind = Cell_Kind::List; // items set at every show
     frame.load = [state](const Table_Row_In& row) { return PDO_Frame_Cell(row, state->SL); };
     frame.save = [](const QString& cell) { return PDO_Frame_Attribute(cell); };
 
     cfg.table.columns = {
-        Text_Col(QStringLiteral("COB-ID"), text(503, 436), 58),
+        Text_Col(QStringLiteral("COB-ID"), text(503, 436), 54),
         Text_Col(QStringLiteral("Dimension"), text(504, 437), 66),
         Text_Col(QStringLiteral("Offset"), text(505, 438), 66),
         frame,
     };
     if (tx) {
-        cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), 507, 78));
-        cfg.table.columns.append(Check_Col(QStringLiteral("OnCAN"), 571, 56));
+        cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), 507, 80));
+        cfg.table.columns.append(Check_Col(QStringLiteral("OnCAN"), 571, 54));
         cfg.table.columns.append(Check_Col(QStringLiteral("OnTimer"), 508, 62));
-        cfg.table.columns.append(Text_Col(QStringLiteral("SendTimer"), 509, 70));
+        cfg.table.columns.append(Text_Col(QStringLiteral("SendTimer"), 509, 72));
         cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 510));
     } else {
         cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 440));

@@ -219,15 +219,15 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
     Grid_Column defv = Text_Col("DefaultValues", 819, 140);
     defv.hidden = !kalvo;
     cfg.table.columns = {
-        Text_Col("Priority", 96, 60),
-        List_Col("DataPage", 97, Data_Pages, 70),
-        Text_Col("PGN", 98, 80),
-        Text_Col("SourceAddress", 99, 100),
-        Text_Col("NumByte", 329, 70),
-        Check_Col("Request", 330, 65),
+        Text_Col("Priority", 96, 56),
+        List_Col("DataPage", 97, Data_Pages, 68),
+        Text_Col("PGN", 98, 56),
+        Text_Col("SourceAddress", 99, 96),
+        Text_Col("NumByte", 329, 66),
+        Check_Col("Request", 330, 58),
         Check_Col("DataChange", 331, 80),
-        Check_Col("OnTimer", 332, 65),
-        Text_Col("SendTimer", 333, 80),
+        Check_Col("OnTimer", 332, 62),
+        Text_Col("SendTimer", 333, 74),
         defv,
         Text_Col("Mnemonic", 102),
     };
@@ -259,7 +259,7 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
     const bool luntar = model == MODEL_LUNTAR;
     const bool counts = luntar || model == MODEL_COBRIN; // models whose frames carry their byte count
     cfg.table.root = luntar ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
-    Grid_Column numb = Text_Col("NumByte", 707, 75);
+    Grid_Column numb = Text_Col("NumByte", 707, 66);
     if (counts) {
         numb.load_default = QStringLiteral("8");
     } else {
@@ -273,17 +273,17 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
         c.load_default = QStringLiteral("N");
         return c;
     };
-    Grid_Column time = Text_Col("OnTimer_Time", 562, 80);
+    Grid_Column time = Text_Col("OnTimer_Time", 562, 68);
     time.load_default = QStringLiteral("1000");
     cfg.table.columns = {
-        Text_Col("Priority", 555, 60),
-        List_Col(luntar ? "DP" : "DataPage", 556, Data_Pages, 70),
-        Text_Col("PGN", 557, 80),
-        Text_Col(luntar ? "ID_DEV" : "SourceAddress", 558, 100),
+        Text_Col("Priority", 555, 56),
+        List_Col(luntar ? "DP" : "DataPage", 556, Data_Pages, 68),
+        Text_Col("PGN", 557, 60),
+        Text_Col(luntar ? "ID_DEV" : "SourceAddress", 558, 96),
         numb,
-        flag("OnRequest", 559, 75),
+        flag("OnRequest", 559, 76),
         flag("DataChange", 560, 80),
-        flag("OnTimer", 561, 65),
+        flag("OnTimer", 561, 62),
         time,
         Text_Col("Mnemonic", 563),
     };

@@ -56,14 +56,14 @@ const QStringList Bits = Number_Items(0, 8);
 QList<Grid_Column> Read_Columns(int position_count)
 {
     return {
-        Text_Col("IP_Address", 324, 100),
-        Text_Col("Port", 325, 40),
+        Text_Col("IP_Address", 324, 108),
+        Text_Col("Port", 325, 38),
         Text_Col("SlaveID", 279, 55),
-        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 105),
+        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 100),
         Text_Col("Address", 281, 55),
         Text_Col("NPoint", 282, 50),
         Text_Col("PollTime", 283, 60),
-        Text_Col("MaxError", 284, 60),
+        Text_Col("MaxError", 284, 62),
         List_Col("Position", 285, Number_Items(0, position_count), 55),
         List_Col("StartBit", 286, Bits, 55),
         Swap_Col(712),
@@ -102,15 +102,15 @@ Grid_Editor_Config Modbus_Write_Request_Config()
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest");
     cfg.table.columns = {
-        Text_Col("IP_Address", 324, 100),
-        Text_Col("Port", 325, 40),
+        Text_Col("IP_Address", 324, 108),
+        Text_Col("Port", 325, 38),
         Text_Col("SlaveID", 252, 55),
-        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 105),
+        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 100),
         Text_Col("Address", 254, 55),
         Text_Col("NPoint", 255, 50),
         Text_Col("PollTime", 256, 60),
-        Check_Col("OnChange", 257, 65),
-        Text_Col("MaxError", 258, 60),
+        Check_Col("OnChange", 257, 70),
+        Text_Col("MaxError", 258, 62),
         List_Col("Position", 259, Number_Items(0, NUM_DATA_BYTES_Daskel), 55),
         List_Col("StartBit", 260, Bits, 55),
         Swap_Col(711),

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -74,6 +75,40 @@ TFParGen::TFParGen(QWidget* parent)
 
 // ---------------------------------------------------------------- control factories
 
+namespace {
+// The small collapse / expand button of a group: white with a grey frame (light blue under the
+// mouse) and its sign in bold, painted here rather than through a style sheet of its own.
+class TBox_Button : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void enterEvent(QEnterEvent* event) override
+    {
+        QPushButton::enterEvent(event);
+        update();
+    }
+    void leaveEvent(QEvent* event) override
+    {
+        QPushButton::leaveEvent(event);
+        update();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), underMouse() ? QColor(0xE0, 0xE8, 0xF0) : QColor(Qt::white));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        QFont f = font();
+        f.setPixelSize(9);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+} // namespace
+
 QGroupBox* TFParGen::Make_Box(const QString& name)
 {
     auto* box = new QGroupBox(this);
@@ -84,13 +119,10 @@ QGroupBox* TFParGen::Make_Box(const QString& name)
     controls_.insert(name, box);
     const QString key = Button_Key(name);
     for (const bool collapse : {true, false}) {
-        auto* b = new QPushButton(collapse ? QStringLiteral("-") : QStringLiteral("+"), box);
+        auto* b = new TBox_Button(collapse ? QStringLiteral("-") : QStringLiteral("+"), box);
         b->setObjectName(QStringLiteral("Btn_%1_%2").arg(key, collapse ? QStringLiteral("Collapse") : QStringLiteral("Expande")));
         b->setGeometry(280, 10, 11, 11);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #808080; background: white; padding: 0px;"
-                                        " font-size: 9px; font-weight: bold; }"
-                                        " QPushButton:hover { background: #E0E8F0; }"));
         controls_.insert(b->objectName(), b);
         connect(b, &QPushButton::clicked, this, [this, name, collapse] {
             if (collapse)

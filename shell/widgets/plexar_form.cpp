@@ -11,10 +11,14 @@
 
 QFont Plexar_Font(int point_size, bool bold)
 {
-    static const bool has_verdana = QFontDatabase::families().contains(QStringLiteral("Verdana"));
-    QFont font = has_verdana ? QFont(QStringLiteral("Verdana")) : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (!has_verdana)
-        font.setStyleHint(QFont::SansSerif);
+    static const QFont base = [] {
+        if (QFontDatabase::families().contains(QStringLiteral("Verdana")))
+            return QFont(QStringLiteral("Verdana"));
+        QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+        f.setStyleHint(QFont::SansSerif);
+        return f;
+    }();
+    QFont font = base;
     font.setPointSize(point_size);
     font.setBold(bold);
     return font;
@@ -39,18 +43,35 @@ QLabel* Make_Label(QWidget* parent, const QString& object_name, int left, int to
     return label;
 }
 
+void Set_Text_Colour(QWidget* w, const QColor& colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    w->setPalette(pal);
+}
+
+namespace {
+// A grey title label: font and colour first, so that its text is measured once.
+QLabel* Title_Label(QWidget* form, const char* name, int left, int top, const QFont& font, const QString& text)
+{
+    auto* label = new QLabel(form);
+    label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    Set_Text_Colour(label, QColor(128, 128, 128));
+    label->setText(text);
+    label->move(left, top);
+    return label;
+}
+} // namespace
+
 Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
 {
     Title_Area t;
-    t.L_SW_Code = Make_Label(form, QStringLiteral("L_SW_Code"), left, code_top, SW_Code_Text);
-    QFont code_font = Plexar_Font(20, true);
-    t.L_SW_Code->setFont(code_font);
-    t.L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+    t.L_SW_Code = Title_Label(form, "L_SW_Code", left, code_top, Plexar_Font(20, true), SW_Code_Text);
     t.L_SW_Code->setFixedHeight(32);
     t.L_SW_Code->adjustSize();
-    t.L_SW_Desc = Make_Label(form, QStringLiteral("L_SW_Desc"), left, desc_top, SW_Desc_Text);
-    t.L_SW_Desc->setFont(Plexar_Font(8, true));
-    t.L_SW_Desc->setStyleSheet(QStringLiteral("color: grey;"));
+    t.L_SW_Desc = Title_Label(form, "L_SW_Desc", left, desc_top, Plexar_Font(8, true), SW_Desc_Text);
     t.L_SW_Desc->adjustSize();
     return t;
 }

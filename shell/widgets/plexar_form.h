@@ -16,6 +16,10 @@ QFont Plexar_Font(int point_size = 8, bool bold = false);
 // Background colour and font of a form.
 void Apply_Form_Style(QWidget* form);
 
+// Text colour of a label through its palette (cheaper than a style sheet of its own, which
+// makes the widget go through the style-sheet style).
+void Set_Text_Colour(QWidget* w, const QColor& colour);
+
 // Adds the title area: L_SW_Code (grey, 32 px high, SW_Code_Text) and L_SW_Desc (grey bold;
 // SW_Desc_Text until the dialog's Set_Lang gives it the dialog's own description).
 struct Title_Area {
