@@ -64,7 +64,7 @@ public slots:
     void LbButton4Click(); // Update
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Cancel_Requested() override;
 

@@ -109,12 +109,9 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& 
         out.rows.append(cells);
     }
     out.file_rows = file.rows.size();
-    for (int i = 0; i < file.rows.size(); ++i) {
+    const int loaded = qMin(int(file.rows.size()), table.rows);
+    for (int i = 0; i < loaded; ++i) {
         const Table_Row_In& in = file.rows[i];
-        if (i >= table.rows) {
-            out.surplus.append(in);
-            continue;
-        }
         QStringList& cells = out.rows[i];
         for (int c = 0; c < ncols; ++c) {
             const Grid_Column& col = table.columns[c];
@@ -129,7 +126,7 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& 
     return out;
 }
 
-QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows, const QList<Table_Row_In>& surplus)
+QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows)
 {
     QList<Table_Row_Out> out;
     for (int r : Kept_Rows(table, rows)) {
@@ -143,14 +140,6 @@ QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& ro
             } else {
                 row.append({col.attribute, cell});
             }
-        }
-        out.append(row);
-    }
-    for (const Table_Row_In& in : surplus) {
-        Table_Row_Out row;
-        for (const Grid_Column& col : table.columns) {
-            if (in.Has(col.attribute))
-                row.append({col.attribute, in.Value(col.attribute)});
         }
         out.append(row);
     }
