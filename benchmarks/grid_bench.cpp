@@ -18,6 +18,7 @@
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
+#include "shell/core/file_save.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -176,7 +177,7 @@ int main(int argc, char** argv)
         return f.readAll();
     }();
 
-    std::vector<double> open_p, open_f, reopen_p, save_p, save_f;
+    std::vector<double> open_p, open_f, reopen_p, save_p, save_f, part_check, part_rows, part_bytes, part_disk, part_read, part_load;
     for (int round = 0; round < rounds + 1; ++round) {
         // The project's file is the source again before every open.
         QFile::remove(Modbus_Write_Req_File);
@@ -199,6 +200,9 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the tables were not loaded\n");
             return 1;
         }
+        // The floor's window goes before the saves: the dialog's closing must not repaint it.
+        floor->hide();
+        Settle();
         auto project_save = [&] { ps = Ms([&] { dialog->Btn_OK->click(); }); };
         auto floor_save = [&] { fs = Ms([&] { Floor_Save(*floor, floor_file); }); };
         if (round % 2) {
@@ -213,6 +217,20 @@ int main(int argc, char** argv)
             return 1;
         }
         pr = Ms([&] { dialog->show(); Settle(); });
+        {
+            // Where the save's time goes (for information).
+            const Grid_Rows rows = dialog->sga->Rows();
+            const Grid_Table& table = dialog->Config().table;
+            QList<Table_Row_Out> out;
+            QByteArray bytes;
+            part_check.push_back(Ms([&] { Check_Grid_Rows(table, rows); }));
+            part_rows.push_back(Ms([&] { out = Grid_File_Rows(table, rows); }));
+            part_bytes.push_back(Ms([&] { bytes = Table_File_Bytes(table.root, out); }));
+            part_disk.push_back(Ms([&] { Save_File_Atomic(dir.filePath("part.xml"), bytes); }));
+            Table_File_Read file;
+            part_read.push_back(Ms([&] { file = Read_Grid_File(table, source); }));
+            part_load.push_back(Ms([&] { Load_Grid_Rows(table, file); }));
+        }
         dialog->hide();
         floor->hide();
         Settle();
@@ -236,5 +254,8 @@ int main(int argc, char** argv)
     std::printf("  open   editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", op, of, op / of);
     std::printf("  reopen editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", rp, of, rp / of);
     std::printf("  save   editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", sp, sf, sp / sf);
+    std::printf("  open parts: file read %.2f ms, rows from the file %.2f ms\n", Median(part_read), Median(part_load));
+    std::printf("  save parts: checks %.2f ms, rows %.2f ms, XML text %.2f ms, atomic write %.2f ms\n", Median(part_check),
+                Median(part_rows), Median(part_bytes), Median(part_disk));
     return 0;
 }

@@ -115,12 +115,15 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& 
         QStringList& cells = out.rows[i];
         for (int c = 0; c < ncols; ++c) {
             const Grid_Column& col = table.columns[c];
-            if (col.load)
+            if (col.load) {
                 cells[c] = col.load(in);
-            else if (in.Has(col.attribute))
-                cells[c] = in.Value(col.attribute);
-            else
-                cells[c] = col.load_default.value_or(QString());
+                continue;
+            }
+            const auto found = in.attributes.constFind(col.attribute);
+            if (found != in.attributes.cend())
+                cells[c] = *found;
+            else if (col.load_default)
+                cells[c] = *col.load_default;
         }
     }
     return out;
@@ -129,8 +132,11 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& 
 QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows)
 {
     QList<Table_Row_Out> out;
-    for (int r : Kept_Rows(table, rows)) {
+    const QList<int> kept = Kept_Rows(table, rows);
+    out.reserve(kept.size());
+    for (int r : kept) {
         Table_Row_Out row;
+        row.reserve(table.columns.size());
         for (int c = 0; c < table.columns.size(); ++c) {
             const Grid_Column& col = table.columns[c];
             const QString cell = rows[r].value(c);
