@@ -150,6 +150,18 @@ double Ms(const std::function<void()>& f)
     return t.nsecsElapsed() / 1e6;
 }
 
+// Runs both cases, their order alternating from round to round.
+void Interleaved(int round, const std::function<void()>& project, const std::function<void()>& floor)
+{
+    if (round % 2) {
+        floor();
+        project();
+    } else {
+        project();
+        floor();
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -189,13 +201,7 @@ int main(int argc, char** argv)
         double po = 0, fo = 0, ps = 0, fs = 0, pr = 0;
         auto project_open = [&] { po = Ms([&] { dialog->show(); Settle(); }); };
         auto floor_open = [&] { fo = Ms([&] { Floor_Open(*floor, source); }); };
-        if (round % 2) {
-            floor_open();
-            project_open();
-        } else {
-            project_open();
-            floor_open();
-        }
+        Interleaved(round, project_open, floor_open);
         if (dialog->sga->Cell(1, Rows) != QStringLiteral("192.168.2.80") || floor->item(Rows - 1, 1)->text() != QStringLiteral("192.168.2.80")) {
             std::fprintf(stderr, "the tables were not loaded\n");
             return 1;
@@ -205,13 +211,7 @@ int main(int argc, char** argv)
         Settle();
         auto project_save = [&] { ps = Ms([&] { dialog->Btn_OK->click(); }); };
         auto floor_save = [&] { fs = Ms([&] { Floor_Save(*floor, floor_file); }); };
-        if (round % 2) {
-            floor_save();
-            project_save();
-        } else {
-            project_save();
-            floor_save();
-        }
+        Interleaved(round, project_save, floor_save);
         if (dialog->isVisible() || dialog->result() != QDialog::Accepted) {
             std::fprintf(stderr, "OK did not save the table\n");
             return 1;

@@ -211,13 +211,6 @@ void TGrid_Model::Clear()
     endResetModel();
 }
 
-void TGrid_Model::Reset_Rows(const Grid_Rows& rows)
-{
-    beginResetModel();
-    rows_ = Normalized(rows);
-    endResetModel();
-}
-
 void TGrid_Model::Replace_Rows(const Grid_Rows& rows)
 {
     rows_ = Normalized(rows);
@@ -349,7 +342,7 @@ Grid_Rows TPlexarGrid::Rows() const
 
 void TPlexarGrid::Set_Rows(const Grid_Rows& rows)
 {
-    // Loading a table replaces every cell in one step; moving rows keeps the current cell.
+    // Every cell in one step (one change signal); the current cell stays where it is.
     model_->Replace_Rows(rows);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The grid of the table editors: a table view over one model of plain cell texts, whose column
 // 0 shows the row numbers and whose data columns are text, list or check-box cells. The rows
-// are filled and cleared in one step each (one model reset), and the row numbers are computed,
+// are cleared in one model reset and filled with one change signal, and the row numbers are computed,
 // not stored; the rows' storage is made when the first row is loaded or edited, so creating a
 // grid costs nothing per row. Every cell is plain text: a list cell holds
 // the chosen item's text, a check-box cell "Y" or "N"; a cell the user never touched stays
@@ -60,7 +60,6 @@ public:
     QString Cell(int col, int row0) const;      // row0 from 0
     void Set_Cell(int col, int row0, const QString& text);
     void Clear();                                // one reset: every data cell empty, numbers back
-    void Reset_Rows(const Grid_Rows& rows);      // one reset
     void Replace_Rows(const Grid_Rows& rows);    // one change signal over every data cell
     Grid_Rows Rows() const;
 

@@ -63,6 +63,16 @@ protected:
     std::vector<QString> boxes;
 };
 
+// A table file of n rows; attributes(i) gives the attributes of row i (from 1).
+bool Write_Rows_File(const QString& path, const char* root, int n, const std::function<QString(int)>& attributes)
+{
+    QString xml = QStringLiteral("<%1>").arg(QLatin1String(root));
+    for (int i = 1; i <= n; ++i)
+        xml += QStringLiteral("<row ") + attributes(i) + QStringLiteral("/>");
+    xml += QStringLiteral("</%1>").arg(QLatin1String(root));
+    return Write_Test_File(path, xml.toUtf8());
+}
+
 // One grid dialog of each family: its file, a cell to edit and the cell's loaded text.
 struct Restore_Case {
     const char* name;
@@ -113,11 +123,8 @@ TEST_F(GridShowOnce, RestoreOfTheIconifiedGridKeepsTheEditsAndShowsNoMessageAgai
     // The node table of the node-guarding dialog, and the warning about surplus rows, which a
     // restore must not bring back.
     Use_Model(MODEL_VENDRA);
-    QByteArray xml = "<Node_Guarding>";
-    for (int i = 1; i <= 33; ++i)
-        xml += QStringLiteral("<row NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\"/>").arg(i).toUtf8();
-    xml += "</Node_Guarding>";
-    ASSERT_TRUE(Write_Test_File(NodeGuard_File, xml));
+    ASSERT_TRUE(Write_Rows_File(NodeGuard_File, "Node_Guarding", 33,
+                                [](int i) { return QStringLiteral("NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\"").arg(i); }));
     TFDefine_NodeGuard ng;
     ng.show();
     Settle();
@@ -156,11 +163,9 @@ TEST_F(GridShowOnce, RestoreOfTheMapDialogKeepsTheChosenBytes)
 TEST_F(GridShowOnce, RowsBeyondTheGridAreDroppedAtOKAndNeverComeBackUnchecked)
 {
     Use_Model(MODEL_VENDRA);
-    QByteArray xml = "<Define_TPDO>";
-    for (int i = 1; i <= 12; ++i)
-        xml += QStringLiteral("<row COB-ID=\"%1\" Dimension=\"%2\" Offset=\"1\"/>").arg(0x180 + i).arg(i <= 10 ? 8 : 99).toUtf8();
-    xml += "</Define_TPDO>";
-    ASSERT_TRUE(Write_Test_File(CANopen_TPDO_File, xml));
+    ASSERT_TRUE(Write_Rows_File(CANopen_TPDO_File, "Define_TPDO", 12, [](int i) {
+        return QStringLiteral("COB-ID=\"%1\" Dimension=\"%2\" Offset=\"1\"").arg(0x180 + i).arg(i <= 10 ? 8 : 99);
+    }));
     TFDefine_TPDO d;
     d.show();
     Settle();
