@@ -89,12 +89,6 @@ void TFAbout::FormShow()
     Set_Client_Size(406, 148);
 }
 
-void TFAbout::showEvent(QShowEvent* event)
-{
-    TPlexarDialog::showEvent(event);
-    FormShow();
-}
-
 bool TFAbout::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == Label4 || watched == Image2) && event->type() == QEvent::MouseButtonRelease

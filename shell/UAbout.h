@@ -16,7 +16,7 @@ public:
     explicit TFAbout(QWidget* parent = nullptr);
 
     // Fills the model's fields from the model table for Device_Model and sets the client size.
-    void FormShow();
+    void FormShow() override;
     // Opens the maker's page for the model in the browser.
     void Label4Click();
 
@@ -33,6 +33,5 @@ public:
     QPushButton* LbButton1 = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -47,9 +47,8 @@ void TFNew_Project::Set_Lang()
     Btn_Cancel->setText(LT(28));
 }
 
-void TFNew_Project::showEvent(QShowEvent* event)
+void TFNew_Project::FormShow()
 {
-    TPlexarDialog::showEvent(event);
     // The title shows this dialog's own description, not the model's.
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(25));

@@ -24,5 +24,5 @@ public slots:
     void Btn_OKClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 };

@@ -80,9 +80,8 @@ int TFOpenConf::Search_Open_Conf(const QString& snc) const
     return -1;
 }
 
-void TFOpenConf::showEvent(QShowEvent* event)
+void TFOpenConf::FormShow()
 {
-    TPlexarDialog::showEvent(event);
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(33));
         L_SW_Desc->adjustSize();

@@ -34,7 +34,7 @@ public slots:
     void ListBox1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -150,19 +150,13 @@ void TFSoftOptions::Set_Lang()
     Btn_Cancel->setText(LT(202));
 }
 
-void TFSoftOptions::showEvent(QShowEvent* event)
+void TFSoftOptions::FormShow()
 {
-    TPlexarDialog::showEvent(event);
     // The title shows this dialog's own description, not the model's.
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(190));
         L_SW_Desc->adjustSize();
     }
-    FormShow();
-}
-
-void TFSoftOptions::FormShow()
-{
     Language_In_Use = Language_Name;
     Create_Lang_List();
     Update_CheckBox();

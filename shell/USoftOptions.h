@@ -38,7 +38,7 @@ public:
     // parent's child timer named "Timer_Update".
     QTimer* Timer_Update = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void Create_Lang_List();
     void Update_Lang_Page(int Num_Page);
     void Btn_NextClick(bool next);
@@ -69,6 +69,5 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

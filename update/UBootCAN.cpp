@@ -112,9 +112,8 @@ void TFBootCAN::Show_Page(int page)
         w->setVisible(!first);
 }
 
-void TFBootCAN::showEvent(QShowEvent* event)
+void TFBootCAN::FormShow()
 {
-    TPlexarDialog::showEvent(event);
     // The title area shows this dialog's own description.
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(164));

@@ -80,9 +80,8 @@ void TFBootSer::Show_Page(int page)
         w->setVisible(!first);
 }
 
-void TFBootSer::showEvent(QShowEvent* event)
+void TFBootSer::FormShow()
 {
-    TPlexarDialog::showEvent(event);
     // The title area shows this dialog's own description.
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(687));

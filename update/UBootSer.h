@@ -52,7 +52,7 @@ public slots:
     void Btn_UpdateClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void Show_Page(int page);

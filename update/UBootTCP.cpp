@@ -95,9 +95,8 @@ void TFBootTCP::Show_Page(int page)
         w->setVisible(!first);
 }
 
-void TFBootTCP::showEvent(QShowEvent* event)
+void TFBootTCP::FormShow()
 {
-    TPlexarDialog::showEvent(event);
     if (L_SW_Desc) {
         L_SW_Desc->setText(QStringLiteral("Update Device from Ethernet (UDP)"));
         L_SW_Desc->adjustSize();

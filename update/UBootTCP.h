@@ -65,7 +65,7 @@ public slots:
     void LbButton4Click(); // Update
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     void Cancel_Requested() override;
 
 private:

@@ -177,16 +177,9 @@ void TFDefine_Client_SDO::Set_Lang()
     Btn_Cancel->setText(LT(392));
 }
 
-void TFDefine_Client_SDO::showEvent(QShowEvent* event)
-{
-    TPlexarDialog::showEvent(event);
-    Set_Label(L_SW_Desc, Desc_Text);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TFDefine_Client_SDO::FormShow()
 {
+    Set_Label(L_SW_Desc, Desc_Text);
     const Five_Frames_Read r = Load_Five_Frames(Layout, SDO_Client_File);
     for (int k = 0; k < Five_Frame_Count; ++k)
         Line[k].Show(r.frames[k]);
@@ -296,27 +289,18 @@ void TFDefine_NodeGuard::Set_Lang()
     Btn_Cancel->setText(LT(418));
 }
 
-void TFDefine_NodeGuard::showEvent(QShowEvent* event)
-{
-    TPlexarDialog::showEvent(event);
-    Set_Label(L_SW_Desc, Desc_Text);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TFDefine_NodeGuard::FormShow()
 {
+    Set_Label(L_SW_Desc, Desc_Text);
     sga->Clear_Data();
     sga->Select_Cell(1, 1);
-    Surplus.clear();
     const Table_File_Read file = Read_Grid_File(Nodes, NodeGuard_File);
     if (file.exists && !file.well_formed) {
         Queue_Error(this, file.error);
     } else if (file.exists) {
         const Grid_Load_Result loaded = Load_Grid_Rows(Nodes, file);
         sga->Set_Rows(loaded.rows);
-        Surplus = loaded.surplus;
-        if (!Surplus.isEmpty()) {
+        if (loaded.file_rows > Nodes.rows) {
             const QString text = Surplus_Rows_Text(loaded.file_rows, Nodes.rows);
             QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
         }
@@ -357,7 +341,7 @@ void TFDefine_NodeGuard::Btn_OKClick()
 {
     if (!Controlla_Dati())
         return;
-    const Table_File_Write_Result w1 = Write_Table_File(NodeGuard_File, Nodes.root, Grid_File_Rows(Nodes, sga->Rows(), Surplus));
+    const Table_File_Write_Result w1 = Write_Table_File(NodeGuard_File, Nodes.root, Grid_File_Rows(Nodes, sga->Rows()));
     if (!w1.ok) {
         Error_Box(this, w1.error);
         return;

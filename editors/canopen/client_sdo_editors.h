@@ -36,7 +36,7 @@ public:
 
     void Set_Lang() override;
     // Loads the frames from SDO_Client_File (defaults where a frame cannot be read).
-    void FormShow();
+    void FormShow() override;
     // Checks the five frames; shows the first failure and returns false.
     bool Controlla_Dati();
     void Btn_OKClick();
@@ -84,9 +84,6 @@ public:
 
     Frame_Line_Controls Line[Five_Frame_Count];
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     Five_Frames_Layout Layout;
     QString Desc_Text;
@@ -100,7 +97,7 @@ public:
     void Set_Lang() override;
     // Clears the node table and loads it from NodeGuard_File, then the five frames from
     // NodeGuard_J1939_File.
-    void FormShow();
+    void FormShow() override;
     // The node rows first, then the five frames; shows the first failure and returns false.
     bool Controlla_Dati();
     // Writes the node file, then the frame file.
@@ -109,8 +106,6 @@ public:
 
     QList<CANopen_J1939_Frame> Frames() const;
     const Grid_Table& Table() const { return Nodes; }
-    // Node rows that the last load found beyond the grid's last row (kept for the next OK).
-    const QList<Table_Row_In>& Surplus_Rows() const { return Surplus; }
 
     QLabel* L_NG_J1939_Title1 = nullptr;
     QLabel* L_NG_J1939_Title2 = nullptr;
@@ -132,12 +127,8 @@ public:
 
     Frame_Line_Controls Line[Five_Frame_Count];
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     Grid_Table Nodes;
-    QList<Table_Row_In> Surplus;
     Five_Frames_Layout Layout;
     QString Desc_Text;
 };

@@ -273,6 +273,10 @@ QString TFrame_List_Editor::No_Choice_Text()
 
 void TFrame_List_Editor::FormShow()
 {
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(Desc_Text);
+        L_SW_Desc->adjustSize();
+    }
     const Load_Report r = Load_Lists();
     Frame_Table_Bad = r.frame_table_unreadable;
     Aggiorna_Lista_Frame();
@@ -283,17 +287,6 @@ void TFrame_List_Editor::FormShow()
         Error_Box(this, Unreadable_Frame_Table_Text(r.frame_file, r.frame_error));
     else if (r.entries_unreadable)
         Error_Box(this, r.entries_error);
-}
-
-void TFrame_List_Editor::showEvent(QShowEvent* event)
-{
-    TPlexarDialog::showEvent(event);
-    if (L_SW_Desc) {
-        L_SW_Desc->setText(Desc_Text);
-        L_SW_Desc->adjustSize();
-    }
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFrame_List_Editor::Create_Entry()

@@ -53,8 +53,8 @@ public:
     // Refills the byte lists for the selected frame and selects "None" in each.
     void Aggiorna_Lista_Byte();
 
-    // Loads both files and resets the lists (run at every show).
-    void FormShow();
+    // Loads both files and resets the lists (run at every show by the program).
+    void FormShow() override;
     // Shared by Create, Modify, Delete, Copy and Paste.
     void Btn_Click(QPushButton* sender);
     // Writes the editor's file and closes with OK.
@@ -120,7 +120,6 @@ protected:
     // True when a stored list has no choice (a position the frame does not offer).
     bool Choice_Missing() const;
 
-    void showEvent(QShowEvent* event) override;
     // Text of L_SW_Desc, kept over the show (the title area shows the model's text by default).
     QString Desc_Text;
 

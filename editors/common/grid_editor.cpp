@@ -20,8 +20,8 @@ QString Text_Or(int index, const QString& fallback)
 
 QString Surplus_Rows_Text(int file_rows, int grid_rows)
 {
-    return QStringLiteral("The table file holds %1 rows, but this table has only %2. The rows after row %2 are not shown; "
-                          "OK keeps them unchanged at the end of the file.")
+    return QStringLiteral("The table file holds %1 rows, but this table has only %2. The rows after row %2 are not shown "
+                          "and OK removes them from the file.")
         .arg(file_rows)
         .arg(grid_rows);
 }
@@ -92,21 +92,14 @@ void TGrid_Editor::Set_Lang()
         Btn_InsRow->setText(LT(config_.ins_row_text));
 }
 
-void TGrid_Editor::showEvent(QShowEvent* event)
+void TGrid_Editor::FormShow()
 {
-    TPlexarDialog::showEvent(event);
     // The title area shows the table's description, not the program's.
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
         L_SW_Desc->adjustSize();
     }
-    FormShow();
-}
-
-void TGrid_Editor::FormShow()
-{
     sga->Clear_Data();
-    surplus_.clear();
     if (config_.before_load)
         config_.before_load(*this);
     sga->Select_Cell(1, 1);
@@ -121,8 +114,7 @@ void TGrid_Editor::FormShow()
     }
     const Grid_Load_Result loaded = Load_Grid_Rows(config_.table, file);
     sga->Set_Rows(loaded.rows);
-    surplus_ = loaded.surplus;
-    if (!surplus_.isEmpty()) {
+    if (loaded.file_rows > config_.table.rows) {
         const QString text = Surplus_Rows_Text(loaded.file_rows, config_.table.rows);
         QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
     }
@@ -145,7 +137,7 @@ void TGrid_Editor::Btn_OKClick()
     if (!Controllo_dati())
         return;
     const QString path = config_.file_path ? config_.file_path() : QString();
-    const Table_File_Write_Result w = Write_Table_File(path, config_.table.root, Grid_File_Rows(config_.table, sga->Rows(), surplus_));
+    const Table_File_Write_Result w = Write_Table_File(path, config_.table.root, Grid_File_Rows(config_.table, sga->Rows()));
     if (!w.ok) {
         Error_Box(this, w.error);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The grid editor dialog: a title area, one grid whose rows are a project table's rows and a
-// button panel. Every show clears the grid and reloads the table file; OK validates the rows
+// button panel. Every show by the program clears the grid and reloads the table file (a
+// restore of the iconified window keeps the edits); OK validates the rows
 // (stopping at the first failing rule with its message) and rewrites the file whole; Cancel
 // discards the edits; Delete Row asks and moves the rows below up; Insert Row (where the
 // table has it) moves the rows down without asking. Each editor is a configuration of it.
@@ -20,8 +21,10 @@ public:
 
     void Set_Lang() override;
 
-    // Clears the grid and reloads it from the table file (run by every show).
-    void FormShow();
+    // Clears the grid and reloads it from the table file (run by every show by the program).
+    // Rows of the file beyond the grid's last row are not loaded; a warning says that OK drops
+    // them, so no row that the grid never showed and checked reaches the file again.
+    void FormShow() override;
     // Validates the rows; shows the first failure's box and returns false.
     bool Controllo_dati();
     void Btn_OKClick();
@@ -32,8 +35,6 @@ public:
     void Insert_Row(int num_row);
 
     const Grid_Editor_Config& Config() const { return config_; }
-    // The rows the last load found beyond the grid's last row (kept for the next OK).
-    const QList<Table_Row_In>& Surplus_Rows() const { return surplus_; }
 
     TPlexarGrid* sga = nullptr;
     QWidget* P_Button = nullptr;
@@ -43,14 +44,12 @@ public:
     QPushButton* Btn_InsRow = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void Cancel_Requested() override { Btn_CancelClick(); }
     Grid_Editor_Config config_;
 
 private:
-    QList<Table_Row_In> surplus_;
     QString desc_;
 };
 
-// The text shown when a table file holds more rows than the grid.
+// The warning shown when a table file holds more rows than the grid.
 QString Surplus_Rows_Text(int file_rows, int grid_rows);

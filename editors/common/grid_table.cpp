@@ -109,31 +109,34 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& 
         out.rows.append(cells);
     }
     out.file_rows = file.rows.size();
-    for (int i = 0; i < file.rows.size(); ++i) {
+    const int loaded = qMin(int(file.rows.size()), table.rows);
+    for (int i = 0; i < loaded; ++i) {
         const Table_Row_In& in = file.rows[i];
-        if (i >= table.rows) {
-            out.surplus.append(in);
-            continue;
-        }
         QStringList& cells = out.rows[i];
         for (int c = 0; c < ncols; ++c) {
             const Grid_Column& col = table.columns[c];
-            if (col.load)
+            if (col.load) {
                 cells[c] = col.load(in);
-            else if (in.Has(col.attribute))
-                cells[c] = in.Value(col.attribute);
-            else
-                cells[c] = col.load_default.value_or(QString());
+                continue;
+            }
+            const auto found = in.attributes.constFind(col.attribute);
+            if (found != in.attributes.cend())
+                cells[c] = *found;
+            else if (col.load_default)
+                cells[c] = *col.load_default;
         }
     }
     return out;
 }
 
-QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows, const QList<Table_Row_In>& surplus)
+QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows)
 {
     QList<Table_Row_Out> out;
-    for (int r : Kept_Rows(table, rows)) {
+    const QList<int> kept = Kept_Rows(table, rows);
+    out.reserve(kept.size());
+    for (int r : kept) {
         Table_Row_Out row;
+        row.reserve(table.columns.size());
         for (int c = 0; c < table.columns.size(); ++c) {
             const Grid_Column& col = table.columns[c];
             const QString cell = rows[r].value(c);
@@ -143,14 +146,6 @@ QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& ro
             } else {
                 row.append({col.attribute, cell});
             }
-        }
-        out.append(row);
-    }
-    for (const Table_Row_In& in : surplus) {
-        Table_Row_Out row;
-        for (const Grid_Column& col : table.columns) {
-            if (in.Has(col.attribute))
-                row.append({col.attribute, in.Value(col.attribute)});
         }
         out.append(row);
     }

@@ -103,16 +103,16 @@ Grid_Check_Result Check_Grid_Rows(const Grid_Table& table, const Grid_Rows& rows
 
 struct Grid_Load_Result {
     Grid_Rows rows;                   // exactly table.rows rows, every row with all columns
-    QList<Table_Row_In> surplus;      // rows of the file beyond the grid's last row
-    int file_rows = 0;                // number of rows the file holds
+    int file_rows = 0;                // number of rows the file holds (more than table.rows:
+                                      // the rest is not loaded)
 };
 
-// Puts the file's rows into the grid rows (missing attributes: load default or empty).
+// Puts the file's rows into the grid rows (missing attributes: load default or empty); rows
+// beyond the grid's last row are left out.
 Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& file);
 
-// The rows to write: the kept rows, each with the table's attributes in column order, then
-// the surplus rows that the grid could not show (their attributes in column order, as read).
-QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows, const QList<Table_Row_In>& surplus = {});
+// The rows to write: the kept rows, each with the table's attributes in column order.
+QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows);
 
 // Reads the table's file (first node as root, or the root by name).
 Table_File_Read Read_Grid_File(const Grid_Table& table, const QString& path);

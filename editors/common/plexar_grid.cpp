@@ -76,9 +76,160 @@ bool TCheck_Delegate::editorEvent(QEvent* event, QAbstractItemModel* model, cons
     return true;
 }
 
-TPlexarGrid::TPlexarGrid(QWidget* parent)
-    : QTableWidget(parent)
+// ---- TGrid_Model
+
+namespace {
+const QColor Number_Background(0xEC, 0xE9, 0xD8);
+}
+
+QVariant TGrid_Model::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid())
+        return {};
+    const int col = index.column();
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return Cell(col, index.row());
+    if (col == 0 && role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (col == 0 && role == Qt::BackgroundRole)
+        return Number_Background;
+    return {};
+}
+
+bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() == 0)
+        return false;
+    Set_Cell(index.column(), index.row(), value.toString());
+    return true;
+}
+
+Qt::ItemFlags TGrid_Model::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (index.column() == 0)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant TGrid_Model::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return headers_.value(section);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+void TGrid_Model::Set_Shape(int rows, int data_columns)
+{
+    beginResetModel();
+    rows_n_ = qMax(0, rows);
+    cols_n_ = qMax(0, data_columns);
+    rows_.clear();
+    labels_.clear();
+    while (headers_.size() < cols_n_ + 1)
+        headers_.append(QString());
+    headers_ = headers_.mid(0, cols_n_ + 1);
+    endResetModel();
+}
+
+void TGrid_Model::Set_Header(int col, const QString& text)
+{
+    if (col < 0 || col > cols_n_)
+        return;
+    headers_[col] = text;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+}
+
+QString TGrid_Model::Cell(int col, int row0) const
+{
+    if (row0 < 0 || row0 >= rows_n_ || col < 0 || col > cols_n_)
+        return QString();
+    if (col == 0)
+        return labels_.isEmpty() ? QString::number(row0 + 1) : labels_.value(row0);
+    return rows_.isEmpty() ? QString() : rows_[row0][col - 1];
+}
+
+void TGrid_Model::Materialize()
+{
+    if (!rows_.isEmpty() || rows_n_ == 0)
+        return;
+    QStringList empty;
+    empty.reserve(cols_n_);
+    for (int c = 0; c < cols_n_; ++c)
+        empty.append(QString());
+    rows_.reserve(rows_n_);
+    for (int r = 0; r < rows_n_; ++r)
+        rows_.append(empty);
+}
+
+void TGrid_Model::Set_Cell(int col, int row0, const QString& text)
+{
+    if (row0 < 0 || row0 >= rows_n_ || col < 0 || col > cols_n_)
+        return;
+    if (col == 0) {
+        if (labels_.isEmpty()) {
+            labels_.reserve(rows_n_);
+            for (int r = 0; r < rows_n_; ++r)
+                labels_.append(QString::number(r + 1));
+        }
+        labels_[row0] = text;
+    } else {
+        if (rows_.isEmpty() && text.isEmpty())
+            return;
+        Materialize();
+        rows_[row0][col - 1] = text;
+    }
+    const QModelIndex i = index(row0, col);
+    emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+}
+
+Grid_Rows TGrid_Model::Normalized(const Grid_Rows& rows) const
+{
+    Grid_Rows out = rows.mid(0, rows_n_);
+    for (QStringList& cells : out) {
+        if (cells.size() > cols_n_)
+            cells = cells.mid(0, cols_n_);
+        while (cells.size() < cols_n_)
+            cells.append(QString());
+    }
+    QStringList empty;
+    for (int c = 0; c < cols_n_; ++c)
+        empty.append(QString());
+    while (out.size() < rows_n_)
+        out.append(empty);
+    return out;
+}
+
+void TGrid_Model::Clear()
+{
+    beginResetModel();
+    rows_.clear();
+    labels_.clear();
+    endResetModel();
+}
+
+void TGrid_Model::Replace_Rows(const Grid_Rows& rows)
+{
+    rows_ = Normalized(rows);
+    if (rows_n_ > 0 && cols_n_ > 0)
+        emit dataChanged(index(0, 1), index(rows_n_ - 1, cols_n_), {Qt::DisplayRole, Qt::EditRole});
+}
+
+Grid_Rows TGrid_Model::Rows() const
+{
+    return rows_.isEmpty() ? Normalized({}) : rows_;
+}
+
+// ---- TPlexarGrid
+
+TPlexarGrid::TPlexarGrid(QWidget* parent)
+    : QTableView(parent)
+    , model_(new TGrid_Model(this))
+{
+    setModel(model_);
     setObjectName(QStringLiteral("sga"));
     setFont(Plexar_Font());
     verticalHeader()->setVisible(false);
@@ -88,19 +239,25 @@ TPlexarGrid::TPlexarGrid(QWidget* parent)
     horizontalHeader()->setFont(Plexar_Font());
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                    | QAbstractItemView::SelectedClicked);
+    // A click on the selected cell is handled here (see click_edit_), not by the view, whose
+    // delayed editing would drop the keys typed before it opens the editor.
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
+    click_edit_.setSingleShot(true);
+    connect(&click_edit_, &QTimer::timeout, this, [this] {
+        if (click_index_.isValid() && click_index_ == currentIndex() && state() != QAbstractItemView::EditingState)
+            edit(click_index_);
+    });
 }
 
 void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
 {
-    for (int c = 1; c < columnCount(); ++c)
+    for (int c = 1; c < model_->columnCount(); ++c)
         setItemDelegateForColumn(c, nullptr);
     qDeleteAll(list_models_);
     list_models_.clear();
     kinds_.clear();
-    setColumnCount(columns.size() + 1);
+    model_->Set_Shape(model_->rowCount(), columns.size());
     const int number_width = 32;
     setColumnWidth(0, number_width);
     int fixed = number_width;
@@ -129,63 +286,34 @@ void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
         setColumnHidden(c, col.hidden);
         setColumnWidth(c, col.width > 0 ? col.width : (shared ? qMax(40, free_width / shared) : 60));
     }
-    for (int c = 0; c < columnCount(); ++c) {
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new QTableWidgetItem());
-    }
 }
 
 void TPlexarGrid::Set_Data_Rows(int n)
 {
-    setRowCount(n);
-    Clear_Data();
-}
-
-QTableWidgetItem* TPlexarGrid::Item(int col, int row, bool create)
-{
-    if (row < 1 || row > rowCount() || col < 0 || col >= columnCount())
-        return nullptr;
-    QTableWidgetItem* it = item(row - 1, col);
-    if (!it && create) {
-        it = new QTableWidgetItem();
-        if (col == 0) {
-            it->setFlags(Qt::ItemIsEnabled);
-            it->setBackground(QColor(0xEC, 0xE9, 0xD8));
-            it->setTextAlignment(Qt::AlignCenter);
-        }
-        setItem(row - 1, col, it);
-    }
-    return it;
+    if (n == model_->rowCount())
+        model_->Clear();
+    else
+        model_->Set_Shape(n, model_->columnCount() - 1);
 }
 
 QString TPlexarGrid::Cell(int col, int row) const
 {
-    if (row < 1 || row > rowCount())
-        return QString();
-    const QTableWidgetItem* it = item(row - 1, col);
-    return it ? it->text() : QString();
+    return model_->Cell(col, row - 1);
 }
 
 void TPlexarGrid::Set_Cell(int col, int row, const QString& text)
 {
-    QTableWidgetItem* it = item(row - 1, col);
-    if (!it && text.isEmpty())
-        return;
-    it = Item(col, row, true);
-    if (it)
-        it->setText(text);
+    model_->Set_Cell(col, row - 1, text);
 }
 
 void TPlexarGrid::Set_Header(int col, const QString& text)
 {
-    if (QTableWidgetItem* h = horizontalHeaderItem(col))
-        h->setText(text);
+    model_->Set_Header(col, text);
 }
 
 QString TPlexarGrid::Header(int col) const
 {
-    const QTableWidgetItem* h = horizontalHeaderItem(col);
-    return h ? h->text() : QString();
+    return model_->Header(col);
 }
 
 void TPlexarGrid::Set_List_Items(int col, const QStringList& items)
@@ -203,40 +331,19 @@ QStringList TPlexarGrid::List_Items(int col) const
 
 void TPlexarGrid::Clear_Data()
 {
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    clearContents();
-    for (int r = 1; r <= rowCount(); ++r)
-        Item(0, r, true)->setText(QString::number(r));
-    setUpdatesEnabled(updates);
+    click_edit_.stop();
+    model_->Clear();
 }
 
 Grid_Rows TPlexarGrid::Rows() const
 {
-    Grid_Rows rows;
-    rows.reserve(rowCount());
-    for (int r = 1; r <= rowCount(); ++r) {
-        QStringList cells;
-        cells.reserve(columnCount() - 1);
-        for (int c = 1; c < columnCount(); ++c)
-            cells.append(Cell(c, r));
-        rows.append(cells);
-    }
-    return rows;
+    return model_->Rows();
 }
 
 void TPlexarGrid::Set_Rows(const Grid_Rows& rows)
 {
-    const bool updates = updatesEnabled();
-    setUpdatesEnabled(false);
-    const bool blocked = blockSignals(true);
-    for (int r = 1; r <= rowCount(); ++r) {
-        const QStringList cells = rows.value(r - 1);
-        for (int c = 1; c < columnCount(); ++c)
-            Set_Cell(c, r, cells.value(c - 1));
-    }
-    blockSignals(blocked);
-    setUpdatesEnabled(updates);
+    // Every cell in one step (one change signal); the current cell stays where it is.
+    model_->Replace_Rows(rows);
 }
 
 int TPlexarGrid::Current_Row() const
@@ -247,16 +354,57 @@ int TPlexarGrid::Current_Row() const
 
 void TPlexarGrid::Select_Cell(int col, int row)
 {
-    if (row >= 1 && row <= rowCount() && col >= 0 && col < columnCount())
+    if (row >= 1 && row <= model_->rowCount() && col >= 0 && col < model_->columnCount())
         setCurrentCell(row - 1, col);
+}
+
+void TPlexarGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    pressed_on_current_ = event->button() == Qt::LeftButton && index.isValid() && index == currentIndex()
+                          && selectionModel()->isSelected(index);
+    click_edit_.stop();
+    QTableView::mousePressEvent(event);
+}
+
+void TPlexarGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool was_editing = state() == QAbstractItemView::EditingState;
+    QTableView::mouseReleaseEvent(event);
+    const bool click_on_selected = pressed_on_current_ && event->button() == Qt::LeftButton && index.isValid()
+                                   && index == currentIndex();
+    pressed_on_current_ = false;
+    if (!click_on_selected || was_editing || state() == QAbstractItemView::EditingState)
+        return;
+    if (!(index.flags() & Qt::ItemIsEditable) || kinds_.value(index.column() - 1) == Cell_Kind::Check)
+        return; // a check box reacts to the click itself
+    click_index_ = index;
+    click_edit_.start(QApplication::doubleClickInterval());
 }
 
 void TPlexarGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    click_edit_.stop();
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && Double_Click_Hook && Double_Click_Hook(index.row() + 1, index.column())) {
         event->accept();
         return;
     }
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void TPlexarGrid::keyPressEvent(QKeyEvent* event)
+{
+    // A key typed on the clicked cell before its editor opened starts the editing itself, as
+    // it does on any selected cell: the key replaces the text.
+    click_edit_.stop();
+    QTableView::keyPressEvent(event);
+}
+
+void TPlexarGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (current != click_index_)
+        click_edit_.stop();
+    QTableView::currentChanged(current, previous);
 }

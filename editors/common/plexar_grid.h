@@ -1,6 +1,9 @@
 #pragma once
-// The grid of the table editors: a QTableWidget whose column 0 shows the row numbers and whose
-// data columns are text, list or check-box cells. Every cell is plain text: a list cell holds
+// The grid of the table editors: a table view over one model of plain cell texts, whose column
+// 0 shows the row numbers and whose data columns are text, list or check-box cells. The rows
+// are cleared in one model reset and filled with one change signal, and the row numbers are computed,
+// not stored; the rows' storage is made when the first row is loaded or edited, so creating a
+// grid costs nothing per row. Every cell is plain text: a list cell holds
 // the chosen item's text, a check-box cell "Y" or "N"; a cell the user never touched stays
 // empty, and a loaded text that is not among a list's items is shown and kept as it stands.
 // The list items of a column live in one shared model (no widget per cell): the drop-down is
@@ -10,7 +13,9 @@
 
 #include <QStringListModel>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QTimer>
 #include <functional>
 
 // Drop-down over the cell text, its items from the column's shared model.
@@ -35,7 +40,40 @@ public:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index) override;
 };
 
-class TPlexarGrid : public QTableWidget {
+// The cells of a grid: Data_Rows rows of Data_Columns texts after the number column. Rows not
+// yet stored read as empty; column 0 reads as the row number unless labels were set.
+class TGrid_Model : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_n_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_n_ + 1; }
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    void Set_Shape(int rows, int data_columns); // every cell empty, numbers in column 0
+    void Set_Header(int col, const QString& text);
+    QString Header(int col) const { return headers_.value(col); }
+    QString Cell(int col, int row0) const;      // row0 from 0
+    void Set_Cell(int col, int row0, const QString& text);
+    void Clear();                                // one reset: every data cell empty, numbers back
+    void Replace_Rows(const Grid_Rows& rows);    // one change signal over every data cell
+    Grid_Rows Rows() const;
+
+private:
+    Grid_Rows Normalized(const Grid_Rows& rows) const;
+    void Materialize();
+    int rows_n_ = 0;
+    int cols_n_ = 0;
+    Grid_Rows rows_;      // empty until the first row is stored, then rows_n_ rows of cols_n_
+    QStringList labels_;  // column 0 texts once set; empty: the row numbers
+    QStringList headers_;
+};
+
+class TPlexarGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TPlexarGrid(QWidget* parent = nullptr);
@@ -43,9 +81,9 @@ public:
     // Sets the columns (column 0 = row numbers, then the data columns), their kinds, items,
     // hidden state and widths. total_width is the width the columns share.
     void Configure(const QList<Grid_Column>& columns, int total_width);
-    void Set_Data_Rows(int n);      // data rows 1..n
-    int Data_Rows() const { return rowCount(); }
-    int Data_Columns() const { return columnCount() - 1; }
+    void Set_Data_Rows(int n);      // data rows 1..n, all empty
+    int Data_Rows() const { return model_->rowCount(); }
+    int Data_Columns() const { return model_->columnCount() - 1; }
 
     // Cell text by grid coordinates: col 0 = row number, rows 1..N (row 0 = header).
     QString Cell(int col, int row) const;
@@ -67,14 +105,30 @@ public:
     int Current_Row() const;
     void Select_Cell(int col, int row);
 
+    // Model coordinates (row from 0, column 0 = numbers), as a table widget names them.
+    int rowCount() const { return model_->rowCount(); }
+    int columnCount() const { return model_->columnCount(); }
+    int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+    int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+    void setCurrentCell(int row, int column) { setCurrentIndex(model_->index(row, column)); }
+
     // Double click on a cell (grid coordinates); return true to take the click (no editing).
     std::function<bool(int row, int col)> Double_Click_Hook;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    TGrid_Model* model_ = nullptr;
     QList<QStringListModel*> list_models_; // per data column (nullptr for other kinds)
     QList<Cell_Kind> kinds_;
-    QTableWidgetItem* Item(int col, int row, bool create);
+    // A click on the selected cell opens its editor after the double-click interval (a double
+    // click may still come); a key typed meanwhile opens it at once with that key.
+    QTimer click_edit_;
+    QPersistentModelIndex click_index_;
+    bool pressed_on_current_ = false;
 };

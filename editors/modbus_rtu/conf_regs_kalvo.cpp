@@ -106,12 +106,6 @@ void TFConf_Regs_Kalvo::Set_Lang()
     Btn_Cancel->setText(LT(590));
 }
 
-void TFConf_Regs_Kalvo::showEvent(QShowEvent* event)
-{
-    TPlexarDialog::showEvent(event);
-    FormShow();
-}
-
 void TFConf_Regs_Kalvo::Set_Type_Texts()
 {
     const bool registers = Type_Points == 1;

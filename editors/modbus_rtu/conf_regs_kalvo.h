@@ -22,8 +22,9 @@ public:
     // Fixed captions: set at creation only (a language change reaches them at the next start).
     void Set_Lang() override;
 
-    // Rebuilds the labels, frame lists and grid from the caller's fields (run by every show).
-    void FormShow();
+    // Rebuilds the labels, frame lists and grid from the caller's fields (run by every show
+    // by the program).
+    void FormShow() override;
     // Puts the groups of STR_Conf_Points that decode into the grid rows.
     void Decode_String_Setting();
     void CB_Sel_FrameJ1939Change(int index);
@@ -65,9 +66,6 @@ public:
     QPushButton* Btn_Import = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void Fill_Bytes(int frame);

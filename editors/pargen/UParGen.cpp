@@ -551,8 +551,6 @@ void TFParGen::showEvent(QShowEvent* event)
         L_SW_Desc->setText(LT(38));
         L_SW_Desc->adjustSize();
     }
-    if (!event->spontaneous())
-        FormShow();
     if (y() < 0)
         move(x(), 0);
 }

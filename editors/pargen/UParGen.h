@@ -71,7 +71,7 @@ protected:
 
 private:
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void Collapse_Expand_Creation();
     void Btn_OKClick();
     void Btn_CancelClick();

@@ -134,4 +134,8 @@ void TPlexarDialog::showEvent(QShowEvent* event)
         L_SW_Code->adjustSize();
     }
     QDialog::showEvent(event);
+    // The program's show comes from setVisible and is not spontaneous; the window system's
+    // (restore from the task bar, a new map of the window) is.
+    if (!event->spontaneous())
+        FormShow();
 }

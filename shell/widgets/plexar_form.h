@@ -48,6 +48,11 @@ public:
     // Client size of the dialog (fixed border).
     void Set_Client_Size(int width, int height);
 
+    // Loads what the dialog shows (files, lists, fields). Runs once each time the program shows
+    // the dialog; a show that the window system sends, as when it restores an iconified
+    // window, runs nothing, so the user's edits stay until OK, Cancel or close. Default: nothing.
+    virtual void FormShow() {}
+
     QLabel* L_SW_Code = nullptr;
     QLabel* L_SW_Desc = nullptr;
 

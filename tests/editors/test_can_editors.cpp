@@ -258,10 +258,10 @@ TEST_F(CANEditors, LayoutTextsAndLanguageKeptUntilRestart)
     EXPECT_EQ(rx->sga->Data_Rows(), 250);
     EXPECT_EQ(rx->sga->columnCount(), 14);
     EXPECT_EQ(tx->sga->columnCount(), 16);
-    EXPECT_EQ(rx->sga->horizontalHeaderItem(0)->text(), QStringLiteral("N"));
-    EXPECT_EQ(rx->sga->horizontalHeaderItem(12)->text(), QStringLiteral("TimeOut"));
-    EXPECT_EQ(tx->sga->horizontalHeaderItem(12)->text(), QStringLiteral("Data Change"));
-    EXPECT_EQ(tx->sga->horizontalHeaderItem(14)->text(), QStringLiteral("Time(ms)"));
+    EXPECT_EQ(rx->sga->Header(0), QStringLiteral("N"));
+    EXPECT_EQ(rx->sga->Header(12), QStringLiteral("TimeOut"));
+    EXPECT_EQ(tx->sga->Header(12), QStringLiteral("Data Change"));
+    EXPECT_EQ(tx->sga->Header(14), QStringLiteral("Time(ms)"));
     EXPECT_EQ(rx->Btn_InsRow->text(), QStringLiteral("Insert Row"));
     EXPECT_EQ(tx->Btn_DelRow->text(), QStringLiteral("Delete Row"));
 
@@ -272,12 +272,12 @@ TEST_F(CANEditors, LayoutTextsAndLanguageKeptUntilRestart)
     Change_Language();
     rx->Set_Lang();
     EXPECT_EQ(rx->windowTitle(), QStringLiteral("Receive CAN Frames"));
-    EXPECT_EQ(rx->sga->horizontalHeaderItem(1)->text(), QStringLiteral("Cob-ID"));
+    EXPECT_EQ(rx->sga->Header(1), QStringLiteral("Cob-ID"));
     EXPECT_EQ(tx->windowTitle(), QStringLiteral("Transmit CAN Frames"));
     // A dialog created after the change (the next start) has the new texts.
     TFReceive_CAN_Frames later;
     EXPECT_EQ(later.windowTitle(), QStringLiteral("Trames CAN recues"));
-    EXPECT_EQ(later.sga->horizontalHeaderItem(1)->text(), QStringLiteral("Ident"));
+    EXPECT_EQ(later.sga->Header(1), QStringLiteral("Ident"));
 
     Lang_Texts[595] = QStringLiteral("Receive CAN Frames");
     Lang_Texts[602] = QStringLiteral("Cob-ID");

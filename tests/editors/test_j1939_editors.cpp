@@ -266,7 +266,7 @@ TEST_F(J1939Editors, DeleteAsksAndInsertDoesNot)
     EXPECT_EQ(boxes[0].text, "Are you sure to delete the Row number 7");
 }
 
-TEST_F(J1939Editors, FileWithMoreRowsThanTheGridIsReportedAndKept)
+TEST_F(J1939Editors, FileWithMoreRowsThanTheGridIsReportedAndCutAtOK)
 {
     Use_Model(MODEL_SULVO);
     QString xml = "<ReceiveNMEA2000>";
@@ -288,10 +288,10 @@ TEST_F(J1939Editors, FileWithMoreRowsThanTheGridIsReportedAndKept)
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
     const Table_File_Read in = Read_Table_File(J1939_Receive_File);
-    ASSERT_EQ(in.rows.size(), 33);
-    EXPECT_EQ(in.rows[32].Value("PGN"), "33");
-    EXPECT_EQ(in.rows[32].Value("Mnemonic"), "m33");
-    EXPECT_FALSE(in.rows[32].Has("Extra")); // only the table's attributes are written
+    ASSERT_EQ(in.rows.size(), 30); // the rows the grid never showed are gone
+    EXPECT_EQ(in.rows[29].Value("PGN"), "30");
+    EXPECT_EQ(in.rows[29].Value("Mnemonic"), "m30");
+    EXPECT_FALSE(in.rows[29].Has("Extra")); // only the table's attributes are written
     EXPECT_FALSE(in.rows[0].Has("Extra"));
     EXPECT_EQ(in.rows[0].Value("OnReq_Time"), "1000");
 }
@@ -430,7 +430,7 @@ TEST_F(J1939Editors, ListAndCheckCellsWorkOverCellText)
     click(5, 7);
     EXPECT_EQ(d.sga->Cell(7, 5), "Y");
     // The row number column is not edited.
-    EXPECT_FALSE(d.sga->item(0, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(d.sga->model()->flags(d.sga->model()->index(0, 0)) & Qt::ItemIsEditable);
 }
 
 TEST_F(J1939Editors, LargeTableWithLongListsOpensQuickly)

@@ -74,7 +74,7 @@ protected:
         for (int c = 0; c < cells.size(); ++c)
             d.sga->Set_Cell(c + 1, row, cells[c]);
     }
-    static void Double_Click(QTableWidget* grid, int row, int col)
+    static void Double_Click(QTableView* grid, int row, int col)
     {
         const QPoint at = grid->visualRect(grid->model()->index(row - 1, col)).center();
         QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);

@@ -1,0 +1,248 @@
+// The grid editors as a user meets them: a restore of the iconified dialog keeps the edits
+// (the file is loaded once per show by the program), rows of a file beyond the grid never come
+// back as unchecked rows, and keys typed right after a click on the selected cell reach it.
+#include "editors/can/can_editors.h"
+#include "editors/canopen/client_sdo_editors.h"
+#include "editors/canopen/pdo_editors.h"
+#include "editors/core/table_file.h"
+#include "editors/modbus_rtu/conf_regs_kalvo.h"
+#include "editors/modbus_tcp/modbus_tcp_editors.h"
+#include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
+#include "shell/widgets/message_box.h"
+#include "tests/support/test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class GridShowOnce : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Reset_Shared_State();
+        Build_English_Texts();
+        Set_Message_Hook([this](Box_Kind, const QString& text, const QString&) {
+            boxes.push_back(text);
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        Set_Message_Hook(nullptr);
+        Reset_Shared_State();
+    }
+    void Use_Model(int model)
+    {
+        Device_Model = model;
+        Project_Folder = dir.path();
+        Set_Files();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // What the window manager does when the user iconifies the dialog and restores it.
+    static void Iconify_And_Restore(QWidget& d)
+    {
+        d.showMinimized();
+        Settle();
+        d.showNormal();
+        Settle();
+    }
+    QTemporaryDir dir;
+    std::vector<QString> boxes;
+};
+
+// A table file of n rows; attributes(i) gives the attributes of row i (from 1).
+bool Write_Rows_File(const QString& path, const char* root, int n, const std::function<QString(int)>& attributes)
+{
+    QString xml = QStringLiteral("<%1>").arg(QLatin1String(root));
+    for (int i = 1; i <= n; ++i)
+        xml += QStringLiteral("<row ") + attributes(i) + QStringLiteral("/>");
+    xml += QStringLiteral("</%1>").arg(QLatin1String(root));
+    return Write_Test_File(path, xml.toUtf8());
+}
+
+// One grid dialog of each family: its file, a cell to edit and the cell's loaded text.
+struct Restore_Case {
+    const char* name;
+    int model;
+    std::function<QString()> file;
+    QByteArray xml;
+    std::function<std::unique_ptr<TGrid_Editor>()> make;
+    int col;
+    QString loaded;
+};
+
+TEST_F(GridShowOnce, RestoreOfTheIconifiedGridKeepsTheEditsAndShowsNoMessageAgain)
+{
+    const std::vector<Restore_Case> cases = {
+        {"Modbus TCP write requests", MODEL_DASKEL, [] { return Modbus_Write_Req_File; },
+         "<ModbusWriteRequest><row IP_Address=\"10.0.0.1\" Port=\"502\"/></ModbusWriteRequest>",
+         [] { return std::make_unique<TFModbusWriteRequest>(); }, 2, "502"},
+        {"transmit PDO", MODEL_VENDRA, [] { return CANopen_TPDO_File; },
+         "<Define_TPDO><row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\"/></Define_TPDO>",
+         [] { return std::make_unique<TFDefine_TPDO>(); }, 2, "8"},
+        {"raw CAN receive frames", MODEL_GARVO, [] { return CAN_Receive_File; },
+         "<Receive_CAN><row Cob-ID=\"0x100\" Type=\"2.0A (11bits)\" Dimension=\"2\"/></Receive_CAN>",
+         [] { return std::make_unique<TFReceive_CAN_Frames>(); }, 3, "2"},
+    };
+    for (const Restore_Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Use_Model(c.model);
+        ASSERT_TRUE(Write_Test_File(c.file(), c.xml));
+        std::unique_ptr<TGrid_Editor> d = c.make();
+        d->show();
+        Settle();
+        ASSERT_EQ(d->sga->Cell(c.col, 1), c.loaded);
+        d->sga->Set_Cell(c.col, 1, "7");
+        d->sga->Set_Cell(1, 2, "typed in row 2");
+        Iconify_And_Restore(*d);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->sga->Cell(c.col, 1), "7");
+        EXPECT_EQ(d->sga->Cell(1, 2), "typed in row 2");
+        // A new show by the program loads the file again.
+        d->hide();
+        d->show();
+        Settle();
+        EXPECT_EQ(d->sga->Cell(c.col, 1), c.loaded);
+        EXPECT_EQ(d->sga->Cell(1, 2), "");
+        EXPECT_TRUE(boxes.empty());
+    }
+
+    // The node table of the node-guarding dialog, and the warning about surplus rows, which a
+    // restore must not bring back.
+    Use_Model(MODEL_VENDRA);
+    ASSERT_TRUE(Write_Rows_File(NodeGuard_File, "Node_Guarding", 33,
+                                [](int i) { return QStringLiteral("NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\"").arg(i); }));
+    TFDefine_NodeGuard ng;
+    ng.show();
+    Settle();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], Surplus_Rows_Text(33, 32));
+    ng.sga->Set_Cell(2, 1, "250");
+    ng.E_NG_J1939_PGN[0]->setText("0x1234");
+    Iconify_And_Restore(ng);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ng.sga->Cell(2, 1), "250");
+    EXPECT_EQ(ng.E_NG_J1939_PGN[0]->text(), "0x1234");
+}
+
+TEST_F(GridShowOnce, RestoreOfTheMapDialogKeepsTheChosenBytes)
+{
+    Use_Model(MODEL_KALVO);
+    TFConf_Regs_Kalvo map;
+    map.Show_Type = 1;
+    map.STR_SlaveID = "1";
+    map.STR_Address = "100";
+    map.STR_Type = "Holding Register";
+    map.STR_NPoint = "2";
+    map.STR_Conf_Points = "[1,2][3,4]";
+    map.show();
+    Settle();
+    ASSERT_EQ(map.ACG_Modbus_Regs->Cell(1, 2), "3");
+    map.ACG_Modbus_Regs->Set_Cell(1, 2, "9");
+    Iconify_And_Restore(map);
+    EXPECT_EQ(map.ACG_Modbus_Regs->Cell(1, 2), "9");
+    EXPECT_EQ(map.Map_Text(), "[1,2][9,4]");
+}
+
+// Tables whose saving stops at the first blank key: rows of the file beyond the grid are
+// dropped at OK (the warning says so), so they never stand after the cut as rows that were not
+// checked.
+TEST_F(GridShowOnce, RowsBeyondTheGridAreDroppedAtOKAndNeverComeBackUnchecked)
+{
+    Use_Model(MODEL_VENDRA);
+    ASSERT_TRUE(Write_Rows_File(CANopen_TPDO_File, "Define_TPDO", 12, [](int i) {
+        return QStringLiteral("COB-ID=\"%1\" Dimension=\"%2\" Offset=\"1\"").arg(0x180 + i).arg(i <= 10 ? 8 : 99);
+    }));
+    TFDefine_TPDO d;
+    d.show();
+    Settle();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], Surplus_Rows_Text(12, 10));
+    EXPECT_TRUE(boxes[0].contains("removes them"));
+    boxes.clear();
+    // The user empties row 4: saving stops there.
+    d.sga->Set_Cell(1, 4, "");
+    d.Btn_OK->click();
+    ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    const Table_File_Read saved = Read_Table_File(CANopen_TPDO_File);
+    ASSERT_EQ(saved.rows.size(), 3);
+    for (const Table_Row_In& row : saved.rows)
+        EXPECT_EQ(row.Value("Dimension"), "8"); // no unchecked row (Dimension 99) came in
+
+    // At the next opening the table shows only checked rows, and no warning.
+    d.show();
+    Settle();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(d.sga->Cell(1, 3), QString::number(0x183));
+    EXPECT_EQ(d.sga->Cell(1, 4), "");
+}
+
+// A key typed on a selected cell right after a click on it (before the double-click interval
+// has passed) starts the editing with that key, which replaces the cell's text.
+// Keys as the keyboard sends them: each to the widget that has the focus.
+void Type(const QString& text)
+{
+    for (QChar ch : text)
+        QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+}
+
+TEST_F(GridShowOnce, KeysTypedRightAfterAClickOnTheSelectedCellReachIt)
+{
+    Use_Model(MODEL_DASKEL);
+    TFModbusWriteRequest d;
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    Settle();
+    d.sga->Set_Cell(MW_PORT, 3, "old");
+    d.sga->setFocus();
+    d.sga->Select_Cell(MW_PORT, 3);
+    const QPoint at = d.sga->visualRect(d.sga->model()->index(2, MW_PORT)).center();
+    QTest::mouseClick(d.sga->viewport(), Qt::LeftButton, {}, at);
+    Type("502");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle(); // the editor commits queued
+    EXPECT_EQ(d.sga->Cell(MW_PORT, 3), "502");
+
+    // The same typing without the click, and a slow click that opens the editor by itself.
+    d.sga->Select_Cell(MW_PORT, 4);
+    Type("9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle(); // the editor commits queued
+    EXPECT_EQ(d.sga->Cell(MW_PORT, 4), "9");
+    d.sga->Select_Cell(MW_PORT, 4);
+    const QPoint at4 = d.sga->visualRect(d.sga->model()->index(3, MW_PORT)).center();
+    QTest::mouseClick(d.sga->viewport(), Qt::LeftButton, {}, at4);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "9");
+    editor->setText("90");
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(d.sga->Cell(MW_PORT, 4), "90");
+
+    // A check-box cell keeps its rule: the click toggles it, a typed letter changes nothing.
+    d.sga->Select_Cell(MW_ONCHANGE, 5);
+    const QPoint check = d.sga->visualRect(d.sga->model()->index(4, MW_ONCHANGE)).center();
+    QTest::mouseClick(d.sga->viewport(), Qt::LeftButton, {}, check);
+    EXPECT_EQ(d.sga->Cell(MW_ONCHANGE, 5), "Y");
+    Type("x");
+    Settle();
+    EXPECT_EQ(d.sga->Cell(MW_ONCHANGE, 5), "Y");
+}
+
+} // namespace
