@@ -2,9 +2,9 @@
 
 #include "compiler/core/conversions.h"
 #include "descriptions/UEDS.h"
-#include "editors/core/project_xml.h"
-#include "editors/core/table_file.h"
-#include "editors/core/text_number.h"
+#include "project/project_xml.h"
+#include "project/table_file.h"
+#include "project/text_number.h"
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
