@@ -438,3 +438,8 @@ TEST(DaskelImage, ConversionFailuresStopTheCompile)
               "The file \"Modbus_Write_Req.xml\" has 381 rows; with the 580 requests of the files before it, the "
               "request table holds at most 960");
 }
+
+TEST(DaskelImage, ADeclarationBeforeTheRootsChangesNoImage)
+{
+    Expect_Same_Images_With_Prolog(MODEL_DASKEL, Daskel_Project(Daskel_Par_Gen()));
+}
