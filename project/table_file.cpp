@@ -5,6 +5,7 @@
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
@@ -14,12 +15,19 @@ Table_File_Read Read(const QString& path, const QString& root_name)
 {
     Xml_Read_Options o;
     o.root_name = root_name;
+    o.max_rows = Table_Read_Row_Limit;
     const Xml_File x = Read_Xml_File(path, o);
     Table_File_Read out;
     out.exists = x.exists;
     out.well_formed = x.well_formed;
     if (!x.well_formed) {
         out.error = x.error;
+        return out;
+    }
+    if (x.Too_Many_Rows()) {
+        out.well_formed = false;
+        out.error = QStringLiteral("The file \"%1\" has %2 rows; a table holds at most %3")
+                        .arg(QFileInfo(path).fileName()).arg(x.row_count).arg(Table_Read_Row_Limit);
         return out;
     }
     if (!x.root_found)

@@ -25,6 +25,10 @@ struct Table_File_Read {
     QList<Table_Row_In> rows; // the root's element children in document order (names not checked)
 };
 
+// Rows a table file may have to be read at all: far more than any table shows or holds (its
+// rows beyond that are only counted, and the file is refused as not readable).
+constexpr int Table_Read_Row_Limit = 16384;
+
 // Reads a table file; the root is the document's root element (what stands before it, such as
 // an XML declaration or a comment, is passed over).
 Table_File_Read Read_Table_File(const QString& path);

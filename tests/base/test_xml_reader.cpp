@@ -5,7 +5,6 @@
 #include "project/xml_reader.h"
 #include "tests/support/test_files.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -106,11 +105,9 @@ TEST(XmlReader, FilesOnDisk)
     EXPECT_TRUE(d.rows[0].Has("SA"));
     EXPECT_EQ(Read_Table_File_Named(declared, "COBID").rows.size(), 2);
 
-    // A large file nested deep is refused at once, and streamed (not held whole).
+    // A large file nested deep is refused.
     const QString deep = dir.filePath("deep.xml");
     ASSERT_TRUE(Write_Test_File(deep, QByteArray("<a>").repeated(40000) + QByteArray("</a>").repeated(40000)));
-    QElapsedTimer t;
-    t.start();
     const Xml_File f = Read_Xml_File(deep);
     EXPECT_FALSE(f.well_formed);
     EXPECT_TRUE(f.error.startsWith("elements are nested deeper than 16 levels (line 1, column ")) << f.error.toStdString();
@@ -128,4 +125,10 @@ TEST(XmlReader, FilesOnDisk)
     EXPECT_EQ(b.rows.size(), 10u);
     EXPECT_EQ(b.row_count, 300000);
     EXPECT_TRUE(b.Too_Many_Rows());
+    // A table file with more rows than any table holds is refused as not readable.
+    const Table_File_Read t = Read_Table_File(big);
+    EXPECT_TRUE(t.exists);
+    EXPECT_FALSE(t.well_formed);
+    EXPECT_TRUE(t.rows.isEmpty());
+    EXPECT_EQ(t.error, "The file \"big.xml\" has 300000 rows; a table holds at most 16384");
 }
