@@ -101,13 +101,54 @@ void Largest_Luntar_Project(const QString& folder)
 }
 
 
+// The largest Brelix project: 256 receive and 256 transmit frames and 4096 rows in each map.
+void Largest_Brelix_Project(const QString& folder)
+{
+    QDir().mkpath(folder + QStringLiteral("/bin"));
+    Write(folder + QStringLiteral("/ParGen.xml"), [](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("Par_Gen"));
+        const char* elements[][2] = {
+            {"J1939_BAUDRATE", "6"}, {"J1939_TIMEOUT", "2"}, {"J1939_ModReg_TO", "7"}, {"J1939_PEER_TO_PEER", "1"},
+            {"J1939_Device_ID", "33"}, {"MODBUS_TCP_SLAVE_IP1", "172"}, {"MODBUS_TCP_SLAVE_IP2", "16"},
+            {"MODBUS_TCP_SLAVE_IP3", "0"}, {"MODBUS_TCP_SLAVE_IP4", "30"}, {"MODBUS_TCP_SLAVE_SM1", "255"},
+            {"MODBUS_TCP_SLAVE_SM2", "255"}, {"MODBUS_TCP_SLAVE_SM3", "0"}, {"MODBUS_TCP_SLAVE_SM4", "0"},
+            {"MODBUS_TCP_SLAVE_EN_GAT", "1"}, {"MODBUS_TCP_SLAVE_GAT1", "172"}, {"MODBUS_TCP_SLAVE_GAT2", "16"},
+            {"MODBUS_TCP_SLAVE_GAT3", "0"}, {"MODBUS_TCP_SLAVE_GAT4", "1"}, {"MODBUS_TCP_SLAVE_Port", "1502"},
+        };
+        for (const auto& e : elements)
+            w.writeTextElement(QLatin1String(e[0]), QLatin1String(e[1]));
+        w.writeEndElement();
+    });
+    Table(folder + QStringLiteral("/J1939_Receive.xml"), QStringLiteral("ReceiveNMEA2000"), 256, [](int i) {
+        return QList<QPair<QString, QString>>{
+            {"DataPage", QString::number(i % 2)}, {"PGN", QString::number(61444 + i)}, {"SourceAddress", QString::number(i % 256)},
+            {"TransportProtocol", "N"}, {"StartByte", "1"}, {"NumBytes", "8"}, {"CancelData", "N"}, {"OnRequest", "N"},
+            {"OnReq_Time", "1000"}, {"Mnemonic", QString::number(i)}};
+    });
+    Table(folder + QStringLiteral("/J1939_Transmit.xml"), QStringLiteral("ReceiveNMEA2000"), 256, [](int i) {
+        return QList<QPair<QString, QString>>{
+            {"Priority", "6"}, {"DataPage", "0"}, {"PGN", QString::number(65280 + i % 256)}, {"SourceAddress", "1"},
+            {"NumByte", "8"}, {"OnRequest", "N"}, {"DataChange", "N"}, {"OnTimer", "Y"}, {"OnTimer_Time", "100"},
+            {"Mnemonic", QString::number(i)}};
+    });
+    Table(folder + QStringLiteral("/Define_J1939_Rec.xml"), QStringLiteral("DefineRecJ1939"), 4096, [](int i) {
+        return QList<QPair<QString, QString>>{{"Num_Frame", QString::number(i % 256 + 1)}, {"Mod_Index", QString::number(i)},
+                                              {"Byte_HiPart", QString::number(i % 8 + 1)}, {"Byte_LoPart", QString::number((i + 1) % 8 + 1)}};
+    });
+    Table(folder + QStringLiteral("/Define_J1939_Tra.xml"), QStringLiteral("DefineTransJ1939"), 4096, [](int i) {
+        return QList<QPair<QString, QString>>{{"Num_Frame", QString::number(i % 256 + 1)}, {"Mod_Index", QString::number(i)},
+                                              {"Byte_HiPart", QString::number(i % 8 + 1)}, {"Byte_LoPart", QString::number((i + 1) % 8 + 1)},
+                                              {"Send_on_Write", QString::number(i % 2)}};
+    });
+}
+
 // The floor: every file read once with a plain stream reader, each attribute and element text
 // converted to an integer, and bank files of the given sizes written.
 long long Floor(const QString& folder, const QList<Bank_File>& sizes)
 {
     long long sum = 0;
-    for (const char* name : {"ParGen.xml", "RCobDef.xml", "TCobDef.xml", "RInfoCob.xml", "TInfoCob.xml"}) {
-        QFile f(folder + QLatin1Char('/') + QLatin1String(name));
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.xml")}, QDir::Files)) {
+        QFile f(folder + QLatin1Char('/') + name);
         if (!f.open(QIODevice::ReadOnly))
             std::exit(1);
         const QByteArray data = f.readAll();
@@ -210,30 +251,44 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    Largest_Luntar_Project(dir.path());
+    struct Project {
+        const char* what;
+        int model;
+        QString folder;
+        std::vector<double> compile_ms, floor_ms;
+    };
+    std::vector<Project> projects = {
+        {"Luntar: 250 + 250 frames, 3750 + 4096 map rows", MODEL_LUNTAR, dir.path() + QStringLiteral("/luntar"), {}, {}},
+        {"Brelix: 256 + 256 frames, 4096 + 4096 map rows", MODEL_BRELIX, dir.path() + QStringLiteral("/brelix"), {}, {}},
+    };
+    Largest_Luntar_Project(projects[0].folder);
+    Largest_Brelix_Project(projects[1].folder);
 
     constexpr int runs = 21;
-    std::vector<double> compile_ms, floor_ms;
     long long sink = 0;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        const Compile_Output out = Compile_Project(MODEL_LUNTAR, dir.path());
-        QString error;
-        if (!out.ok || !Write_Bank_Files(dir.path() + QStringLiteral("/bin"), out.files, error)) {
-            std::fprintf(stderr, "compile failed: %s%s\n", qPrintable(out.error), qPrintable(error));
-            return 1;
+        for (Project& p : projects) {
+            QElapsedTimer t;
+            t.start();
+            const Compile_Output out = Compile_Project(p.model, p.folder);
+            QString error;
+            if (!out.ok || !Write_Bank_Files(p.folder + QStringLiteral("/bin"), out.files, error)) {
+                std::fprintf(stderr, "%s: compile failed: %s%s\n", p.what, qPrintable(out.error), qPrintable(error));
+                return 1;
+            }
+            p.compile_ms.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            sink += Floor(p.folder, out.files);
+            p.floor_ms.push_back(t.nsecsElapsed() / 1e6);
         }
-        compile_ms.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
-        sink += Floor(dir.path(), out.files);
-        floor_ms.push_back(t.nsecsElapsed() / 1e6);
     }
-    const double c = Median(compile_ms), f = Median(floor_ms);
-    std::printf("Luntar project: 250 receive + 250 transmit frames, 3750 + 4096 map rows (%d runs, interleaved)\n", runs);
-    std::printf("compile + bank write: median %.2f ms\n", c);
-    std::printf("floor (stream read, convert, write): median %.2f ms\n", f);
-    std::printf("ratio: %.2f x the floor  (%lld)\n", c / f, sink & 1);
+    std::printf("compile + bank write against the floor (stream read, convert every value, write the same sizes),\n"
+                "%d runs interleaved, medians:\n", runs);
+    for (const Project& p : projects) {
+        const double c = Median(p.compile_ms), f = Median(p.floor_ms);
+        std::printf("%-50s compile %7.2f ms  floor %7.2f ms  ratio %.2f\n", p.what, c, f, c / f);
+    }
+    std::printf("(%lld)\n", sink & 1);
 
     Hostile_Files(dir.path());
     return 0;
