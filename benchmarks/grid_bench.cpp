@@ -14,7 +14,7 @@
 //
 //   grid_bench [rounds]   (default 21)
 
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"

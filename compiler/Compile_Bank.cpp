@@ -41,6 +41,8 @@ Compile_Output Compile_Project(int model, const QString& project_folder)
 {
     Compile_Output out;
     const Project_Paths paths = Project_Paths_For(model, project_folder);
+    // Every image of the model reads the project's files through this one set of readings.
+    const Compile_Reads reads;
     try {
         switch (model) {
         case MODEL_BRELIX:

@@ -2,7 +2,7 @@
 
 #include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
 

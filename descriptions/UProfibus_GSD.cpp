@@ -2,9 +2,10 @@
 
 #include "compiler/core/conversions.h"
 #include "descriptions/UEDS.h"
-#include "editors/core/project_xml.h"
-#include "editors/core/table_file.h"
-#include "editors/core/text_number.h"
+include "project/project_xml.h"
+#include "project/xml_reader.h"
+#include "project/table_file.h"
+#include "project/text_number.h"
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
@@ -50,7 +51,7 @@ GSD_Result ParGen_Readable(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    const Project_Xml x = Load_Project_Xml(path);
+    const Xml_File x = Read_Xml_File(path);
     if (!x.well_formed)
         return {false, x.error};
     return {};

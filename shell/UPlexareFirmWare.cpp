@@ -1,8 +1,8 @@
 #include "shell/UPlexareFirmWare.h"
 
 #include "compiler/Compile_Bank.h"
-#include "editors/core/project_xml.h"
-#include "editors/core/text_number.h"
+#include "project/project_xml.h"
+#include "project/text_number.h"
 #include "shell/UOpenConf.h"
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"

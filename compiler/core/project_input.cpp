@@ -2,35 +2,62 @@
 
 #include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
-#include "editors/core/project_xml.h"
-#include "editors/core/text_number.h"
+#include "project/xml_reader.h"
+#include "project/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <QFileInfo>
 
 namespace {
-QDomElement Root_Of(const Project_Xml& x, Root_Rule rule)
-{
-    return rule == Root_Rule::Document_Element ? x.doc.documentElement() : x.root;
-}
+thread_local Compile_Reads* current_reads = nullptr;
 
-Project_Xml Load_Or_Stop(const QString& path, const QString& name)
+std::shared_ptr<const Xml_File> Load_Or_Stop(const QString& path, const QString& name)
 {
-    Project_Xml x = Load_Project_Xml(path);
-    if (x.exists && !x.well_formed)
-        throw Compile_Error(QStringLiteral("%1: %2").arg(name, x.error));
+    std::shared_ptr<const Xml_File> x = Compile_Reads::Read(path);
+    if (x->exists && !x->well_formed)
+        throw Compile_Error(QStringLiteral("%1: %2").arg(name, x->error));
     return x;
 }
 } // namespace
 
+Compile_Reads::Compile_Reads() : outer_(current_reads)
+{
+    current_reads = this;
+}
+
+Compile_Reads::~Compile_Reads()
+{
+    current_reads = outer_;
+}
+
+std::shared_ptr<const Xml_File> Compile_Reads::Read(const QString& path)
+{
+    Xml_Read_Options o;
+    o.max_rows = Compile_Row_Limit;
+    if (!current_reads)
+        return std::make_shared<const Xml_File>(Read_Xml_File(path, o));
+    auto it = current_reads->files_.constFind(path);
+    if (it != current_reads->files_.constEnd())
+        return it.value();
+    auto x = std::make_shared<const Xml_File>(Read_Xml_File(path, o));
+    current_reads->files_.insert(path, x);
+    return x;
+}
+
+const QString* Table_Row::Cell(const QString& name) const
+{
+    return f_->Cell(index_, f_->Column(name));
+}
+
 bool Table_Row::Has(const QString& name) const
 {
-    return e_.hasAttribute(name);
+    return Cell(name) != nullptr;
 }
 
 QString Table_Row::Text(const QString& name) const
 {
-    return e_.attribute(name);
+    const QString* c = Cell(name);
+    return c ? *c : QString();
 }
 
 int Table_Row::Tolerant(const QString& name, int def) const
@@ -45,7 +72,7 @@ bool Table_Row::Flag(const QString& name) const
 
 QString Table_Row::Missing_Message(const QString& name) const
 {
-    return QStringLiteral("Row %1 of the file \"%2\" has no attribute \"%3\"").arg(number_).arg(file_, name);
+    return QStringLiteral("Row %1 of the file \"%2\" has no attribute \"%3\"").arg(Number()).arg(file_, name);
 }
 
 QString Table_Row::Required(const QString& name) const
@@ -75,16 +102,24 @@ int Table_Row::Variant(const QString& name) const
     return Variant_Int(Has(name), Text(name));
 }
 
-Table_File Table_File::Load(const QString& path, Root_Rule rule)
+Table_File Table_File::Load(const QString& path, Root_Rule)
 {
     Table_File t;
     t.name_ = QFileInfo(path).fileName();
-    const Project_Xml x = Load_Or_Stop(path, t.name_);
-    t.exists_ = x.exists;
-    const QDomElement root = Root_Of(x, rule);
-    for (QDomElement row = root.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
-        t.rows_.append(row);
+    t.file_ = Load_Or_Stop(path, t.name_);
+    t.exists_ = t.file_->exists;
+    t.row_count_ = t.file_->root_found ? t.file_->row_count : 0;
     return t;
+}
+
+Table_Row Table_File::Row(int i) const
+{
+    const int kept = static_cast<int>(file_->rows.size());
+    if (i >= kept && i < row_count_)
+        throw Compile_Error(Too_Many_Rows_Message(name_, row_count_, kept));
+    if (i < 0 || i >= kept)
+        throw Compile_Error(QStringLiteral("The file \"%1\" has no row %2").arg(name_).arg(i + 1));
+    return Table_Row(file_, i, name_);
 }
 
 QString Too_Many_Rows_Message(const QString& file_name, int rows, int limit)
@@ -98,24 +133,32 @@ void Table_File::Check_Capacity(int limit) const
         throw Compile_Error(Too_Many_Rows_Message(name_, Row_Count(), limit));
 }
 
-Par_Gen_File Par_Gen_File::Load(const QString& path, Root_Rule rule)
+Par_Gen_File Par_Gen_File::Load(const QString& path, Root_Rule)
 {
     Par_Gen_File p;
     p.name_ = QFileInfo(path).fileName();
-    const Project_Xml x = Load_Or_Stop(path, p.name_);
-    p.exists_ = x.exists;
-    p.root_ = Root_Of(x, rule);
+    p.file_ = Load_Or_Stop(path, p.name_);
+    p.exists_ = p.file_->exists;
     return p;
+}
+
+const QString* Par_Gen_File::Element_Text(const QString& name) const
+{
+    if (!file_->root_found)
+        return nullptr;
+    const Xml_Row* e = file_->First_Row_Named(name);
+    return e ? &e->text : nullptr;
 }
 
 bool Par_Gen_File::Has(const QString& name) const
 {
-    return !First_Child_Named(root_, name).isNull();
+    return Element_Text(name) != nullptr;
 }
 
 QString Par_Gen_File::Text(const QString& name) const
 {
-    return First_Child_Named(root_, name).text();
+    const QString* t = Element_Text(name);
+    return t ? *t : QString();
 }
 
 int Par_Gen_File::Guarded(const QString& name, int def) const

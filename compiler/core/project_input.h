@@ -1,28 +1,54 @@
 #pragma once
 // Reading the project's files for a compile: the general-parameters file and the table files.
 // A missing file reads as "no file" (an empty table, the model's defaults); a file that is not
-// well-formed XML stops the compile with the parser's message. Every row is read on its own:
+// well-formed XML stops the compile with the parser's message. While a Compile_Reads lives (one
+// per compile), each file is read once and its rows are shared by every image that reads it.
+// Every row is read on its own:
 // a row that lacks an attribute gets that attribute's default, or stops the compile where the
 // attribute is required - never a value of an earlier row.
 
-#include <QDomElement>
-#include <QList>
+#include <QHash>
 #include <QString>
 
 #include <array>
+#include <memory>
 
-// Which node of the document is the table's root.
+struct Xml_File;
+
+// Which node of the document is the table's root. Both are the document's root element: what
+// stands before it (an XML declaration, comments) is passed over.
 enum class Root_Rule {
-    First_Node,       // the document's first top-level node (most readers)
-    Document_Element, // the document element (the compact images)
+    First_Node,
+    Document_Element,
+};
+
+// Rows kept of a table file in a compile: more than any image can hold (the smallest entry
+// of the largest image buffer); the rows beyond are counted for the capacity messages only.
+constexpr int Compile_Row_Limit = 16384;
+
+// The files of one compile: while an object lives (on this thread), each project file is read
+// once, and later loads of the same path share that reading. Nothing is kept after it ends.
+class Compile_Reads {
+public:
+    Compile_Reads();
+    ~Compile_Reads();
+    Compile_Reads(const Compile_Reads&) = delete;
+    Compile_Reads& operator=(const Compile_Reads&) = delete;
+
+    // The reading of path: shared while an object lives, else read now.
+    static std::shared_ptr<const Xml_File> Read(const QString& path);
+
+private:
+    QHash<QString, std::shared_ptr<const Xml_File>> files_;
+    Compile_Reads* outer_;
 };
 
 class Table_Row {
 public:
-    Table_Row(const QDomElement& element, const QString& file_name, int number)
-        : e_(element), file_(file_name), number_(number) {}
+    Table_Row(std::shared_ptr<const Xml_File> file, int index, const QString& file_name)
+        : f_(std::move(file)), index_(index), file_(file_name) {}
 
-    int Number() const { return number_; } // 1-based, in file order
+    int Number() const { return index_ + 1; } // 1-based, in file order
     bool Has(const QString& name) const;
     QString Text(const QString& name) const; // empty text when missing
 
@@ -40,9 +66,11 @@ public:
     QString Missing_Message(const QString& name) const;
 
 private:
-    QDomElement e_;
+    const QString* Cell(const QString& name) const;
+
+    std::shared_ptr<const Xml_File> f_;
+    int index_;
     QString file_;
-    int number_;
 };
 
 class Table_File {
@@ -52,16 +80,19 @@ public:
 
     bool Exists() const { return exists_; }
     const QString& Name() const { return name_; } // file name without folder
-    int Row_Count() const { return static_cast<int>(rows_.size()); }
-    Table_Row Row(int i) const { return Table_Row(rows_.at(i), name_, i + 1); }
+    int Row_Count() const { return row_count_; } // every row of the file, kept or not
+    // A kept row; a row beyond the kept ones stops the compile (the file has too many rows).
+    Table_Row Row(int i) const;
 
     // Stops the compile when the file has more rows than the table holds.
     void Check_Capacity(int limit) const;
 
 private:
+    friend class Named_Table;
     bool exists_ = false;
     QString name_;
-    QList<QDomElement> rows_;
+    std::shared_ptr<const Xml_File> file_;
+    int row_count_ = 0;
 };
 
 // Message for a table file with more rows than its table holds.
@@ -87,9 +118,11 @@ public:
     bool Switch(const QString& name) const;
 
 private:
+    const QString* Element_Text(const QString& name) const;
+
     bool exists_ = false;
     QString name_;
-    QDomElement root_;
+    std::shared_ptr<const Xml_File> file_;
 };
 
 // The project's file paths for a model (the names the editors write).

@@ -1,10 +1,7 @@
 #include "compiler/records/can_family_input.h"
 
 #include "compiler/core/compile_error.h"
-#include "editors/core/project_xml.h"
-
-#include <QDomNode>
-#include <QFileInfo>
+#include "project/xml_reader.h"
 
 CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder)
 {
@@ -29,29 +26,17 @@ CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder)
 Named_Table Named_Table::Load(const QString& path, const QString& root_name)
 {
     Named_Table t;
-    t.name_ = QFileInfo(path).fileName();
     t.root_name_ = root_name;
-    const Project_Xml x = Load_Project_Xml(path);
-    if (x.exists && !x.well_formed)
-        throw Compile_Error(QStringLiteral("%1: %2").arg(t.name_, x.error));
-    t.exists_ = x.exists;
-    if (!x.exists)
-        return t;
-    for (QDomNode n = x.doc.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (n.isElement() && n.nodeName() == root_name) {
-            t.has_root_ = true;
-            const QDomElement root = n.toElement();
-            for (QDomElement row = root.firstChildElement(); !row.isNull(); row = row.nextSiblingElement())
-                t.rows_.append(row);
-            break;
-        }
-    }
+    t.table_ = Table_File::Load(path, Root_Rule::Document_Element);
+    t.has_root_ = t.table_.exists_ && t.table_.file_->root_found && t.table_.file_->root_name == root_name;
+    if (!t.has_root_)
+        t.table_.row_count_ = 0;
     return t;
 }
 
 QString Named_Table::Missing_Root_Message() const
 {
-    return QStringLiteral("The file \"%1\" has no element \"%2\"").arg(name_, root_name_);
+    return QStringLiteral("The file \"%1\" has no element \"%2\"").arg(Name(), root_name_);
 }
 
 void Check_Room(const Byte_Image& image, int pos, int entry_size, const QString& file_name, int file_rows, int written)

@@ -6,8 +6,6 @@
 #include "compiler/core/byte_image.h"
 #include "compiler/core/project_input.h"
 
-#include <QDomElement>
-#include <QList>
 #include <QString>
 
 // The capacity of the image buffer that holds bank.bin.
@@ -30,28 +28,26 @@ struct CAN_Family_Paths {
 };
 CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder);
 
-// A table file whose root is the top-level element of a given name (not the first node).
+// A table file whose root element must have a given name.
 class Named_Table {
 public:
     // Loads path; throws Compile_Error when the file exists but is not well-formed XML.
     static Named_Table Load(const QString& path, const QString& root_name);
 
-    bool Exists() const { return exists_; }
-    bool Has_Root() const { return has_root_; } // the file holds a top-level element of that name
-    const QString& Name() const { return name_; }
+    bool Exists() const { return table_.Exists(); }
+    bool Has_Root() const { return has_root_; } // the file's root element has that name
+    const QString& Name() const { return table_.Name(); }
     const QString& Root_Name() const { return root_name_; }
-    int Row_Count() const { return static_cast<int>(rows_.size()); }
-    Table_Row Row(int i) const { return Table_Row(rows_.at(i), name_, i + 1); }
+    int Row_Count() const { return table_.Row_Count(); }
+    Table_Row Row(int i) const { return table_.Row(i); }
 
     // The message for a file that exists but holds no root of that name.
     QString Missing_Root_Message() const;
 
 private:
-    bool exists_ = false;
+    Table_File table_;
     bool has_root_ = false;
-    QString name_;
     QString root_name_;
-    QList<QDomElement> rows_;
 };
 
 // Stops the compile when an entry of entry_size bytes at pos would not fit in the image: the

@@ -4,7 +4,7 @@
 // Loading from and saving to the project table file and the validation work on the rows'
 // cell texts alone, so they run (and are tested) without any widget.
 
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // each field is read as an integer (-1 when the text is not a number), the checks run in a
 // fixed order and the first one that fails gives its message.
 
-#include "editors/core/ParGen_File.h"
+#include "project/ParGen_File.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // source address and a mnemonic (texts as typed). Both files find their root by name.
 // Plain logic, no widgets.
 
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 
 #include <QList>
 #include <QString>

@@ -5,7 +5,7 @@
 // show and is stored by its position in that table ("Frame_J1939", from 1).
 // Plain logic, no widgets.
 
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 
 #include <QString>
 #include <QStringList>

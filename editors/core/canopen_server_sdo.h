@@ -7,7 +7,7 @@
 // position in that table ("NrPdo", from 1), so the SDOs follow the table's row order.
 // Plain logic, no widgets: the two dialogs hold the controls and call into it.
 
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 
 #include <QList>
 #include <QString>

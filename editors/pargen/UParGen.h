@@ -4,7 +4,7 @@
 // and rewrites the file. Controls carry the object names used throughout (E_TO_J1939,
 // CB_Baud_J1939, GB_J1939, Btn_J1939_Collapse ...).
 
-#include "editors/core/ParGen_File.h"
+#include "project/ParGen_File.h"
 #include "shell/widgets/plexar_form.h"
 
 #include <QMap>

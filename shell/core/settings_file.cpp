@@ -1,6 +1,7 @@
 #include "shell/core/settings_file.h"
 
-#include "editors/core/project_xml.h"
+#include "project/project_xml.h"
+#include "project/xml_reader.h"
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
 
@@ -11,28 +12,17 @@ namespace {
 const QString Default_IP = QStringLiteral("192.168.2.205");
 const QString Default_Language = QStringLiteral("English");
 
-// The element's text when it holds only text (or nothing); false when it holds anything else.
-bool Plain_Text(const QDomElement& e, QString& text)
+// The text of root > group > name when that element holds only text; def otherwise (the first
+// element of a name counts at each level).
+QString Value(const Xml_File& x, const char* group, const char* name, const QString& def)
 {
-    if (e.isNull())
-        return false;
-    QString out;
-    for (QDomNode n = e.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (n.isText() || n.isCDATASection())
-            out += n.toCharacterData().data();
-        else if (!n.isComment())
-            return false;
+    const Xml_Row* g = x.First_Row_Named(QString::fromLatin1(group));
+    if (!g)
+        return def;
+    for (const Xml_Leaf& e : g->children) {
+        if (e.name == QLatin1String(name))
+            return e.plain ? (e.text.isNull() ? QStringLiteral("") : e.text) : def;
     }
-    text = out;
-    return true;
-}
-
-QString Value(const QDomElement& root, const char* group, const char* name, const QString& def)
-{
-    QString text;
-    const QDomElement g = First_Child_Named(root, QLatin1String(group));
-    if (Plain_Text(First_Child_Named(g, QLatin1String(name)), text))
-        return text;
     return def;
 }
 
@@ -65,7 +55,7 @@ QString Settings_File_Path() { return Exe_Folder + QStringLiteral("/Plexar.xml")
 
 Settings_Read_Result Read_Settings(const QString& path)
 {
-    const Project_Xml x = Load_Project_Xml(path);
+    const Xml_File x = Read_Xml_File(path);
     if (!x.exists) {
         Set_Defaults();
         return {Settings_Read::Missing, QString()};
@@ -74,13 +64,12 @@ Settings_Read_Result Read_Settings(const QString& path)
         Set_Defaults();
         return {Settings_Read::Not_Readable, x.error};
     }
-    const QDomElement& root = x.root;
-    Project_Name = Value(root, "lastproj", "projectname", QString());
-    Last_IP = Value(root, "lastipadd", "ipaddress", Default_IP);
-    Language_Name = Value(root, "lastlang", "language", Default_Language);
+    Project_Name = Value(x, "lastproj", "projectname", QString());
+    Last_IP = Value(x, "lastipadd", "ipaddress", Default_IP);
+    Language_Name = Value(x, "lastlang", "language", Default_Language);
     // Without the group both flags are False; with it each child is read on its own.
-    Internet_Enabled = Value(root, "lastinternet", "enable_internet", QString()) == QLatin1String("1");
-    Update_Check_Enabled = Value(root, "lastinternet", "enable_update", QString()) == QLatin1String("1");
+    Internet_Enabled = Value(x, "lastinternet", "enable_internet", QString()) == QLatin1String("1");
+    Update_Check_Enabled = Value(x, "lastinternet", "enable_update", QString()) == QLatin1String("1");
     return {Settings_Read::Read, QString()};
 }
 

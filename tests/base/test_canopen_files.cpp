@@ -5,7 +5,7 @@
 #include "editors/core/canopen_frames.h"
 #include "editors/core/canopen_pdo.h"
 #include "editors/core/canopen_server_sdo.h"
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "tests/support/test_files.h"

@@ -1,6 +1,6 @@
 // The general parameters' validation: per model, the first failing check and its message.
 #include "editors/core/ParGen_Check.h"
-#include "editors/core/ParGen_File.h"
+#include "project/ParGen_File.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 

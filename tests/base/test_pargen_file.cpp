@@ -1,6 +1,6 @@
 // The general parameters file: defaults, reading rules, the written document, refusals.
-#include "editors/core/ParGen_File.h"
-#include "editors/core/project_xml.h"
+#include "project/ParGen_File.h"
+#include "project/project_xml.h"
 #include "shell/core/UComon.h"
 #include "tests/support/test_files.h"
 
@@ -111,11 +111,11 @@ TEST(ParGenFile, LookupByNameUnderTheFirstNode)
     EXPECT_EQ(v.value("E_J1939_DevID"), "33"); // the name both schemes share
     EXPECT_EQ(v.value("E_ETH_PORT"), "502");
 
-    // A declaration or a comment before the root: no element is found.
-    Write_Test_File(path, "<?xml version=\"1.0\"?><Par_Gen><TimeOut_Data>5</TimeOut_Data></Par_Gen>");
+    // A declaration or a comment before the root is passed over.
+    Write_Test_File(path, "<?xml version=\"1.0\"?><!-- c --><Par_Gen><TimeOut_Data>5</TimeOut_Data></Par_Gen>");
     ParGen_Read r = Read_ParGen(path, MODEL_LUNTAR);
     EXPECT_TRUE(r.well_formed);
-    EXPECT_EQ(r.values, ParGen_Defaults(MODEL_LUNTAR, true));
+    EXPECT_EQ(r.values.value("E_TO_J1939"), "5");
     // The root's name is not checked.
     Write_Test_File(path, "<Other><TimeOut_Data>5</TimeOut_Data></Other>");
     EXPECT_EQ(Read_ParGen(path, MODEL_LUNTAR).values.value("E_TO_J1939"), "5");

@@ -1,4 +1,4 @@
-#include "editors/core/project_xml.h"
+#include "project/project_xml.h"
 #include "shell/core/file_save.h"
 #include "tests/support/test_files.h"
 
@@ -19,24 +19,21 @@ TEST(ProjectXml, RootIsTheFirstTopLevelNode)
     EXPECT_EQ(Read_ParGen_Element(plain, "a", &found), QString()); // names are case-sensitive
     EXPECT_FALSE(found);
 
-    // A declaration or a comment in front of the root leaves no usable root.
+    // What stands before the root element (a declaration, a comment) is passed over.
     const QString declared = dir.filePath("b.xml");
     Write_Test_File(declared, "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>");
-    EXPECT_EQ(Read_ParGen_Element(declared, "A", &found), QString());
-    EXPECT_FALSE(found);
+    EXPECT_EQ(Read_ParGen_Element(declared, "A", &found), QStringLiteral("1"));
+    EXPECT_TRUE(found);
     const QString commented = dir.filePath("c.xml");
     Write_Test_File(commented, "<!-- x --><Par_Gen><A>1</A></Par_Gen>");
-    const Project_Xml x = Load_Project_Xml(commented);
-    EXPECT_TRUE(x.well_formed);
-    EXPECT_TRUE(x.root.isNull());
+    EXPECT_EQ(Read_ParGen_Element(commented, "A", &found), QStringLiteral("1"));
 
     const QString broken = dir.filePath("d.xml");
     Write_Test_File(broken, "<Par_Gen><A>1</Par_Gen>");
-    const Project_Xml y = Load_Project_Xml(broken);
-    EXPECT_TRUE(y.exists);
-    EXPECT_FALSE(y.well_formed);
-    EXPECT_FALSE(y.error.isEmpty());
-    EXPECT_FALSE(Load_Project_Xml(dir.filePath("missing.xml")).exists);
+    EXPECT_EQ(Read_ParGen_Element(broken, "A", &found), QString());
+    EXPECT_FALSE(found);
+    EXPECT_EQ(Read_ParGen_Element(dir.filePath("missing.xml"), "A", &found), QString());
+    EXPECT_FALSE(found);
 }
 
 TEST(ProjectXml, TextsXmlCannotHold)

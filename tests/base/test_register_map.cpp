@@ -1,7 +1,7 @@
 // Frame-to-register maps without widgets: frame lists read from the frame tables, the four map
 // file layouts, entries whose frame is gone, and the index checks with their messages.
 #include "editors/core/register_map.h"
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "tests/support/test_files.h"

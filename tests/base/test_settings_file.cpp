@@ -66,10 +66,18 @@ TEST_F(Settings_Test, NotWellFormedOrWithoutRootGivesTheDefaults)
     Expect_Defaults();
     EXPECT_EQ(Read(""), Settings_Read::Not_Readable);
     Expect_Defaults();
-    // The first node is the root: behind a declaration or a comment there is none to read.
-    Read("<?xml version=\"1.0\"?><Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
-    Expect_Defaults();
-    Read("<!-- x --><Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    // A declaration or a comment before the root is passed over.
+    EXPECT_EQ(Read("<?xml version=\"1.0\"?><Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>"),
+              Settings_Read::Read);
+    EXPECT_EQ(Language_Name, QStringLiteral("Deutsch"));
+    Read("<!-- x --><Conf_Settings><lastlang><language>Dansk</language></lastlang></Conf_Settings>");
+    EXPECT_EQ(Language_Name, QStringLiteral("Dansk"));
+    // Nesting deeper than any settings file has is refused at once.
+    const QByteArray deep = QByteArray("<a>").repeated(40000) + QByteArray("</a>").repeated(40000);
+    QString error;
+    ASSERT_TRUE(Write_Test_File(path, deep));
+    EXPECT_EQ(Read_Settings(path, &error), Settings_Read::Not_Readable);
+    EXPECT_TRUE(error.contains("nested deeper than 16 levels")) << error.toStdString();
     Expect_Defaults();
 }
 

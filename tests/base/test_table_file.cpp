@@ -1,4 +1,4 @@
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "tests/support/test_files.h"
 
@@ -78,7 +78,7 @@ TEST_F(TableFile, TextXmlCannotHoldIsRefusedAndOldFileStays)
     EXPECT_EQ(Read_Test_File(path), QByteArray("<COBID><row PGN=\"1\"/></COBID>"));
 }
 
-TEST_F(TableFile, ReadTakesFirstNodeAsRootAndElementChildrenAsRows)
+TEST_F(TableFile, ReadTakesTheRootElementAndElementChildrenAsRows)
 {
     const QString path = dir.filePath("t.xml");
     ASSERT_TRUE(Write_Test_File(path, "<Any>\n <row PGN=\"1\"/>\n <!-- c -->\n <other PGN=\"2\" X=\"y\">text</other>\n</Any>\n<!--SW_VERSION = 9-->"));
@@ -90,13 +90,13 @@ TEST_F(TableFile, ReadTakesFirstNodeAsRootAndElementChildrenAsRows)
     EXPECT_FALSE(in.rows[0].Has("X"));
     EXPECT_EQ(in.rows[0].Value("X", "dflt"), "dflt");
 
-    // A comment before the root: no root (the first node is not an element).
+    // A comment before the root is passed over.
     ASSERT_TRUE(Write_Test_File(path, "<!-- c --><Any><row PGN=\"1\"/></Any>"));
     const Table_File_Read in2 = Read_Table_File(path);
     EXPECT_TRUE(in2.well_formed);
-    EXPECT_FALSE(in2.root_found);
-    EXPECT_TRUE(in2.rows.isEmpty());
-    // ... but the named variant finds it.
+    EXPECT_TRUE(in2.root_found);
+    EXPECT_EQ(in2.rows.size(), 1);
+    // The named variant finds it too, and only under its name.
     const Table_File_Read in3 = Read_Table_File_Named(path, "Any");
     EXPECT_TRUE(in3.root_found);
     EXPECT_EQ(in3.rows.size(), 1);

@@ -488,3 +488,8 @@ TEST(DaskelImage, StartBitOfRequests)
     EXPECT_FALSE(c.out.ok);
     EXPECT_EQ(c.out.error, "Row 1 of the file \"Modbus_Read_Req.xml\" has no attribute \"StartBit\"");
 }
+
+TEST(DaskelImage, ADeclarationBeforeTheRootsChangesNoImage)
+{
+    Expect_Same_Images_With_Prolog(MODEL_DASKEL, Daskel_Project(Daskel_Par_Gen()));
+}

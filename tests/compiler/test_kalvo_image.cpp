@@ -398,3 +398,8 @@ TEST(KalvoImage, FailuresStopTheCompile)
     EXPECT_EQ(c.File("bank1.bin").right(8), QByteArray::fromHex("0102030405060708"));
     EXPECT_EQ(U32_At(c.File("bank1.bin"), 68), 1020u);
 }
+
+TEST(KalvoImage, ADeclarationBeforeTheRootsChangesNoImage)
+{
+    Expect_Same_Images_With_Prolog(MODEL_KALVO, Kalvo_Project(Kalvo_Par_Gen()));
+}

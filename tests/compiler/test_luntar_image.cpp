@@ -453,3 +453,8 @@ TEST(LuntarImage, TablesNeverOverflow)
     EXPECT_FALSE(c.out.ok);
     EXPECT_TRUE(c.out.error.startsWith("TCobDef.xml: ")) << c.out.error.toStdString();
 }
+
+TEST(LuntarImage, ADeclarationBeforeTheRootsChangesNoImage)
+{
+    Expect_Same_Images_With_Prolog(MODEL_LUNTAR, Vendra_Project(Luntar_Par_Gen(Chosen_Parameters)));
+}

@@ -252,3 +252,8 @@ TEST(PelmoImage, FailuresStopTheCompile)
         EXPECT_TRUE(c.out.files.isEmpty()) << k.what;
     }
 }
+
+TEST(PelmoImage, ADeclarationBeforeTheRootsChangesNoImage)
+{
+    Expect_Same_Images_With_Prolog(MODEL_PELMO, Pelmo_Project(Pelmo_Par_Gen()));
+}

@@ -452,3 +452,8 @@ TEST(VendraImage, FailuresStopTheCompileWithTheirMessage)
     EXPECT_EQ(U32_At(odd.File("bank.bin"), 2048), 0u);
     EXPECT_EQ(U16_At(odd.File("bank.bin"), 2048 + 8), 0u);
 }
+
+TEST(VendraImage, ADeclarationBeforeTheRootsChangesNoImage)
+{
+    Expect_Same_Images_With_Prolog(MODEL_VENDRA, Full_Project());
+}

@@ -1,7 +1,7 @@
 // The raw CAN frame editors: validation of both tables with the exact messages, the file
 // round trip through the real dialogs, the row buttons and the texts kept from creation.
 #include "editors/can/can_editors.h"
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/dialog_registry.h"

@@ -3,7 +3,7 @@
 #include "editors/canopen/client_sdo_editors.h"
 #include "editors/canopen/pdo_editors.h"
 #include "editors/canopen/server_sdo_editors.h"
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"

@@ -4,7 +4,7 @@
 #include "editors/can/can_editors.h"
 #include "editors/canopen/client_sdo_editors.h"
 #include "editors/canopen/pdo_editors.h"
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
 #include "shell/core/UComon.h"

@@ -1,7 +1,7 @@
 // The J1939 frame editors driven as a user would: real dialogs on the offscreen platform,
 // real files in a temporary project folder, message boxes answered through the hook.
 #include "editors/j1939/j1939_editors.h"
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"

@@ -2,7 +2,7 @@
 // driven as a user would: real dialogs on the offscreen platform, real files in a temporary
 // project folder, message boxes answered through the hook, the map dialog shown modally from
 // the request dialogs through the dialog registry.
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 #include "editors/modbus_rtu/modbus_rtu_editors.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"

@@ -1,6 +1,6 @@
 // The general parameters dialog driven on the offscreen platform: loading, OK writing the
 // model's file, validation messages, Cancel's question, the "." chain, the variant layouts.
-#include "editors/core/ParGen_File.h"
+#include "project/ParGen_File.h"
 #include "editors/pargen/UParGen.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"

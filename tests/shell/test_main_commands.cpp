@@ -265,7 +265,7 @@ TEST_F(Commands_Test, SelectTypeLuntarOverItsInputs)
         {"<Par_Gen><Device_Type>x</Device_Type></Par_Gen>", 0},
         {"<Par_Gen><Device_Type></Device_Type></Par_Gen>", 0},
         {"<Par_Gen><Device_Type>1</Device_Type>", 0},                       // not well-formed
-        {"<?xml version=\"1.0\"?><Par_Gen><Device_Type>1</Device_Type></Par_Gen>", 0}, // no root first
+        {"<?xml version=\"1.0\"?><Par_Gen><Device_Type>1</Device_Type></Par_Gen>", 1}, // declaration passed over
         {"<Par_Gen><Sub><Device_Type>1</Device_Type></Sub></Par_Gen>", 0},  // not a child of the root
     };
     for (int model : All_Models) {

@@ -2,7 +2,7 @@
 
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
-#include "editors/core/project_xml.h"
+#include "project/project_xml.h"
 
 #include <QXmlStreamWriter>
 

@@ -14,3 +14,7 @@ struct Compiled {
 };
 
 Compiled Compile_Files(int model, const QMap<QString, QString>& files);
+
+// Compiles the project as written and again with an XML declaration and a comment in front
+// of every file's root element, and checks that both give the same images, byte for byte.
+void Expect_Same_Images_With_Prolog(int model, const QMap<QString, QString>& files);

@@ -1,7 +1,8 @@
-#include "editors/core/ParGen_File.h"
+#include "project/ParGen_File.h"
 
-#include "editors/core/project_xml.h"
-#include "editors/core/text_number.h"
+#include "project/project_xml.h"
+#include "project/text_number.h"
+#include "project/xml_reader.h"
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
 
@@ -259,7 +260,7 @@ ParGen_Values ParGen_Defaults(int model, bool file_exists)
 ParGen_Read Read_ParGen(const QString& path, int model)
 {
     ParGen_Read r;
-    const Project_Xml x = Load_Project_Xml(path);
+    const Xml_File x = Read_Xml_File(path);
     r.file_exists = x.exists;
     r.well_formed = x.well_formed;
     if (!x.exists) {
@@ -271,12 +272,12 @@ ParGen_Read Read_ParGen(const QString& path, int model)
     for (const ParGen_Element& e : Build(model)) {
         if (e.form == Par_Form::Fixed)
             continue;
-        const QDomElement el = First_Child_Named(x.root, e.name);
-        if (el.isNull()) {
+        const Xml_Row* el = x.root_found ? x.First_Row_Named(e.name) : nullptr;
+        if (!el) {
             r.values.insert(e.control, e.def);
             continue;
         }
-        const QString text = el.text();
+        const QString text = el->text.isNull() ? QStringLiteral("") : el->text;
         switch (e.form) {
         case Par_Form::Text:
             r.values.insert(e.control, text);

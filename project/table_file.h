@@ -19,16 +19,21 @@ struct Table_Row_In {
 struct Table_File_Read {
     bool exists = false;      // the file exists
     bool well_formed = false; // it was read and parsed
-    bool root_found = false;  // a root element was found (first top-level node, or the named one)
+    bool root_found = false;  // the root element was found (of the wanted name, for a named read)
     QString error;            // parser's or system's message when the file could not be read
     QString root_name;        // name of the root element found
     QList<Table_Row_In> rows; // the root's element children in document order (names not checked)
 };
 
-// Reads a table file; the root is the document's first top-level node.
+// Rows a table file may have to be read at all: far more than any table shows or holds (its
+// rows beyond that are only counted, and the file is refused as not readable).
+constexpr int Table_Read_Row_Limit = 16384;
+
+// Reads a table file; the root is the document's root element (what stands before it, such as
+// an XML declaration or a comment, is passed over).
 Table_File_Read Read_Table_File(const QString& path);
 
-// Reads a table file whose root is the top-level element of this name.
+// Reads a table file whose root element must have this name (else root_found is false).
 Table_File_Read Read_Table_File_Named(const QString& path, const QString& root_name);
 
 // One row to write: attribute name and value pairs, written in this order.

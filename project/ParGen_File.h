@@ -51,8 +51,8 @@ struct ParGen_Read {
 };
 
 // Reads the file as the dialog does: a missing file gives the no-file defaults; each element is
-// looked up on its own under the root (the first top-level node; the first element of a name
-// counts) and a missing element, or an index that is not a number, gives its default; an index
+// looked up on its own under the root element (the first element of a name counts) and a
+// missing element, or an index that is not a number, gives its default; an index
 // outside its list gives "-1"; a flag is "1" only for exactly "1". A file that exists but is
 // not well-formed gives the defaults of missing elements, with well_formed = false.
 ParGen_Read Read_ParGen(const QString& path, int model);

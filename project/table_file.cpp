@@ -1,38 +1,48 @@
-#include "editors/core/table_file.h"
+#include "project/table_file.h"
 
-#include "editors/core/project_xml.h"
+#include "project/project_xml.h"
+#include "project/xml_reader.h"
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
 
-#include <QDomNamedNodeMap>
+#include <QFileInfo>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
 namespace {
 
-void Read_Rows(const QDomElement& root, Table_File_Read& out)
+Table_File_Read Read(const QString& path, const QString& root_name)
 {
-    out.root_found = true;
-    out.root_name = root.tagName();
-    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-        Table_Row_In row;
-        const QDomNamedNodeMap attrs = e.attributes();
-        for (int i = 0; i < attrs.count(); ++i) {
-            const QDomAttr a = attrs.item(i).toAttr();
-            row.attributes.insert(a.name(), a.value());
-        }
-        out.rows.append(row);
-    }
-}
-
-Table_File_Read Start_Read(const QString& path, Project_Xml& x)
-{
+    Xml_Read_Options o;
+    o.root_name = root_name;
+    o.max_rows = Table_Read_Row_Limit;
+    const Xml_File x = Read_Xml_File(path, o);
     Table_File_Read out;
-    x = Load_Project_Xml(path);
     out.exists = x.exists;
     out.well_formed = x.well_formed;
-    if (!x.well_formed)
+    if (!x.well_formed) {
         out.error = x.error;
+        return out;
+    }
+    if (x.Too_Many_Rows()) {
+        out.well_formed = false;
+        out.error = QStringLiteral("The file \"%1\" has %2 rows; a table holds at most %3")
+                        .arg(QFileInfo(path).fileName()).arg(x.row_count).arg(Table_Read_Row_Limit);
+        return out;
+    }
+    if (!x.root_found)
+        return out;
+    out.root_found = true;
+    out.root_name = x.root_name;
+    out.rows.reserve(static_cast<qsizetype>(x.rows.size()));
+    for (const Xml_Row& r : x.rows) {
+        Table_Row_In row;
+        for (std::size_t c = 0; c < r.cells.size(); ++c) {
+            if (!r.cells[c].isNull())
+                row.attributes.insert(x.columns[static_cast<qsizetype>(c)], r.cells[c]);
+        }
+        out.rows.append(std::move(row));
+    }
     return out;
 }
 
@@ -40,26 +50,12 @@ Table_File_Read Start_Read(const QString& path, Project_Xml& x)
 
 Table_File_Read Read_Table_File(const QString& path)
 {
-    Project_Xml x;
-    Table_File_Read out = Start_Read(path, x);
-    if (x.well_formed && !x.root.isNull())
-        Read_Rows(x.root, out);
-    return out;
+    return Read(path, QString());
 }
 
 Table_File_Read Read_Table_File_Named(const QString& path, const QString& root_name)
 {
-    Project_Xml x;
-    Table_File_Read out = Start_Read(path, x);
-    if (!x.well_formed)
-        return out;
-    for (QDomNode n = x.doc.firstChild(); !n.isNull(); n = n.nextSibling()) {
-        if (n.isElement() && n.toElement().tagName() == root_name) {
-            Read_Rows(n.toElement(), out);
-            break;
-        }
-    }
-    return out;
+    return Read(path, root_name);
 }
 
 QByteArray Table_File_Bytes(const QString& root, const QList<Table_Row_Out>& rows, Table_File_Write_Result* result)

@@ -1,4 +1,4 @@
-#include "editors/core/text_number.h"
+#include "project/text_number.h"
 
 #include <cstdint>
 
