@@ -224,9 +224,7 @@ void Hostile_Files(const QString& root)
     const double deep_mb = deep.size() / 1048576.0;
     In_Child("deep table file, compile", deep_mb, [&] { return Compile_Project(MODEL_LUNTAR, deep_folder).error; });
     In_Child("deep Plexar.xml, settings read", deep_mb, [&] {
-        QString error;
-        Read_Settings(deep_folder + QStringLiteral("/Plexar.xml"), &error);
-        return error;
+        return Read_Settings(deep_folder + QStringLiteral("/Plexar.xml")).error;
     });
 
     const QString big_folder = root + QStringLiteral("/big");

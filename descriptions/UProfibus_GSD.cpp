@@ -2,7 +2,7 @@
 
 #include "compiler/core/conversions.h"
 #include "descriptions/UEDS.h"
-include "project/project_xml.h"
+#include "project/project_xml.h"
 #include "project/xml_reader.h"
 #include "project/table_file.h"
 #include "project/text_number.h"

@@ -74,9 +74,10 @@ TEST_F(Settings_Test, NotWellFormedOrWithoutRootGivesTheDefaults)
     EXPECT_EQ(Language_Name, QStringLiteral("Dansk"));
     // Nesting deeper than any settings file has is refused at once.
     const QByteArray deep = QByteArray("<a>").repeated(40000) + QByteArray("</a>").repeated(40000);
-    QString error;
     ASSERT_TRUE(Write_Test_File(path, deep));
-    EXPECT_EQ(Read_Settings(path, &error), Settings_Read::Not_Readable);
+    const Settings_Read_Result deep_read = Read_Settings(path);
+    const QString error = deep_read.error;
+    EXPECT_EQ(deep_read.status, Settings_Read::Not_Readable);
     EXPECT_TRUE(error.contains("nested deeper than 16 levels")) << error.toStdString();
     Expect_Defaults();
 }

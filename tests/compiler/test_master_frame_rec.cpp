@@ -3,21 +3,27 @@
 #include "compiler/core/conversions.h"
 #include "compiler/records/master_frame_rec.h"
 
-#include <QDomDocument>
+#include "compiler/core/project_input.h"
+#include "project/xml_reader.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// A row element with the given attributes ("name=value" pairs, value without quotes).
-QDomElement Row_Of(QDomDocument& doc, const QStringList& attributes)
+// Row number (1-based) of a transmit table whose row of that number has the given attributes
+// ("name=value" pairs, value without quotes); the rows before it are empty.
+Table_Row Row_Of(const QStringList& attributes, int number = 1)
 {
-    QDomElement e = doc.createElement(QStringLiteral("Row"));
+    QString xml = QStringLiteral("<COBID>") + QStringLiteral("<row/>").repeated(number - 1) + QStringLiteral("<row");
     for (const QString& a : attributes) {
         const qsizetype eq = a.indexOf(QLatin1Char('='));
-        e.setAttribute(a.left(eq), a.mid(eq + 1));
+        xml += QStringLiteral(" %1=\"%2\"").arg(a.left(eq), a.mid(eq + 1).toHtmlEscaped());
     }
-    return e;
+    xml += QStringLiteral("/></COBID>");
+    auto file = std::make_shared<const Xml_File>(Read_Xml_Bytes(xml.toUtf8()));
+    return Table_Row(file, number - 1, QStringLiteral("J1939_Transmit.xml"));
 }
 
 const QStringList Id_Parts{"Priority=6", "DataPage=1", "PGN=65265", "SourceAddress=3"};
@@ -43,8 +49,7 @@ TEST(MasterTxFrame, FlagsPeriodCountAndOffsetOfARow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QDomDocument doc;
-        const Table_Row row(Row_Of(doc, Id_Parts + c.extra), QStringLiteral("J1939_Transmit.xml"), 1);
+        const Table_Row row = Row_Of(Id_Parts + c.extra);
         for (const Master_Tx_Id_Parts parts : {Master_Tx_Id_Parts::Strict, Master_Tx_Id_Parts::Tolerant_Required}) {
             const J1939_Master_Frame_Rec e = Read_Master_Tx_Frame(row, parts, c.data_offset);
             EXPECT_EQ(e.Identifier, J1939_Transmit_Id(6, 1, 65265, 3));
@@ -61,15 +66,13 @@ TEST(MasterTxFrame, FlagsPeriodCountAndOffsetOfARow)
 
 TEST(MasterTxFrame, IdentifierPartsByTheImagesRule)
 {
-    QDomDocument doc;
     // A part that is no number stops the strict reading and reads 0 in the tolerant one.
-    const Table_Row text_part(Row_Of(doc, {"Priority=high", "DataPage=1", "PGN=65265", "SourceAddress=3"}),
-                              QStringLiteral("J1939_Transmit.xml"), 2);
+    const Table_Row text_part = Row_Of({"Priority=high", "DataPage=1", "PGN=65265", "SourceAddress=3"}, 2);
     EXPECT_THROW(Read_Master_Tx_Frame(text_part, Master_Tx_Id_Parts::Strict, 0), Compile_Error);
     EXPECT_EQ(Read_Master_Tx_Frame(text_part, Master_Tx_Id_Parts::Tolerant_Required, 0).Identifier,
               J1939_Transmit_Id(0, 1, 65265, 3));
     // A missing part stops both.
-    const Table_Row missing(Row_Of(doc, {"Priority=6", "DataPage=1", "PGN=65265"}), QStringLiteral("J1939_Transmit.xml"), 3);
+    const Table_Row missing = Row_Of({"Priority=6", "DataPage=1", "PGN=65265"}, 3);
     EXPECT_THROW(Read_Master_Tx_Frame(missing, Master_Tx_Id_Parts::Strict, 0), Compile_Error);
     EXPECT_THROW(Read_Master_Tx_Frame(missing, Master_Tx_Id_Parts::Tolerant_Required, 0), Compile_Error);
 }
