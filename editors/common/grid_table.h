@@ -5,6 +5,7 @@
 // cell texts alone, so they run (and are tested) without any widget.
 
 #include "editors/core/table_file.h"
+#include "shell/core/lang_text_ids.h"
 
 #include <QList>
 #include <QString>

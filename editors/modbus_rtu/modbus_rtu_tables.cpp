@@ -48,35 +48,35 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest"); // the same root name as the write file
     cfg.table.columns = {
-        Text_Col("SlaveID", 279, 60),
-        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 115),
-        Text_Col("Address", 281, 60),
-        Text_Col("NPoint", 282, 55),
-        Text_Col("PollTime", 283, 65),
-        Text_Col("MaxError", 284, 65),
-        Map_Col(710),
-        Text_Col("Mnemonic", 287),
+        Text_Col("SlaveID", T_Slave_ID_279, 60),
+        List_Col("Type", T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 115),
+        Text_Col("Address", T_Address_281, 60),
+        Text_Col("NPoint", T_NPoint_282, 55),
+        Text_Col("PollTime", T_Poll_Time_283, 65),
+        Text_Col("MaxError", T_Max_Error_284, 65),
+        Map_Col(T_Registers_Status_Map_710),
+        Text_Col("Mnemonic", T_Mnemonic_287),
     };
     cfg.width = 750;
     cfg.height = 337;
-    cfg.caption_text = 276;
-    cfg.desc_text = 277;
-    cfg.number_header_text = 278;
-    cfg.ok_text = 288;
-    cfg.cancel_text = 289;
-    cfg.del_row_text = 290;
-    cfg.ins_row_text = 377;
-    cfg.delete_prompt_text = 291;
-    cfg.delete_prompt_tail_text = 292;
-    cfg.table.row_prefix_text = 293;
+    cfg.caption_text = T_Modbus_Read_276;
+    cfg.desc_text = T_Modbus_Read_Requests;
+    cfg.number_header_text = T_Number_278;
+    cfg.ok_text = T_OK_288;
+    cfg.cancel_text = T_Cancel_289;
+    cfg.del_row_text = T_Delete_Row_290;
+    cfg.ins_row_text = T_Insert_Row_377;
+    cfg.delete_prompt_text = T_Are_You_Sure_To_Delete_The_Row_Number_291;
+    cfg.delete_prompt_tail_text = T_Question_Mark_292;
+    cfg.table.row_prefix_text = T_Error_Row_293;
     auto registers = [](const Grid_Row_View& r) { return !Is_Status_Type(r.Cell(KR_TYPE)); };
     cfg.table.rules = {
-        Range_Rule(KR_SLAVE, 1, 247, 294),
-        Empty_Rule(KR_TYPE, 295, false),
-        Range_Rule(KR_ADDRESS, 0, 65535, 296),
-        NPoint_Rule(KR_NPOINT, 297, [registers](const Grid_Row_View& r) { return registers(r) ? 125 : 2000; }),
-        Range_Rule(KR_POLL, 1, 100000000, 298),
-        Range_Rule(KR_MAXERR, 0, 100000000, 299),
+        Range_Rule(KR_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_294),
+        Empty_Rule(KR_TYPE, T_Type_Must_Be_Coil_Status_Or_Input_Status_Or_Holding, false),
+        Range_Rule(KR_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_296),
+        NPoint_Rule(KR_NPOINT, T_NPoint_Must_Be_Between_1_And_297, [registers](const Grid_Row_View& r) { return registers(r) ? 125 : 2000; }),
+        Range_Rule(KR_POLL, 1, 100000000, T_Poll_Time_Must_Be_Between_1_And_100000000),
+        Range_Rule(KR_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_299),
         Map_Rule(KR_MAP, KR_NPOINT, registers),
     };
     return cfg;
@@ -90,41 +90,41 @@ Grid_Editor_Config Kalvo_Write_Request_Config(int model)
     cfg.table.key_column = KW_SLAVE;
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest");
-    Grid_Column on_cmd = Check_Col("OnCMD", 822, 60);
+    Grid_Column on_cmd = Check_Col("OnCMD", T_On_CMD, 60);
     on_cmd.load_default = QStringLiteral("N");
     on_cmd.hidden = model != MODEL_KALVO;
     cfg.table.columns = {
-        Text_Col("SlaveID", 252, 60),
-        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 115),
-        Text_Col("Address", 254, 60),
-        Text_Col("NPoint", 255, 55),
-        Text_Col("PollTime", 256, 65),
-        Check_Col("OnChange", 257, 70),
+        Text_Col("SlaveID", T_Slave_ID_252, 60),
+        List_Col("Type", T_Type_253, {"Coil Status", "Holding Register"}, 115),
+        Text_Col("Address", T_Address_254, 60),
+        Text_Col("NPoint", T_NPoint_255, 55),
+        Text_Col("PollTime", T_Poll_Time_256, 65),
+        Check_Col("OnChange", T_On_Change, 70),
         on_cmd,
-        Text_Col("MaxError", 258, 65),
-        Map_Col(709),
-        Text_Col("Mnemonic", 261),
+        Text_Col("MaxError", T_Max_Error_258, 65),
+        Map_Col(T_Registers_Status_Map_709),
+        Text_Col("Mnemonic", T_Mnemonic_261),
     };
     cfg.width = 880;
     cfg.height = 337;
-    cfg.caption_text = 249;
-    cfg.desc_text = 250;
-    cfg.number_header_text = 251;
-    cfg.ok_text = 262;
-    cfg.cancel_text = 263;
-    cfg.del_row_text = 264;
-    cfg.ins_row_text = 378;
-    cfg.delete_prompt_text = 265;
-    cfg.delete_prompt_tail_text = 266;
-    cfg.table.row_prefix_text = 267;
+    cfg.caption_text = T_Modbus_Write_249;
+    cfg.desc_text = T_Modbus_Write_Requests;
+    cfg.number_header_text = T_Number_251;
+    cfg.ok_text = T_OK_262;
+    cfg.cancel_text = T_Cancel_263;
+    cfg.del_row_text = T_Delete_Row_264;
+    cfg.ins_row_text = T_Insert_Row_378;
+    cfg.delete_prompt_text = T_Are_You_Sure_To_Delete_The_Row_Number_265;
+    cfg.delete_prompt_tail_text = T_Question_Mark_266;
+    cfg.table.row_prefix_text = T_Error_Row_267;
     auto registers = [](const Grid_Row_View& r) { return !Is_Coil_Status(r.Cell(KW_TYPE)); };
     cfg.table.rules = {
-        Range_Rule(KW_SLAVE, 1, 247, 268),
-        Empty_Rule(KW_TYPE, 269, false),
-        Range_Rule(KW_ADDRESS, 0, 65535, 270),
-        NPoint_Rule(KW_NPOINT, 271, [registers](const Grid_Row_View& r) { return registers(r) ? 123 : 1968; }),
-        Range_Rule(KW_POLL, 0, 100000000, 272),
-        Range_Rule(KW_MAXERR, 0, 100000000, 273),
+        Range_Rule(KW_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_268),
+        Empty_Rule(KW_TYPE, T_Type_Must_Be_Coil_Status_Or_Holding_Register, false),
+        Range_Rule(KW_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_270),
+        NPoint_Rule(KW_NPOINT, T_NPoint_Must_Be_Between_1_And_271, [registers](const Grid_Row_View& r) { return registers(r) ? 123 : 1968; }),
+        Range_Rule(KW_POLL, 0, 100000000, T_Poll_Time_Must_Be_Between_0_And_100000000),
+        Range_Rule(KW_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_273),
         Map_Rule(KW_MAP, KW_NPOINT, registers),
     };
     return cfg;

@@ -1,4 +1,5 @@
 #include "shell/core/project_names.h"
+#include "shell/core/lang_text_ids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,14 +20,14 @@ bool Project_Name_Is_Safe(const QString& name)
 int Create_Project_Folder(const QString& projects_folder, const QString& name)
 {
     if (name.isEmpty())
-        return 31;
+        return T_Error_Name_Project_Is_Not_Valid_31;
     if (!Project_Name_Is_Safe(name))
-        return 29;
+        return T_Error_Name_Project_Is_Not_Valid_29;
     const QString folder = projects_folder + QLatin1Char('/') + name;
     if (QFileInfo(folder).isDir())
-        return 30;
+        return T_Error_Name_Project_Is_Not_Valid_Because_Directory_Already_Exists;
     if (!QDir().mkdir(folder))
-        return 29;
+        return T_Error_Name_Project_Is_Not_Valid_29;
     QDir().mkpath(folder + QStringLiteral("/bin"));
     return 0;
 }
