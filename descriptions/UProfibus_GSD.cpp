@@ -170,10 +170,10 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
     if (module) {
         for (const Table_Row_In& row : rec.rows) {
             if (Upper_Ascii(Trim(Transport(row))) == QLatin1String("Y") && Num_Bytes(row) > 64)
-                return {false, LT(717)};
+                return {false, LT(T_Error_Is_Not_Possible_To_Create_A_Module_Greater_Of)};
         }
         if (send && rx + tx + 2 > 61)
-            return {false, LT(718)};
+            return {false, LT(T_Error_Is_Not_Possible_To_Create_More_Of_61_Modules)};
     }
     if (send) {
         const int b = (tx + 7) / 8;
@@ -182,7 +182,7 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
             for (const Table_Row_In& row : rec.rows)
                 sum += Flag_Y(Transport(row)) ? Num_Bytes(row) : 8;
             if (sum + b > 244)
-                return {false, LT(719)};
+                return {false, LT(T_Error_The_Configuration_Use_More_Of_244_Byte)};
         }
     }
     return {};

@@ -60,14 +60,14 @@ void Check_Create_GSD(QWidget* parent)
 void Create_GSD_File(QWidget* parent)
 {
     if (!QFileInfo::exists(ParGen_File)) {
-        Error_Box(parent, LT(714));
+        Error_Box(parent, LT(T_Error_Please_Set_The_Set_Communication_Parameter_Before_To_Create));
         return;
     }
     const QString chosen = Ask_File_Name(parent, {Project_Folder, QStringLiteral("Generic Station Description (*.gsd)"), QString()});
     if (chosen.isEmpty())
         return;
     const QString path = GSD_File_Name(chosen);
-    if (QFileInfo::exists(path) && !Question_Box(parent, LT(713)))
+    if (QFileInfo::exists(path) && !Question_Box(parent, LT(T_File_Already_Exists_Do_You_Want_To_Overwrite_The_File)))
         return;
     const GSD_Result r = Write_GSD_File(path);
     if (!r.ok)

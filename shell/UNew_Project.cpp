@@ -34,24 +34,28 @@ TFNew_Project::TFNew_Project(QWidget* parent)
     Set_Lang();
 }
 
+// Captions of the new configuration dialog.
+const Caption New_Project_Captions[] = {
+    {"Label1", T_Name_Of_The_New_Configuration},
+    {"Btn_OK", T_OK_27},
+    {"Btn_Cancel", T_Cancel_28},
+};
+
 void TFNew_Project::Set_Lang()
 {
-    setWindowTitle(LT(24));
+    setWindowTitle(LT(T_Create_New_Configuration_24));
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(25));
+        L_SW_Desc->setText(LT(T_Create_New_Configuration_25));
         L_SW_Desc->adjustSize();
     }
-    Label1->setText(LT(26));
-    Label1->adjustSize();
-    Btn_OK->setText(LT(27));
-    Btn_Cancel->setText(LT(28));
+    Set_Captions(this, New_Project_Captions);
 }
 
 void TFNew_Project::FormShow()
 {
     // The title shows this dialog's own description, not the model's.
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(25));
+        L_SW_Desc->setText(LT(T_Create_New_Configuration_25));
         L_SW_Desc->adjustSize();
     }
     E_New_Proj->clear();

@@ -50,17 +50,21 @@ void TFOpenConf::Place_Controls()
     Btn_OK->setGeometry(w - 16 - 85 - 8 - 85, h - 42, 85, 28);
 }
 
+// Captions of the open configuration dialog.
+const Caption Open_Conf_Captions[] = {
+    {"Label1", T_List_Of_Avaliable_Configurations},
+    {"Btn_OK", T_OK_35},
+    {"Btn_Cancel", T_Cancel_36},
+};
+
 void TFOpenConf::Set_Lang()
 {
-    setWindowTitle(LT(32));
+    setWindowTitle(LT(T_Open_Configuration_32));
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(33));
+        L_SW_Desc->setText(LT(T_Open_An_Existing_Configuration));
         L_SW_Desc->adjustSize();
     }
-    Label1->setText(LT(34));
-    Label1->adjustSize();
-    Btn_OK->setText(LT(35));
-    Btn_Cancel->setText(LT(36));
+    Set_Captions(this, Open_Conf_Captions);
 }
 
 void TFOpenConf::Load_Existing_Configuration()
@@ -83,7 +87,7 @@ int TFOpenConf::Search_Open_Conf(const QString& snc) const
 void TFOpenConf::FormShow()
 {
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(33));
+        L_SW_Desc->setText(LT(T_Open_An_Existing_Configuration));
         L_SW_Desc->adjustSize();
     }
     Name_Conf.clear();

@@ -407,49 +407,55 @@ void TFPlexareFirmWare::Lay_Out()
 void TFPlexareFirmWare::Set_Project_Labels()
 {
     if (!Project_Folder.isEmpty()) {
-        L_Name_Conf->setText(LT(10));
+        L_Name_Conf->setText(LT(T_Opened_Configuration_Of_The_Converter));
         L_Name_Conf_L2->setText(Project_Name);
     } else {
-        L_Name_Conf->setText(LT(8));
-        L_Name_Conf_L2->setText(LT(9));
+        L_Name_Conf->setText(LT(T_None_Configuration_Opened));
+        L_Name_Conf_L2->setText(LT(T_Use_Step1_To_Open_Or_Create_New_Configuration));
     }
     L_Name_Conf->adjustSize();
     L_Name_Conf_L2->adjustSize();
 }
 
+// Captions of the main window: the step titles and the step buttons.
+const Caption Main_Captions[] = {
+    {"L_Begin", T_Begin},
+    {"L_Step_1", T_Step_1},
+    {"L_Step_2", T_Step_2},
+    {"L_Step_3", T_Step_3},
+    {"L_Step_4", T_Step_4},
+    {"L_Step_5", T_Step_5},
+    {"L_Step_6", T_Step_6},
+    {"L_Step_7", T_Step_7},
+    {"L_Step_8", T_Step_8},
+    {"Btn_New", T_New_Configuration},
+    {"Btn_Open", T_Open_Configuration_12},
+    {"Btn_Prm_Gen", T_Set_Communication_13},
+    {"Btn_Receive_J1939", T_Receive_J1939_14},
+    {"Btn_Transmit_J1939", T_Transmit_J1939_15},
+    {"Btn_Define_Receive_J1939", T_Define_J1939_16},
+    {"Btn_Define_Transmit_J1939", T_Define_J1939_17},
+    {"Btn_CreateBin", T_Update_Device},
+    {"Btn_Modbus_Write_Request", T_Modbus_Write_334},
+    {"Btn_Modbus_Read_Request", T_Modbus_Read_335},
+    {"Btn_Define_Receive_SDO", T_Define_SDO_337},
+    {"Btn_Define_Transmit_SDO", T_Define_SDO_338},
+    {"Btn_Define_Receive_TPDO", T_Define_TPDO},
+    {"Btn_Define_Transmit_RPDO", T_Define_RPDO},
+    {"Btn_Set_SDO_Client", T_Set_SDO_Client},
+    {"Btn_Set_NodeGuard", T_Set_NodeGuarding},
+    {"Btn_CANopen_EDSFile", T_EDS_File},
+    {"Btn_Receive_CAN", T_Receive_CAN},
+    {"Btn_Transmit_CAN", T_Transmit_CAN},
+    {"Btn_CreateBin_USB", T_Update_Device_USB},
+};
+
 void TFPlexareFirmWare::Set_Lang()
 {
-    L_Begin->setText(LT(0));
-    L_Begin->adjustSize();
-    for (int n = 1; n <= 7; ++n) {
-        L_Step[n]->setText(LT(n));
-        L_Step[n]->adjustSize();
-    }
-    L_Step[8]->setText(LT(336));
-    L_Step[8]->adjustSize();
-    Btn_Info->setToolTip(LT(19));
-    Btn_Opz->setToolTip(LT(20));
-    Btn_Close->setToolTip(LT(21));
-    Btn_New->setText(LT(11));
-    Btn_Open->setText(LT(12));
-    Btn_Prm_Gen->setText(LT(13));
-    Btn_Receive_J1939->setText(LT(14));
-    Btn_Transmit_J1939->setText(LT(15));
-    Btn_Define_Receive_J1939->setText(LT(16));
-    Btn_Define_Transmit_J1939->setText(LT(17));
-    Btn_CreateBin->setText(LT(18));
-    Btn_Modbus_Write_Request->setText(LT(334));
-    Btn_Modbus_Read_Request->setText(LT(335));
-    Btn_Define_Receive_SDO->setText(LT(337));
-    Btn_Define_Transmit_SDO->setText(LT(338));
-    Btn_Define_Receive_TPDO->setText(LT(339));
-    Btn_Define_Transmit_RPDO->setText(LT(340));
-    Btn_Set_SDO_Client->setText(LT(341));
-    Btn_Set_NodeGuard->setText(LT(342));
-    Btn_CANopen_EDSFile->setText(LT(343));
-    Btn_Receive_CAN->setText(LT(591));
-    Btn_Transmit_CAN->setText(LT(592));
-    Btn_CreateBin_USB->setText(LT(818));
+    Set_Captions(this, Main_Captions);
+    Btn_Info->setToolTip(LT(T_Information));
+    Btn_Opz->setToolTip(LT(T_Options));
+    Btn_Close->setToolTip(LT(T_Close_Configurator));
     // Btn_GSD_File, Btn_Modbus_Read_DM1 and Btn_Define_Alarms_DM1 keep their English captions.
     Set_Project_Labels();
 }
@@ -491,7 +497,7 @@ void TFPlexareFirmWare::Timer_UpdateTimer()
     Timer_Update->stop();
     if (Check_Version()) {
         LL_Update->Url = Download_Link(true);
-        LL_Update->setText(LT(23));
+        LL_Update->setText(LT(T_New_Version_Available_Click_Here_For_More_Details_23));
         LL_Update->adjustSize();
         LL_Update->show();
     } else {
@@ -508,7 +514,7 @@ void TFPlexareFirmWare::Create_New_Project()
 {
     if (Show_Dialog(Dialog_Id::FNew_Project) == QDialog::Accepted) {
         // The dialog has set the project state and the file paths.
-        L_Name_Conf->setText(LT(10));
+        L_Name_Conf->setText(LT(T_Opened_Configuration_Of_The_Converter));
         L_Name_Conf_L2->setText(Project_Name);
         L_Name_Conf->adjustSize();
         L_Name_Conf_L2->adjustSize();
@@ -627,7 +633,7 @@ void TFPlexareFirmWare::Btn_Click(QObject* Sender)
         return;
     }
     if (Project_Folder.isEmpty()) {
-        Error_Box(this, LT(22));
+        Error_Box(this, LT(T_Project_Not_Valid));
         return;
     }
 

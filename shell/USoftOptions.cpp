@@ -130,31 +130,36 @@ TFSoftOptions::TFSoftOptions(QWidget* parent)
     Set_Lang();
 }
 
+// Captions of the options dialog (buttons and check boxes keep their sizes).
+const Caption Soft_Options_Captions[] = {
+    {"Btn_Prev", T_Previous},
+    {"Btn_Next", T_Next_197},
+    {"CB_En_Con", T_Enable_Internet_Connection},
+    {"CB_Update", T_Check_Software_Update_At_Start_Of_Program},
+    {"Btn_Check_Update", T_Check_Available_Update},
+    {"Btn_OK", T_OK_201},
+    {"Btn_Cancel", T_Cancel_202},
+};
+
 void TFSoftOptions::Set_Lang()
 {
-    setWindowTitle(LT(189));
+    setWindowTitle(LT(T_Software_Options_189));
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(190));
+        L_SW_Desc->setText(LT(T_Software_Options_190));
         L_SW_Desc->adjustSize();
     }
-    PC_Options->setTabText(0, LT(191));
-    PC_Options->setTabText(1, LT(192));
-    L_Sel_Lang->setText(LT(193));
-    L_Page_Lang->setText(LT(194) + QStringLiteral("1") + LT(195) + QStringLiteral("1"));
-    Btn_Prev->setText(LT(196));
-    Btn_Next->setText(LT(197));
-    CB_En_Con->setText(LT(198));
-    CB_Update->setText(LT(199));
-    Btn_Check_Update->setText(LT(200));
-    Btn_OK->setText(LT(201));
-    Btn_Cancel->setText(LT(202));
+    PC_Options->setTabText(0, LT(T_Language));
+    PC_Options->setTabText(1, LT(T_Connection_Options));
+    L_Sel_Lang->setText(LT(T_Selected_Language));
+    L_Page_Lang->setText(LT(T_Page) + QStringLiteral("1") + LT(T_Slash) + QStringLiteral("1"));
+    Set_Captions(this, Soft_Options_Captions);
 }
 
 void TFSoftOptions::FormShow()
 {
     // The title shows this dialog's own description, not the model's.
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(190));
+        L_SW_Desc->setText(LT(T_Software_Options_190));
         L_SW_Desc->adjustSize();
     }
     Language_In_Use = Language_Name;
@@ -180,8 +185,8 @@ int TFSoftOptions::Page_Count() const { return (static_cast<int>(SL_Languages.si
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
     const int pages = Page_Count();
-    L_Sel_Lang->setText(LT(193) + Language_In_Use);
-    L_Page_Lang->setText(LT(194) + QString::number(Num_Page) + LT(195) + QString::number(pages));
+    L_Sel_Lang->setText(LT(T_Selected_Language) + Language_In_Use);
+    L_Page_Lang->setText(LT(T_Page) + QString::number(Num_Page) + LT(T_Slash) + QString::number(pages));
     Btn_Prev->setVisible(Num_Page != 1);
     Btn_Next->setVisible(Num_Page != pages);
 
@@ -226,7 +231,7 @@ void TFSoftOptions::LangClick(int slot)
     if (slot < 1 || slot > 6 || index < 0 || index >= SL_Languages.size())
         return;
     const QString name = SL_Languages.at(index).chopped(4);
-    if (!Question_Box(this, LT(205) + Language_In_Use + LT(206) + name + LT(207)))
+    if (!Question_Box(this, LT(T_Do_You_Want_To_Change_The_Language_From) + Language_In_Use + LT(T_To) + name + LT(T_Question_Mark_207)))
         return;
     Language_In_Use = name;
     // The file is loaded under the new name; the stored language changes only with OK.
@@ -264,13 +269,13 @@ void TFSoftOptions::Btn_Check_UpdateClick()
         LL_Check_Update->setTextFormat(Qt::RichText);
         LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         LL_Check_Update->setCursor(Qt::PointingHandCursor);
-        LL_Check_Update->setText(Link_Html(LL_Check_Update_Link, LT(203)));
+        LL_Check_Update->setText(Link_Html(LL_Check_Update_Link, LT(T_New_Version_Available_Click_Here_For_More_Details_203)));
     } else {
         LL_Check_Update_Link.clear();
         LL_Check_Update->setTextFormat(Qt::PlainText);
         LL_Check_Update->setTextInteractionFlags(Qt::NoTextInteraction);
         LL_Check_Update->unsetCursor();
-        LL_Check_Update->setText(LT(204));
+        LL_Check_Update->setText(LT(T_No_Update_Available));
     }
     LL_Check_Update->show();
 }

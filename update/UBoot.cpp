@@ -148,37 +148,38 @@ TFBoot::TFBoot(QWidget* parent)
     Set_Client_Size(Form_Width, Title_Height + Serial_Height + Options_Height + Button_Height);
 }
 
+// Captions of the combined update dialog.
+const Caption Boot_Captions[] = {
+    {"L_IP_Address", T_Insert_The_IP_Address_Of_Device},
+    {"L_COM_Port", T_Select_The_COM_Port_USB_To_Use_For_The_Update},
+    {"L_Update_Option", T_Select_Update_Options},
+    {"CB_Update_Option_Read_Back", T_Read_Back},
+    {"Btn_Cancel", T_Cancel_799},
+    {"Btn_Update", T_Execute_Update_Firmware_800},
+};
+
 void TFBoot::Set_Lang()
 {
     const bool ethernet = Form_Type == Form_Ethernet;
-    setWindowTitle(LT(ethernet ? 782 : 784));
+    setWindowTitle(LT(ethernet ? T_Update_Device_By_Ethernet_UDP : T_Update_Device_By_USB));
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(ethernet ? 783 : 785));
+        L_SW_Desc->setText(LT(ethernet ? T_Update_Device_Using_The_Ethernet_Port : T_Update_Device_Using_The_USB_Port));
         L_SW_Desc->adjustSize();
     }
-    auto set = [](QLabel* label, int n) {
-        label->setText(LT(n));
-        label->adjustSize();
-    };
-    set(L_IP_Address, 786);
-    E_IP1->setToolTip(LT(801));
-    E_IP2->setToolTip(LT(802));
-    E_IP3->setToolTip(LT(803));
-    E_IP4->setToolTip(LT(804));
-    set(L_COM_Port, 806);
-    Btn_COM_List->setToolTip(LT(808));
-    set(L_Update_Option, 794);
-    CB_Update_Options->setToolTip(LT(812));
+    Set_Captions(this, Boot_Captions);
+    E_IP1->setToolTip(LT(T_Insert_First_Byte_Of_IP_Address));
+    E_IP2->setToolTip(LT(T_Insert_Second_Byte_Of_IP_Address));
+    E_IP3->setToolTip(LT(T_Insert_Third_Byte_Of_IP_Address));
+    E_IP4->setToolTip(LT(T_Insert_Fourth_Byte_Of_IP_Address));
+    Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_USB_List));
+    CB_Update_Options->setToolTip(LT(T_Select_The_Operation_To_Do_In_Update));
     CB_Update_Options->clear();
-    for (int n = 795; n <= 797; ++n)
+    for (int n = T_Firmware_Configuration; n <= T_Configuration_797; ++n)
         CB_Update_Options->addItem(LT(n));
     CB_Update_Options->setCurrentIndex(0);
-    CB_Update_Option_Read_Back->setText(LT(798));
-    CB_Update_Option_Read_Back->setToolTip(LT(813));
-    Btn_Cancel->setText(LT(799));
-    Btn_Cancel->setToolTip(LT(814));
-    Btn_Update->setText(LT(800));
-    Btn_Update->setToolTip(LT(815));
+    CB_Update_Option_Read_Back->setToolTip(LT(T_Enable_Or_Disable_The_Possibility_To_Read_Back_The_Firmware));
+    Btn_Cancel->setToolTip(LT(T_Exit_Without_To_Do_The_Update));
+    Btn_Update->setToolTip(LT(T_Start_The_Update_Of_Device));
 }
 
 void TFBoot::setVisible(bool visible)
@@ -344,9 +345,9 @@ void TFBoot::Btn_UpdateClick()
         if (!ping_refused.isEmpty())
             Error_Box(this, ping_refused);
         else if (ping_res == 2)
-            Warning_Box(this, LT(816));
+            Warning_Box(this, LT(T_Device_Not_Found_816));
         else
-            Error_Box(this, LT(817));
+            Error_Box(this, LT(T_Error_Check_The_Ip_Address_817));
         return;
     }
     if (const Op_Result written = Compile_XML_Parameter(); !written) {

@@ -75,32 +75,33 @@ TFBootCAN::TFBootCAN(QWidget* parent)
     Show_Page(1);
 }
 
+// Captions of the CAN update dialog.
+const Caption Boot_CAN_Captions[] = {
+    {"L_COM_List", T_Select_The_COM_Port_Of_USB_To_CAN_Converter},
+    {"L_Baud", T_Select_The_BaudRate_Of_CAN},
+    {"L_Options", T_Update_Device_Options_180},
+    {"CB_Firmware", T_Firmware_181},
+    {"CB_Read_Firm", T_Read_Firmware_After_Write_182},
+    {"CB_Conf", T_Configuration_183},
+    {"CB_Read_Conf", T_Read_Configuration_After_Write_184},
+    {"Btn_Cancel", T_Cancel_185},
+    {"Btn_Next", T_Next_186},
+    {"Btn_Update", T_Execute_Update_Firmware_187},
+};
+
 void TFBootCAN::Set_Lang()
 {
-    setWindowTitle(LT(163));
+    setWindowTitle(LT(T_Update_Device_By_CAN_Bus));
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(164));
+        L_SW_Desc->setText(LT(T_Update_Device_Using_The_CAN_Bus));
         L_SW_Desc->adjustSize();
     }
-    auto set = [](QLabel* label, int n) {
-        label->setText(LT(n));
-        label->adjustSize();
-    };
-    set(L_COM_List, 166);
-    Btn_COM_List->setToolTip(LT(165));
-    set(L_Baud, 167);
+    Set_Captions(this, Boot_CAN_Captions);
+    Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_List_165));
     CB_CAN_Search->clear();
-    for (int n = 168; n <= 179; ++n)
+    for (int n = T_Search_Baudrate; n <= T_1000000; ++n)
         CB_CAN_Search->addItem(LT(n));
     CB_CAN_Search->setCurrentIndex(0);
-    set(L_Options, 180);
-    CB_Firmware->setText(LT(181));
-    CB_Read_Firm->setText(LT(182));
-    CB_Conf->setText(LT(183));
-    CB_Read_Conf->setText(LT(184));
-    Btn_Cancel->setText(LT(185));
-    Btn_Next->setText(LT(186));
-    Btn_Update->setText(LT(187));
 }
 
 void TFBootCAN::Show_Page(int page)
@@ -116,7 +117,7 @@ void TFBootCAN::FormShow()
 {
     // The title area shows this dialog's own description.
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(164));
+        L_SW_Desc->setText(LT(T_Update_Device_Using_The_CAN_Bus));
         L_SW_Desc->adjustSize();
     }
     update_ComPort();
@@ -135,7 +136,7 @@ void TFBootCAN::Btn_COM_ListClick() { update_ComPort(); }
 void TFBootCAN::Btn_NextClick()
 {
     if (CB_Com->currentText().isEmpty()) {
-        Error_Box(this, LT(188));
+        Error_Box(this, LT(T_Error_Select_The_COM_Port_To_Use_For_The_Update_188));
         return;
     }
     Show_Page(2);

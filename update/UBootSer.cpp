@@ -41,31 +41,32 @@ TFBootSer::TFBootSer(QWidget* parent)
     Show_Page(1);
 }
 
+// Captions of the serial update dialog.
+const Caption Boot_Ser_Captions[] = {
+    {"L_Steps1", T_Follow_These_Steps_To_Update_From_RS232},
+    {"L_Steps2", T_1_Turn_OFF_The_Device},
+    {"L_Steps3", T_2_Use_The_Dip_Switch_To_Set_The_Boot_Mode},
+    {"L_Steps4", T_3_Select_The_COM_Port_For_The_Update},
+    {"L_Steps5", T_4_Turn_ON_The_Device},
+    {"L_Options", T_Update_Device_Options_694},
+    {"CB_Firmware", T_Firmware_695},
+    {"CB_Read_Firm", T_Read_Firmware_After_Write_696},
+    {"CB_Conf", T_Configuration_697},
+    {"CB_Read_Conf", T_Read_Configuration_After_Write_698},
+    {"Btn_Cancel", T_Cancel_699},
+    {"Btn_Next", T_Next_700},
+    {"Btn_Update", T_Execute_Update_Firmware_701},
+};
+
 void TFBootSer::Set_Lang()
 {
-    setWindowTitle(LT(686));
+    setWindowTitle(LT(T_Update_Device_By_Serial_686));
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(687));
+        L_SW_Desc->setText(LT(T_Update_Device_Using_The_Serial_Port_687));
         L_SW_Desc->adjustSize();
     }
-    auto set = [](QLabel* label, int n) {
-        label->setText(LT(n));
-        label->adjustSize();
-    };
-    set(L_Steps1, 688);
-    set(L_Steps2, 689);
-    set(L_Steps3, 690);
-    set(L_Steps4, 691);
-    set(L_Steps5, 692);
-    Btn_COM_List->setToolTip(LT(693));
-    set(L_Options, 694);
-    CB_Firmware->setText(LT(695));
-    CB_Read_Firm->setText(LT(696));
-    CB_Conf->setText(LT(697));
-    CB_Read_Conf->setText(LT(698));
-    Btn_Cancel->setText(LT(699));
-    Btn_Next->setText(LT(700));
-    Btn_Update->setText(LT(701));
+    Set_Captions(this, Boot_Ser_Captions);
+    Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_List_693));
 }
 
 void TFBootSer::Show_Page(int page)
@@ -84,7 +85,7 @@ void TFBootSer::FormShow()
 {
     // The title area shows this dialog's own description.
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(687));
+        L_SW_Desc->setText(LT(T_Update_Device_Using_The_Serial_Port_687));
         L_SW_Desc->adjustSize();
     }
     update_ComPort();
@@ -103,7 +104,7 @@ void TFBootSer::Btn_COM_ListClick() { update_ComPort(); }
 void TFBootSer::Btn_NextClick()
 {
     if (CB_Com->currentText().isEmpty()) {
-        Error_Box(this, LT(702));
+        Error_Box(this, LT(T_Error_Select_The_COM_Port_To_Use_For_The_Update_702));
         return;
     }
     Show_Page(2);

@@ -66,23 +66,24 @@ TFBootTCP::TFBootTCP(QWidget* parent)
     Show_Page(1);
 }
 
+// Captions of the Ethernet update dialog.
+const Caption Boot_TCP_Captions[] = {
+    {"L_Ping", T_Check_The_Connection_The_Device},
+    {"Btn_Ping", T_Ping},
+    {"L_Options", T_Update_Device_Options_308},
+    {"CB_Firmware", T_Firmware_309},
+    {"CB_Read_Firm", T_Read_Firmware_When_Finish},
+    {"CB_Conf", T_Project},
+    {"CB_Read_Conf", T_Read_Project_When_Finish},
+    {"Btn_Cancel", T_Cancel_306},
+    {"Btn_Next", T_Next_307},
+    {"Btn_Update", T_Execute_Update_Firmware_313},
+};
+
 void TFBootTCP::Set_Lang()
 {
-    setWindowTitle(LT(302));
-    auto set = [](QLabel* label, int n) {
-        label->setText(LT(n));
-        label->adjustSize();
-    };
-    set(L_Ping, 304);
-    Btn_Ping->setText(LT(305));
-    set(L_Options, 308);
-    CB_Firmware->setText(LT(309));
-    CB_Read_Firm->setText(LT(310));
-    CB_Conf->setText(LT(311));
-    CB_Read_Conf->setText(LT(312));
-    Btn_Cancel->setText(LT(306));
-    Btn_Next->setText(LT(307));
-    Btn_Update->setText(LT(313));
+    setWindowTitle(LT(T_Update_Firmware_From_Etherner_UDP));
+    Set_Captions(this, Boot_TCP_Captions);
 }
 
 void TFBootTCP::Show_Page(int page)
@@ -110,7 +111,7 @@ void TFBootTCP::FormShow()
         E_IP3->setText(ip3);
         E_IP4->setText(ip4);
     }
-    L_IP_Address->setText(LT(303) + QStringLiteral("HD") + Model_Name(Device_Model));
+    L_IP_Address->setText(LT(T_Insert_The_IP_Address_Of) + QStringLiteral("HD") + Model_Name(Device_Model));
     L_IP_Address->adjustSize();
     Esegui_Ping = false;
 }
@@ -150,7 +151,7 @@ void TFBootTCP::LbButton1Click()
     // Numeric IPv4 only: the four parts as the address check reads them.
     QString p1, p2, p3, p4;
     if (!Valid_IP(address, p1, p2, p3, p4)) {
-        Set_Ping_Text(LT(316), false);
+        Set_Ping_Text(LT(T_Error_Check_The_Ip_Address_316), false);
         return;
     }
 
@@ -172,20 +173,20 @@ void TFBootTCP::LbButton1Click()
         Error_Box(this, outcome.error_text);
     } else if (outcome.error) {
         Esegui_Ping = false;
-        Set_Ping_Text(LT(316), false);
+        Set_Ping_Text(LT(T_Error_Check_The_Ip_Address_316), false);
     } else if (ping_ == 1) {
         Esegui_Ping = true;
-        Set_Ping_Text(LT(314), true);
+        Set_Ping_Text(LT(T_Device_Found), true);
     } else {
         Esegui_Ping = false;
-        Set_Ping_Text(LT(315), false);
+        Set_Ping_Text(LT(T_Device_Not_Found_315), false);
     }
 }
 
 void TFBootTCP::LbButton2Click()
 {
     if (!Esegui_Ping) {
-        Error_Box(this, LT(317));
+        Error_Box(this, LT(T_Device_Not_Found_In_Network));
         return;
     }
     Show_Page(2);

@@ -79,30 +79,30 @@ Grid_Editor_Config Base_Config(int first_text, int prefix_text)
 
 Grid_Editor_Config Receive_CAN_Config()
 {
-    Grid_Editor_Config cfg = Base_Config(595, 615);
+    Grid_Editor_Config cfg = Base_Config(T_Receive_CAN_Frames_595, T_Error_In_Row_615);
     cfg.file_path = [] { return CAN_Receive_File; };
     cfg.table.root = QStringLiteral("Receive_CAN");
-    cfg.table.columns.append(Text_Col(QStringLiteral("TimeOut"), 613, 70));
-    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 614));
-    cfg.table.rules.append(Range_Rule(12, 0, 100000000, 628));
+    cfg.table.columns.append(Text_Col(QStringLiteral("TimeOut"), T_TimeOut, 70));
+    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_614));
+    cfg.table.rules.append(Range_Rule(12, 0, 100000000, T_TimeOut_Must_Be_Between_0_And_100000000_Ms));
     cfg.width = 800;
-    cfg.delete_prompt_text = 629;
+    cfg.delete_prompt_text = T_Are_You_Sure_To_Delete_The_Row_Number_629;
     return cfg;
 }
 
 Grid_Editor_Config Transmit_CAN_Config()
 {
     enum { DATA_CHANGE = 12, TIME, TIME_MS };
-    Grid_Editor_Config cfg = Base_Config(630, 652);
+    Grid_Editor_Config cfg = Base_Config(T_Transmit_CAN_Frames_630, T_Error_In_Row_652);
     cfg.file_path = [] { return CAN_Transmit_File; };
     cfg.table.root = QStringLiteral("Transmit_CAN");
-    cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), 648, 80));
-    cfg.table.columns.append(Check_Col(QStringLiteral("Time"), 649, 44));
-    cfg.table.columns.append(Text_Col(QStringLiteral("Time_ms"), 650, 66));
-    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 651));
+    cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), T_Data_Change_648, 80));
+    cfg.table.columns.append(Check_Col(QStringLiteral("Time"), T_Time, 44));
+    cfg.table.columns.append(Text_Col(QStringLiteral("Time_ms"), T_Time_Ms_650, 66));
+    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_651));
     cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(TIME); },
-                                     Range_Rule(TIME_MS, 0, 100000000, 665)));
+                                     Range_Rule(TIME_MS, 0, 100000000, T_Time_Ms_Must_Be_Between_0_And_100000000_Ms)));
     cfg.width = 913;
-    cfg.delete_prompt_text = 666;
+    cfg.delete_prompt_text = T_Are_You_Sure_To_Delete_The_Row_Number_666;
     return cfg;
 }

@@ -1,4 +1,5 @@
 #include "editors/canopen/canopen_tables.h"
+#include "shell/core/lang_text_ids.h"
 
 #include "editors/common/grid_editor.h"
 #include "editors/core/canopen_pdo.h"
@@ -34,34 +35,34 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     cfg.table.key_column = PDO_COBID;
     cfg.table.end = Table_End::Stop_At_Blank_Key;
     cfg.table.root = tx ? QStringLiteral("Define_TPDO") : QStringLiteral("Define_RPDO");
-    cfg.table.row_prefix_text = text(515, 445);
+    cfg.table.row_prefix_text = text(T_Error_In_Row_515, T_Error_In_Row_445);
 
-    Grid_Column frame = Text_Col(QStringLiteral("Frame_J1939"), text(506, 439), 102);
+    Grid_Column frame = Text_Col(QStringLiteral("Frame_J1939"), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
     frame.kind = Cell_Kind::List; // items set at every show
     frame.load = [state](const Table_Row_In& row) { return PDO_Frame_Cell(row, state->SL); };
     frame.save = [](const QString& cell) { return PDO_Frame_Attribute(cell); };
 
     cfg.table.columns = {
-        Text_Col(QStringLiteral("COB-ID"), text(503, 436), 54),
-        Text_Col(QStringLiteral("Dimension"), text(504, 437), 66),
-        Text_Col(QStringLiteral("Offset"), text(505, 438), 66),
+        Text_Col(QStringLiteral("COB-ID"), text(T_COB_ID_503, T_COB_ID_436), 54),
+        Text_Col(QStringLiteral("Dimension"), text(T_Dimension_504, T_Dimension_437), 66),
+        Text_Col(QStringLiteral("Offset"), text(T_Start_Byte_505, T_Start_Byte_438), 66),
         frame,
     };
     if (tx) {
-        cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), 507, 80));
-        cfg.table.columns.append(Check_Col(QStringLiteral("OnCAN"), 571, 54));
-        cfg.table.columns.append(Check_Col(QStringLiteral("OnTimer"), 508, 62));
-        cfg.table.columns.append(Text_Col(QStringLiteral("SendTimer"), 509, 72));
-        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 510));
+        cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), T_Data_Change_507, 80));
+        cfg.table.columns.append(Check_Col(QStringLiteral("OnCAN"), T_On_CAN, 54));
+        cfg.table.columns.append(Check_Col(QStringLiteral("OnTimer"), T_On_Timer_508, 62));
+        cfg.table.columns.append(Text_Col(QStringLiteral("SendTimer"), T_Send_Timer_509, 72));
+        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_510));
     } else {
-        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), 440));
+        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_440));
     }
 
-    const int together = text(519, 449);
+    const int together = text(T_Dimension_And_Start_Byte_Are_Not_Correct_Together_519, T_Dimension_And_Start_Byte_Are_Not_Correct_Together_449);
     cfg.table.rules = {
-        Range_Rule(PDO_COBID, 0, 2047, text(516, 446)),
-        Range_Rule(PDO_DIM, 1, 8, text(517, 447)),
-        Range_Rule(PDO_START, 1, 8, text(518, 448)),
+        Range_Rule(PDO_COBID, 0, 2047, text(T_COB_ID_Must_Be_Between_0x000_And_0x7FF_516, T_COB_ID_Must_Be_Between_0x000_And_0x7FF_446)),
+        Range_Rule(PDO_DIM, 1, 8, text(T_Dimension_Must_Be_Between_1_And_8_517, T_Dimension_Must_Be_Between_1_And_8_447)),
+        Range_Rule(PDO_START, 1, 8, text(T_Start_Byte_Must_Be_Between_1_And_8_518, T_Start_Byte_Must_Be_Between_1_And_8_448)),
         [together](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             // The data must end within the eight bytes.
             return r.Int(PDO_DIM) + r.Int(PDO_START) > 9 ? std::optional(Text_Failure(together)) : Pass();
@@ -69,7 +70,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     };
     if (tx) {
         cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(PDO_ONTIMER)) == QLatin1String("Y"); },
-                                         Range_Rule(PDO_TIMER, 1, 1000000, 520)));
+                                         Range_Rule(PDO_TIMER, 1, 1000000, T_Send_Timer_Must_Be_Between_1_And_1000000_Ms)));
     }
     cfg.table.final_rule = [state](Grid_Check_State&) -> std::optional<Rule_Failure> {
         if (state->unreadable)
@@ -79,14 +80,14 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
 
     cfg.width = 700;
     cfg.height = 337;
-    cfg.caption_text = text(500, 433);
-    cfg.desc_text = text(501, 434);
-    cfg.number_header_text = text(502, 435);
-    cfg.ok_text = text(511, 441);
-    cfg.cancel_text = text(512, 442);
-    cfg.del_row_text = text(513, 443);
-    cfg.ins_row_text = text(514, 444);
-    cfg.delete_prompt_text = text(521, 450);
+    cfg.caption_text = text(T_Define_Transmit_PDO_500, T_Define_Receive_PDO_433);
+    cfg.desc_text = text(T_Define_Transmit_PDO_501, T_Define_Receive_PDO_434);
+    cfg.number_header_text = text(T_Number_502, T_Number_435);
+    cfg.ok_text = text(T_OK_511, T_OK_441);
+    cfg.cancel_text = text(T_Cancel_512, T_Cancel_442);
+    cfg.del_row_text = text(T_Delete_Row_513, T_Delete_Row_443);
+    cfg.ins_row_text = text(T_Insert_Row_514, T_Insert_Row_444);
+    cfg.delete_prompt_text = text(T_Are_You_Sure_To_Delete_The_Row_Number_521, T_Are_You_Sure_To_Delete_The_Row_Number_450);
 
     cfg.before_load = [state, tx](TGrid_Editor& editor) {
         const QString path = tx ? J1939_Receive_File : J1939_Transmit_File;
@@ -112,17 +113,17 @@ Grid_Table Node_Guard_Table()
     t.end = Table_End::Stop_At_Empty_Key;
     t.root = QStringLiteral("Node_Guarding");
     t.root_by_name = true;
-    t.row_prefix_text = 419;
+    t.row_prefix_text = T_Error_In_Row_419;
     t.columns = {
-        Text_Col(QStringLiteral("NodeID"), 407, 90),
-        Text_Col(QStringLiteral("GuardTime"), 408, 110),
-        Text_Col(QStringLiteral("LifeTimeFactor"), 409, 120),
-        Text_Col(QStringLiteral("Mnemonic"), 410),
+        Text_Col(QStringLiteral("NodeID"), T_Node_ID, 90),
+        Text_Col(QStringLiteral("GuardTime"), T_Guard_Time, 110),
+        Text_Col(QStringLiteral("LifeTimeFactor"), T_Life_Time_Factor, 120),
+        Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_410),
     };
     t.rules = {
-        Range_Rule(NG_NODEID, 1, 127, 420),
-        Range_Rule(NG_GUARD, 1, 65535, 421),
-        Range_Rule(NG_LIFE, 1, 255, 422),
+        Range_Rule(NG_NODEID, 1, 127, T_Node_ID_Must_Be_Between_1_And_127),
+        Range_Rule(NG_GUARD, 1, 65535, T_Guard_Time_Must_Be_Between_1_And_65535_Ms),
+        Range_Rule(NG_LIFE, 1, 255, T_Life_Time_Factor_Must_Be_Between_1_And_255),
     };
     return t;
 }

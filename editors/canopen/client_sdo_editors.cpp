@@ -158,23 +158,28 @@ TFDefine_Client_SDO::TFDefine_Client_SDO(QWidget* parent)
     Set_Lang();
 }
 
+// Captions of the client SDO dialog.
+const Caption Client_SDO_Captions[] = {
+    {"L_Title_Row_Req_Read", T_Request_Frame_J1939_For_A_Read_SDO},
+    {"L_Title_Row_Res_Read", T_Answer_Frame_J1939_For_A_Read_SDO},
+    {"L_Title_Row_Req_Write1", T_Request_Frame_J1939_For_A_Write_SDO_1_2},
+    {"L_Title_Row_Req_Write2", T_Request_Frame_J1939_For_A_Write_SDO_2_2},
+    {"L_Title_Row_Res_Write", T_Answer_Frame_J1939_For_Awrite_SDO},
+    {"L_Title_Col_Pri", T_Priority_386},
+    {"L_Title_Col_DP", T_Data_Page_387},
+    {"L_Title_Col_PGN", T_PGN_388},
+    {"L_Title_Col_SA", T_Source_Addr_389},
+    {"L_Title_Col_Mnemonic", T_Mnemonic_390},
+    {"Btn_OK", T_OK_391},
+    {"Btn_Cancel", T_Cancel_392},
+};
+
 void TFDefine_Client_SDO::Set_Lang()
 {
-    setWindowTitle(LT(379));
-    Desc_Text = LT(380);
+    setWindowTitle(LT(T_Define_SDO_Client));
+    Desc_Text = LT(T_Define_J1939_Frames_To_Use_The_Client_SDO_Requests);
     Set_Label(L_SW_Desc, Desc_Text);
-    Set_Label(L_Title_Row_Req_Read, LT(381));
-    Set_Label(L_Title_Row_Res_Read, LT(382));
-    Set_Label(L_Title_Row_Req_Write1, LT(383));
-    Set_Label(L_Title_Row_Req_Write2, LT(384));
-    Set_Label(L_Title_Row_Res_Write, LT(385));
-    Set_Label(L_Title_Col_Pri, LT(386));
-    Set_Label(L_Title_Col_DP, LT(387));
-    Set_Label(L_Title_Col_PGN, LT(388));
-    Set_Label(L_Title_Col_SA, LT(389));
-    Set_Label(L_Title_Col_Mnemonic, LT(390));
-    Btn_OK->setText(LT(391));
-    Btn_Cancel->setText(LT(392));
+    Set_Captions(this, Client_SDO_Captions);
 }
 
 void TFDefine_Client_SDO::FormShow()
@@ -270,23 +275,28 @@ TFDefine_NodeGuard::TFDefine_NodeGuard(QWidget* parent)
     Set_Lang();
 }
 
+// Captions of the node guarding dialog.
+const Caption Node_Guard_Captions[] = {
+    {"L_NG_J1939_Title1", T_Insert_Here_The_ID_Of_CANopen_Devices_To_Check_With},
+    {"L_NG_J1939_Title2", T_Insert_The_Frames_J1939_With_State_Of_Node_Guard},
+    {"L_NG_J1939_Pri", T_Priority_412},
+    {"L_NG_J1939_DP", T_Data_Page_413},
+    {"L_NG_J1939_PGN", T_PGN_414},
+    {"L_NG_J1939_SA", T_Source_Addr_415},
+    {"L_NG_J1939_Mnemonic", T_Mnemonic_416},
+    {"Btn_OK", T_OK_417},
+    {"Btn_Cancel", T_Cancel_418},
+};
+
 void TFDefine_NodeGuard::Set_Lang()
 {
-    setWindowTitle(LT(403));
-    Desc_Text = LT(404);
+    setWindowTitle(LT(T_Define_Node_Guarding_403));
+    Desc_Text = LT(T_Define_Node_Guarding_404);
     Set_Label(L_SW_Desc, Desc_Text);
-    Set_Label(L_NG_J1939_Title1, LT(405));
-    sga->Set_Header(0, LT(406));
+    Set_Captions(this, Node_Guard_Captions);
+    sga->Set_Header(0, LT(T_Number_406));
     for (int i = 0; i < Nodes.columns.size(); ++i)
         sga->Set_Header(i + 1, LT(Nodes.columns[i].header_text));
-    Set_Label(L_NG_J1939_Title2, LT(411));
-    Set_Label(L_NG_J1939_Pri, LT(412));
-    Set_Label(L_NG_J1939_DP, LT(413));
-    Set_Label(L_NG_J1939_PGN, LT(414));
-    Set_Label(L_NG_J1939_SA, LT(415));
-    Set_Label(L_NG_J1939_Mnemonic, LT(416));
-    Btn_OK->setText(LT(417));
-    Btn_Cancel->setText(LT(418));
 }
 
 void TFDefine_NodeGuard::FormShow()

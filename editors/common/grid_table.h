@@ -5,6 +5,7 @@
 // cell texts alone, so they run (and are tested) without any widget.
 
 #include "project/table_file.h"
+#include "shell/core/lang_text_ids.h"
 
 #include <QList>
 #include <QString>

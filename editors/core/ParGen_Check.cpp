@@ -66,13 +66,13 @@ void Check_Pelmo(Checker& c)
         const int p1 = c.Num("E_J1939_RTR_PGN1");
         const int p2 = c.Num("E_J1939_RTR_PGN2");
         const int sa = c.Num("E_J1939_RTR_SA");
-        c.Fail_If(to == pd || to == p1 || to == p2 || to == sa, LT(64));
-        c.Fail_If(pd == p1, LT(65));
-        c.Fail_If(pd == p2, LT(66));
-        c.Fail_If(pd == sa, LT(67));
-        c.Fail_If(p1 == p2, LT(68));
-        c.Fail_If(p1 == sa, LT(69));
-        c.Fail_If(p2 == sa, LT(70));
+        c.Fail_If(to == pd || to == p1 || to == p2 || to == sa, LT(T_Error_J1939_Modbus_Registers_For_Remote_Request_Must_Be_Different));
+        c.Fail_If(pd == p1, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_Priority_And_Destination_65));
+        c.Fail_If(pd == p2, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_Priority_And_Destination_66));
+        c.Fail_If(pd == sa, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_Priority_And_Destination_67));
+        c.Fail_If(p1 == p2, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_PGN_1_Must_68));
+        c.Fail_If(p1 == sa, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_PGN_1_Must_69));
+        c.Fail_If(p2 == sa, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_PGN_2_Must_70));
     }
     c.Range_Text("E_ID_Modbus_Slave", 1, 247, 71);
 }
@@ -123,7 +123,7 @@ void Check_Vendra(Checker& c)
 void Check_Kalvo(Checker& c)
 {
     c.Range_Text("E_TO_J1939", 0, 100000, 58);
-    c.Fail_If(c.Num("CB_StopBit_Modbus_Master") == 1 && c.Num("CB_Par_Modbus_Master") > 0, LT(706));
+    c.Fail_If(c.Num("CB_StopBit_Modbus_Master") == 1 && c.Num("CB_Par_Modbus_Master") > 0, LT(T_Error_Modbus_Master_Two_Stop_Bits_Can_Be_Selected_Only));
     c.Range_Text("E_TO_Modbus_Master", 0, 100000, 375);
     c.Range_Text("E_CD_Modbus_Master", 0, 10000, 376);
 }
@@ -150,7 +150,7 @@ void Check_Heskar(Checker& c)
         c.Range_Text("E_J1939_DevID", 0, 239, 764);
     c.Network("E_ETH_IP", "E_ETH_SM", v == 1 && c.Ticked("CB_ETH_EN_GAT"), "E_ETH_GAT", 765);
     c.Range_Text("E_ETH_PORT", 0, 65535, 777);
-    c.Fail_If(c.Num("E_ETH_PORT") == 10000, LT(778));
+    c.Fail_If(c.Num("E_ETH_PORT") == 10000, LT(T_Error_Ethernet_PORT_Must_Be_Different_To_10000));
 }
 
 void Check_Quibbo(Checker& c)

@@ -27,7 +27,7 @@ Five_Frames_Layout Client_SDO_Layout()
     l.has_priority[2] = false;
     l.has_priority[3] = false;
     l.data_page_items = 2;
-    l.first_check_text = 393;
+    l.first_check_text = T_Error_In_Request_SDO_Read_PGN_Must_Be_Between_0x0000;
     return l;
 }
 
@@ -36,7 +36,7 @@ Five_Frames_Layout Node_Guard_Frames_Layout()
     Five_Frames_Layout l;
     l.root = QStringLiteral("NG_J1939_Frames");
     l.data_page_items = 8;
-    l.first_check_text = 423;
+    l.first_check_text = T_Error_In_Frame_J1939_1_PGN_Must_Be_Between_0x0000;
     return l;
 }
 

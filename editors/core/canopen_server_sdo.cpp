@@ -23,9 +23,9 @@ int Int_Attr(const Table_Row_In& row, const char* name, int def)
 }
 
 // Texts of the two editors: the write editor's block is one longer (its send label).
-int Index_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? 472 : 497; }
-int Sub_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? 473 : 498; }
-int Used_Text(SDO_Direction d) { return d == SDO_Direction::Read ? 474 : 499; }
+int Index_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_Index_Of_SDO_Must_Be_Between_0x2000_And_0x5FFF_472 : T_Error_Index_Of_SDO_Must_Be_Between_0x2000_And_0x5FFF_497; }
+int Sub_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_SubIndex_Of_SDO_Must_Be_Between_0_And_255_473 : T_Error_SubIndex_Of_SDO_Must_Be_Between_0_And_255_498; }
+int Used_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_Index_And_SubIndex_Of_SDO_Is_Already_Used_474 : T_Error_Index_And_SubIndex_Of_SDO_Is_Already_Used_499; }
 
 } // namespace
 

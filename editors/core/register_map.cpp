@@ -249,9 +249,9 @@ QString Check_Mod_Reg_Index(Map_Direction direction, const Frame_List& frames, c
     const bool receive = direction == Map_Direction::Receive;
     const int index = Str_To_Int_Def(index_text, -1);
     if (index < 0 || index > 65535)
-        return LT(receive ? 133 : 159);
+        return LT(receive ? T_Error_Index_Of_Modbus_Register_Must_Be_Between_0_And_133 : T_Error_Index_Of_Modbus_Register_Must_Be_Between_0_And_159);
     if (Check_Mod_Reg_in_Use(frames, index, entry < 0 ? -1 : frame, entry))
-        return LT(receive ? 134 : 160);
+        return LT(receive ? T_Error_Index_Of_Modbus_Register_Is_Already_Used_134 : T_Error_Index_Of_Modbus_Register_Is_Already_Used_160);
     return QString();
 }
 
@@ -272,10 +272,10 @@ QString Mod_Reg_Item_Text(const TMod_Reg& reg, const QString& none_text, const Q
 
 QString Map_None_Text(Map_Direction direction)
 {
-    return LT(direction == Map_Direction::Receive ? 135 : 161);
+    return LT(direction == Map_Direction::Receive ? T_None_135 : T_None_161);
 }
 
 QString Map_Byte_Text(Map_Direction direction)
 {
-    return LT(direction == Map_Direction::Receive ? 136 : 162);
+    return LT(direction == Map_Direction::Receive ? T_Byte_136 : T_Byte_162);
 }

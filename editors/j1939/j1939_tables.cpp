@@ -11,7 +11,7 @@ QString Receive_File() { return J1939_Receive_File; }
 QString Transmit_File() { return J1939_Transmit_File; }
 
 // The texts of the Pelmo and Daskel transmit editors.
-constexpr Grid_Editor_Texts Transmit_Texts{93, 94, 95, 103, 104, 105, -1, 106, 107};
+constexpr Grid_Editor_Texts Transmit_Texts{T_Transmit_J1939_93, T_Transmit_J1939_Frames_94, T_Number_95, T_OK_103, T_Cancel_104, T_Delete_Row_105, -1, T_Are_You_Sure_To_Delete_The_Row_Number_106, T_Error_In_Row_107};
 
 const QStringList Data_Pages = {QStringLiteral("0"), QStringLiteral("1")};
 
@@ -40,8 +40,8 @@ enum Rx { RX_DP = 1, RX_PGN, RX_SA, RX_TP, RX_SB, RX_NB, RX_CANCEL, RX_ONREQ, RX
 Grid_Editor_Config Receive_Base(int model)
 {
     Grid_Editor_Config cfg = Editor_Config(Receive_File, 250, RX_PGN, {72, 73, 74, 83, 84, 85, -1, 86, 87});
-    cfg.table.columns = Receive_Columns(model, 75);
-    cfg.table.columns.append(Text_Col("Mnemonic", 82));
+    cfg.table.columns = Receive_Columns(model, T_Data_Page_75);
+    cfg.table.columns.append(Text_Col("Mnemonic", T_Mnemonic_82));
     return cfg;
 }
 
@@ -49,10 +49,10 @@ Grid_Editor_Config Receive_Base(int model)
 QList<Grid_Rule> Transmit_Address_Rules(int pri, int dp, int pgn, int sa)
 {
     return {
-        Range_Rule(pri, 0, 7, 108),
-        Empty_Rule(dp, 109, false),
-        Range_Rule(pgn, 0, 65535, 110),
-        Range_Rule(sa, 0, 239, 111),
+        Range_Rule(pri, 0, 7, T_Priority_Must_Be_Between_0_And_7_108),
+        Empty_Rule(dp, T_Data_Page_Must_Be_0_Or_1_109, false),
+        Range_Rule(pgn, 0, 65535, T_PGN_Must_Be_Between_0x0000_And_0xFFFF_110),
+        Range_Rule(sa, 0, 239, T_Source_Address_Must_Be_Between_0_And_239),
     };
 }
 
@@ -65,13 +65,13 @@ Grid_Editor_Config Receive_J1939_Config(int model)
     const bool luntar = model == MODEL_LUNTAR;
     auto tp = [](const Grid_Row_View& r) { return r.Ticked(RX_TP); };
     cfg.table.rules = {
-        Empty_Rule(RX_DP, 88, false),
-        Range_Rule(RX_PGN, 0, 65535, 89),
-        Range_Rule(RX_SA, 0, 255, 90),
-        Rule_When(tp, luntar ? Range_Rule(RX_SB, 0, 1785, 685) : Range_Rule(RX_SB, 1, 1785, 91)),
+        Empty_Rule(RX_DP, T_Data_Page_Must_Be_0_Or_1_88, false),
+        Range_Rule(RX_PGN, 0, 65535, T_PGN_Must_Be_Between_0x0000_And_0xFFFF_89),
+        Range_Rule(RX_SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_90),
+        Rule_When(tp, luntar ? Range_Rule(RX_SB, 0, 1785, T_Start_Byte_Must_Be_Between_0_And_1785_685) : Range_Rule(RX_SB, 1, 1785, T_Start_Byte_Must_Be_Between_1_And_1785_91)),
         Rule_When(tp, [](const Grid_Row_View& r, Grid_Check_State&) {
             const qint64 sb = r.Int(RX_SB), nb = r.Int(RX_NB);
-            return (nb < 1 || sb + nb > 1785) ? std::optional(Text_Failure(92)) : Pass();
+            return (nb < 1 || sb + nb > 1785) ? std::optional(Text_Failure(T_Start_Byte_Plus_Number_Bytes_Must_Be_Between_1_And_92)) : Pass();
         }),
     };
     return cfg;
@@ -84,26 +84,26 @@ Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
     (void)model;
     cfg.table.root = QStringLiteral("ReceiveJ1939");
     cfg.table.rules = {
-        Empty_Rule(RX_DP, 88, false),
-        Range_Rule(RX_PGN, 0, 65535, 89),
-        Range_Rule(RX_SA, 0, 255, 90),
+        Empty_Rule(RX_DP, T_Data_Page_Must_Be_0_Or_1_88, false),
+        Range_Rule(RX_PGN, 0, 65535, T_PGN_Must_Be_Between_0x0000_And_0xFFFF_89),
+        Range_Rule(RX_SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_90),
         [](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             if (r.Ticked(RX_TP)) {
                 const qint64 sb = r.Int(RX_SB);
                 if (sb < 0 || sb > 1785)
-                    return Text_Failure(91); // the check accepts 0, whatever the text says
+                    return Text_Failure(T_Start_Byte_Must_Be_Between_1_And_1785_91); // the check accepts 0, whatever the text says
                 const qint64 nb = r.Int(RX_NB);
                 if (nb < 1 || sb + nb > 1785)
-                    return Text_Failure(92);
+                    return Text_Failure(T_Start_Byte_Plus_Number_Bytes_Must_Be_Between_1_And_92);
                 return std::nullopt;
             }
             // A single frame of 8 bytes: an empty start byte is 0, an empty count 8.
             const qint64 sb = r.Int(RX_SB, 0);
             if (sb < 0 || sb > 7)
-                return Text_Failure(326);
+                return Text_Failure(T_Start_Byte_Must_Be_Between_0_And_7);
             const qint64 nb = r.Int(RX_NB, 8);
             if (nb < 1 || sb + nb > 8)
-                return Text_Failure(327);
+                return Text_Failure(T_Start_Byte_Plus_Number_Bytes_Must_Be_Between_1_And_327);
             return std::nullopt;
         },
     };
@@ -115,40 +115,40 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
     Grid_Editor_Config cfg = Editor_Config(Receive_File, model == MODEL_SULVO ? 30 : 250, RX_PGN,
                                           {522, 523, 528, 524, 525, 526, 527, 547, 539}, 876);
     cfg.table.root = Luntar_Names(model) ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
-    cfg.table.columns = Receive_Columns(model, 529);
-    Grid_Column on_req = Check_Col("OnRequest", 536, 80);
+    cfg.table.columns = Receive_Columns(model, T_Data_Page_529);
+    Grid_Column on_req = Check_Col("OnRequest", T_On_Request_536, 80);
     on_req.load_default = QStringLiteral("N");
-    Grid_Column time = Text_Col("OnReq_Time", 537, 80);
+    Grid_Column time = Text_Col("OnReq_Time", T_Time_Ms_537, 80);
     time.load_default = QStringLiteral("1000");
     cfg.table.columns.append(on_req);
     cfg.table.columns.append(time);
-    cfg.table.columns.append(Text_Col("Mnemonic", 538));
+    cfg.table.columns.append(Text_Col("Mnemonic", T_Mnemonic_538));
     const bool heskar = model == MODEL_HESKAR;
     const bool sulvo = model == MODEL_SULVO;
     cfg.table.rules = {
-        Empty_Rule(RX_DP, 540, true),
-        Range_Rule(RX_PGN, 0, 65535, 541),
-        Range_Rule(RX_SA, 0, 255, 542),
+        Empty_Rule(RX_DP, T_DataPage_Must_Be_0_Or_1_540, true),
+        Range_Rule(RX_PGN, 0, 65535, T_PGN_Must_Be_Between_0x00000_And_0xFFFF_541),
+        Range_Rule(RX_SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_542),
         [heskar, sulvo](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
             qint64 n = 8;
             if (r.Ticked(RX_TP)) {
                 const qint64 sb = r.Int(RX_SB);
                 if (heskar && (sb < 1 || sb > 1785))
-                    return Text_Failure(779);
+                    return Text_Failure(T_Start_Byte_Must_Be_Between_1_And_1785_779);
                 if (!heskar && (sb < 0 || sb > 1785))
-                    return Text_Failure(543);
+                    return Text_Failure(T_Start_Byte_Must_Be_Between_0_And_1785_543);
                 n = r.Int(RX_NB);
                 if (n < 1 || sb + n > 1785)
-                    return Text_Failure(544);
+                    return Text_Failure(T_Start_Byte_Plus_Number_Bytes_Must_Be_Between_0_And);
             }
             s.sum += n;
             if (sulvo && s.sum > 244)
                 return Rule_Failure{QStringLiteral("Error in row ") + QString::number(r.row) + QStringLiteral("!! The Configuration use more of 244 bytes"), false};
             if (!sulvo && s.sum > 2000)
-                return Text_Failure(545);
+                return Text_Failure(T_The_Configuration_Use_More_Of_2000_Bytes);
             return std::nullopt;
         },
-        Rule_When([](const Grid_Row_View& r) { return r.Ticked(RX_ONREQ); }, Range_Rule(RX_TIME, 2, 10000000, 546)),
+        Rule_When([](const Grid_Row_View& r) { return r.Ticked(RX_ONREQ); }, Range_Rule(RX_TIME, 2, 10000000, T_Time_Ms_Must_Be_Between_0_And_10000000)),
     };
     return cfg;
 }
@@ -165,13 +165,13 @@ Grid_Editor_Config Transmit_J1939_Config(int model)
     if (daskel)
         types.append(QStringLiteral("On Request"));
     cfg.table.columns = {
-        Text_Col("Priority", 96, 70),
-        List_Col("DataPage", 97, Data_Pages, 80),
-        Text_Col("PGN", 98, 90),
-        Text_Col("SourceAddress", 99, 110),
-        List_Col("TransmitionType", 100, types, 130),
-        Text_Col("SendTimer", 101, 90),
-        Text_Col("Mnemonic", 102),
+        Text_Col("Priority", T_Priority_96, 70),
+        List_Col("DataPage", T_Data_Page_97, Data_Pages, 80),
+        Text_Col("PGN", T_PGN_98, 90),
+        Text_Col("SourceAddress", T_Source_Address_99, 110),
+        List_Col("TransmitionType", T_Transmition_Type, types, 130),
+        Text_Col("SendTimer", T_Send_Timer_101, 90),
+        Text_Col("Mnemonic", T_Mnemonic_102),
     };
     cfg.table.rules = Transmit_Address_Rules(PRI, DP, PGN, SA);
     cfg.table.rules << Grid_Rule(
@@ -179,10 +179,10 @@ Grid_Editor_Config Transmit_J1939_Config(int model)
             const QString t = r.Upper_Trimmed(TYPE);
             const bool ok = t == QLatin1String("ON DATA CHANGE") || t == QLatin1String("ON TIMER") || (daskel && t == QLatin1String("ON REQUEST"));
             if (!ok)
-                return Text_Failure(daskel ? 318 : 112);
+                return Text_Failure(daskel ? T_Transmition_Type_Must_Be_On_Data_Change_Or_On_Timer_318 : T_Transmition_Type_Must_Be_On_Data_Change_Or_On_Timer_112);
             return std::nullopt;
         });
-    cfg.table.rules << Rule_When([](const Grid_Row_View& r) { return r.Upper_Trimmed(TYPE) == QLatin1String("ON TIMER"); }, Range_Rule(TIMER, 1, 65535, 113));
+    cfg.table.rules << Rule_When([](const Grid_Row_View& r) { return r.Upper_Trimmed(TYPE) == QLatin1String("ON TIMER"); }, Range_Rule(TIMER, 1, 65535, T_Send_Timer_Must_Be_Between_1_And_65535_Ms));
     return cfg;
 }
 
@@ -216,25 +216,25 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
     const bool kalvo = model == MODEL_KALVO;
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, Transmit_Texts, kalvo ? 954 : 774);
     cfg.table.root = QStringLiteral("TransmitJ1939");
-    Grid_Column defv = Text_Col("DefaultValues", 819, 140);
+    Grid_Column defv = Text_Col("DefaultValues", T_Default_Values, 140);
     defv.hidden = !kalvo;
     cfg.table.columns = {
-        Text_Col("Priority", 96, 56),
-        List_Col("DataPage", 97, Data_Pages, 68),
-        Text_Col("PGN", 98, 56),
-        Text_Col("SourceAddress", 99, 96),
-        Text_Col("NumByte", 329, 66),
-        Check_Col("Request", 330, 58),
-        Check_Col("DataChange", 331, 80),
-        Check_Col("OnTimer", 332, 62),
-        Text_Col("SendTimer", 333, 74),
+        Text_Col("Priority", T_Priority_96, 56),
+        List_Col("DataPage", T_Data_Page_97, Data_Pages, 68),
+        Text_Col("PGN", T_PGN_98, 56),
+        Text_Col("SourceAddress", T_Source_Address_99, 96),
+        Text_Col("NumByte", T_Num_Byte_329, 66),
+        Check_Col("Request", T_Request, 58),
+        Check_Col("DataChange", T_Data_Change_331, 80),
+        Check_Col("OnTimer", T_On_Timer_332, 62),
+        Text_Col("SendTimer", T_Send_Timer_333, 74),
         defv,
-        Text_Col("Mnemonic", 102),
+        Text_Col("Mnemonic", T_Mnemonic_102),
     };
     cfg.table.rules = Transmit_Address_Rules(PRI, DP, PGN, SA);
-    cfg.table.rules << Range_Rule(NUMB, 1, 1785, 328);
+    cfg.table.rules << Range_Rule(NUMB, 1, 1785, T_Num_Byte_Must_Be_Between_1_And_1785);
     // "y" counts as ticked here.
-    cfg.table.rules << Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(ONT)) == QLatin1String("Y"); }, Range_Rule(TIMER, 1, 65535, 113));
+    cfg.table.rules << Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(ONT)) == QLatin1String("Y"); }, Range_Rule(TIMER, 1, 65535, T_Send_Timer_Must_Be_Between_1_And_65535_Ms));
     if (kalvo) {
         cfg.table.rules.append([](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             const QString values = r.Trimmed(DEFV);
@@ -242,9 +242,9 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
                 return std::nullopt;
             const int result = Check_Default_Values(values, r.Int(NUMB));
             if (result == 2)
-                return Text_Failure(820);
+                return Text_Failure(T_Default_Values_Must_Be_Between_0_And_255_And_Interspersed);
             if (result == 3)
-                return Text_Failure(821);
+                return Text_Failure(T_Number_Of_Default_Values_Must_Be_Equal_To_Num_Byte);
             return std::nullopt;
         });
     }
@@ -259,7 +259,7 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
     const bool luntar = model == MODEL_LUNTAR;
     const bool counts = luntar || model == MODEL_COBRIN; // models whose frames carry their byte count
     cfg.table.root = luntar ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
-    Grid_Column numb = Text_Col("NumByte", 707, 66);
+    Grid_Column numb = Text_Col("NumByte", T_Num_Byte_707, 66);
     if (counts) {
         numb.load_default = QStringLiteral("8");
     } else {
@@ -273,41 +273,41 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
         c.load_default = QStringLiteral("N");
         return c;
     };
-    Grid_Column time = Text_Col("OnTimer_Time", 562, 68);
+    Grid_Column time = Text_Col("OnTimer_Time", T_Time_Ms_562, 68);
     time.load_default = QStringLiteral("1000");
     cfg.table.columns = {
-        Text_Col("Priority", 555, 56),
-        List_Col(luntar ? "DP" : "DataPage", 556, Data_Pages, 68),
-        Text_Col("PGN", 557, 60),
-        Text_Col(luntar ? "ID_DEV" : "SourceAddress", 558, 96),
+        Text_Col("Priority", T_Priority_555, 56),
+        List_Col(luntar ? "DP" : "DataPage", T_Data_Page_556, Data_Pages, 68),
+        Text_Col("PGN", T_PGN_557, 60),
+        Text_Col(luntar ? "ID_DEV" : "SourceAddress", T_Source_Address_558, 96),
         numb,
-        flag("OnRequest", 559, 76),
-        flag("DataChange", 560, 80),
-        flag("OnTimer", 561, 62),
+        flag("OnRequest", T_On_Request_559, 76),
+        flag("DataChange", T_Data_Change_560, 80),
+        flag("OnTimer", T_On_Timer_561, 62),
         time,
-        Text_Col("Mnemonic", 563),
+        Text_Col("Mnemonic", T_Mnemonic_563),
     };
     cfg.table.rules = {
-        Range_Rule(PRI, 0, 7, 565),
-        Empty_Rule(DP, 566, true),
-        Range_Rule(PGN, 0, 131071, 567),
-        Range_Rule(SA, 0, 255, 568),
+        Range_Rule(PRI, 0, 7, T_Priority_Must_Be_Between_0_And_7_565),
+        Empty_Rule(DP, T_DataPage_Must_Be_0_Or_1_566, true),
+        Range_Rule(PGN, 0, 131071, T_PGN_Must_Be_Between_0x00000_And_0x1FFFF),
+        Range_Rule(SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_568),
     };
     if (counts) {
         cfg.table.rules.append([](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
             const qint64 n = r.Int(NUMB);
             if (n < 1 || n > 1785)
-                return Text_Failure(708);
+                return Text_Failure(T_Number_Bytes_Must_Be_Between_1_And_1785);
             s.sum += n;
             return std::nullopt;
         });
         cfg.table.final_rule = [](Grid_Check_State& s) -> std::optional<Rule_Failure> {
             if (s.sum > 2048)
-                return Rule_Failure{LT(823), false};
+                return Rule_Failure{LT(T_Error_Total_Number_Bytes_Must_Be_Less_Of_2048), false};
             return std::nullopt;
         };
     }
-    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(ONT); }, Range_Rule(TIME, 1, 10000000, 569)));
+    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(ONT); }, Range_Rule(TIME, 1, 10000000, T_Time_Ms_Must_Be_Between_0_And_10000000ms)));
     return cfg;
 }
 
@@ -318,17 +318,17 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, {667, 668, 673, 669, 670, 671, 672, 684, 679});
     cfg.table.root = QStringLiteral("COBID");
     cfg.table.columns = {
-        Text_Col("Priority", 674, 80),
-        List_Col("DP", 675, Data_Pages, 90),
-        Text_Col("PGN", 676, 100),
-        Text_Col("ID_DEV", 677, 120),
-        Text_Col("Mnemonic", 678),
+        Text_Col("Priority", T_Priority_674, 80),
+        List_Col("DP", T_Data_Page_675, Data_Pages, 90),
+        Text_Col("PGN", T_PGN_676, 100),
+        Text_Col("ID_DEV", T_Source_Address_677, 120),
+        Text_Col("Mnemonic", T_Mnemonic_678),
     };
     cfg.table.rules = {
-        Range_Rule(PRI, 0, 7, 680),
-        Empty_Rule(DP, 681, true),
-        Range_Rule(PGN, 0, 65535, 682),
-        Range_Rule(SA, 0, 255, 683),
+        Range_Rule(PRI, 0, 7, T_Priority_Must_Be_Between_0_And_7_680),
+        Empty_Rule(DP, T_DataPage_Must_Be_0_Or_1_681, true),
+        Range_Rule(PGN, 0, 65535, T_PGN_Must_Be_Between_0x00000_And_0xFFFF_682),
+        Range_Rule(SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_683),
     };
     return cfg;
 }

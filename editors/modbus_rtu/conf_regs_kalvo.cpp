@@ -86,34 +86,37 @@ TFConf_Regs_Kalvo::TFConf_Regs_Kalvo(QWidget* parent)
     Set_Lang();
 }
 
+// Captions of the register configuration dialog.
+const Caption Conf_Regs_Captions[] = {
+    {"L_J1939Frame", T_Select_J1939_Frame},
+    {"L_SelByte", T_Select_Byte},
+    {"Btn_Import", T_Import},
+    {"Btn_OK", T_OK_589},
+    {"Btn_Cancel", T_Cancel_590},
+};
+
 void TFConf_Regs_Kalvo::Set_Lang()
 {
-    setWindowTitle(LT(572));
-    desc_ = LT(574);
+    setWindowTitle(LT(T_Configure_Registers));
+    desc_ = LT(T_Configure_Of_Registers);
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
         L_SW_Desc->adjustSize();
     }
-    ACG_Modbus_Regs->Set_Header(0, LT(580));
-    ACG_Modbus_Regs->Set_Header(1, LT(582));
-    ACG_Modbus_Regs->Set_Header(2, LT(583));
-    L_J1939Frame->setText(LT(586));
-    L_J1939Frame->adjustSize();
-    L_SelByte->setText(LT(587));
-    L_SelByte->adjustSize();
-    Btn_Import->setText(LT(588));
-    Btn_OK->setText(LT(589));
-    Btn_Cancel->setText(LT(590));
+    ACG_Modbus_Regs->Set_Header(0, LT(T_Register));
+    ACG_Modbus_Regs->Set_Header(1, LT(T_Hi_Byte));
+    ACG_Modbus_Regs->Set_Header(2, LT(T_Lo_Byte));
+    Set_Captions(this, Conf_Regs_Captions);
 }
 
 void TFConf_Regs_Kalvo::Set_Type_Texts()
 {
     const bool registers = Type_Points == 1;
-    ACG_Modbus_Regs->Set_Header(0, LT(registers ? 580 : 581));
-    ACG_Modbus_Regs->Set_Header(1, LT(registers ? 582 : 584));
-    ACG_Modbus_Regs->Set_Header(2, LT(registers ? 583 : 585));
-    setWindowTitle(LT(registers ? 572 : 573));
-    desc_ = LT(registers ? 574 : 575);
+    ACG_Modbus_Regs->Set_Header(0, LT(registers ? T_Register : T_Status));
+    ACG_Modbus_Regs->Set_Header(1, LT(registers ? T_Hi_Byte : T_Byte_584));
+    ACG_Modbus_Regs->Set_Header(2, LT(registers ? T_Lo_Byte : T_Bit_585));
+    setWindowTitle(LT(registers ? T_Configure_Registers : T_Configure_Status));
+    desc_ = LT(registers ? T_Configure_Of_Registers : T_Configure_Of_Status);
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
         L_SW_Desc->adjustSize();
@@ -138,10 +141,10 @@ void TFConf_Regs_Kalvo::FormShow()
         label->setText(LT(text) + QStringLiteral(" : ") + value);
         label->adjustSize();
     };
-    set_label(L_Slave_ID, 576, STR_SlaveID);
-    set_label(L_Address, 577, STR_Address);
-    set_label(L_Type, 578, STR_Type);
-    set_label(L_NPoint, 579, STR_NPoint);
+    set_label(L_Slave_ID, T_Slave_ID_576, STR_SlaveID);
+    set_label(L_Address, T_Address_577, STR_Address);
+    set_label(L_Type, T_Type_578, STR_Type);
+    set_label(L_NPoint, T_Num_Point, STR_NPoint);
 
     Def_J1939 = Read_Map_Frames(Show_Type == 1 ? J1939_Transmit_File : J1939_Receive_File, Show_Type == 1);
     qint64 total = 0;

@@ -47,23 +47,23 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest"); // the same root name as the write file
     cfg.table.columns = {
-        Text_Col("SlaveID", 279, 60),
-        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 115),
-        Text_Col("Address", 281, 60),
-        Text_Col("NPoint", 282, 55),
-        Text_Col("PollTime", 283, 65),
-        Text_Col("MaxError", 284, 65),
-        Map_Col(710),
-        Text_Col("Mnemonic", 287),
+        Text_Col("SlaveID", T_Slave_ID_279, 60),
+        List_Col("Type", T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 115),
+        Text_Col("Address", T_Address_281, 60),
+        Text_Col("NPoint", T_NPoint_282, 55),
+        Text_Col("PollTime", T_Poll_Time_283, 65),
+        Text_Col("MaxError", T_Max_Error_284, 65),
+        Map_Col(T_Registers_Status_Map_710),
+        Text_Col("Mnemonic", T_Mnemonic_287),
     };
     auto registers = [](const Grid_Row_View& r) { return !Is_Status_Type(r.Cell(KR_TYPE)); };
     cfg.table.rules = {
-        Range_Rule(KR_SLAVE, 1, 247, 294),
-        Empty_Rule(KR_TYPE, 295, false),
-        Range_Rule(KR_ADDRESS, 0, 65535, 296),
-        NPoint_Rule(KR_NPOINT, 297, [registers](const Grid_Row_View& r) { return registers(r) ? 125 : 2000; }),
-        Range_Rule(KR_POLL, 1, 100000000, 298),
-        Range_Rule(KR_MAXERR, 0, 100000000, 299),
+        Range_Rule(KR_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_294),
+        Empty_Rule(KR_TYPE, T_Type_Must_Be_Coil_Status_Or_Input_Status_Or_Holding, false),
+        Range_Rule(KR_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_296),
+        NPoint_Rule(KR_NPOINT, T_NPoint_Must_Be_Between_1_And_297, [registers](const Grid_Row_View& r) { return registers(r) ? 125 : 2000; }),
+        Range_Rule(KR_POLL, 1, 100000000, T_Poll_Time_Must_Be_Between_1_And_100000000),
+        Range_Rule(KR_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_299),
         Map_Rule(KR_MAP, KR_NPOINT, registers),
     };
     return cfg;
@@ -75,29 +75,29 @@ Grid_Editor_Config Kalvo_Write_Request_Config(int model)
                                            {249, 250, 251, 262, 263, 264, 378, 265, 267, 266}, 880);
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest");
-    Grid_Column on_cmd = Check_Col("OnCMD", 822, 60);
+    Grid_Column on_cmd = Check_Col("OnCMD", T_On_CMD, 60);
     on_cmd.load_default = QStringLiteral("N");
     on_cmd.hidden = model != MODEL_KALVO;
     cfg.table.columns = {
-        Text_Col("SlaveID", 252, 60),
-        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 115),
-        Text_Col("Address", 254, 60),
-        Text_Col("NPoint", 255, 55),
-        Text_Col("PollTime", 256, 65),
-        Check_Col("OnChange", 257, 70),
+        Text_Col("SlaveID", T_Slave_ID_252, 60),
+        List_Col("Type", T_Type_253, {"Coil Status", "Holding Register"}, 115),
+        Text_Col("Address", T_Address_254, 60),
+        Text_Col("NPoint", T_NPoint_255, 55),
+        Text_Col("PollTime", T_Poll_Time_256, 65),
+        Check_Col("OnChange", T_On_Change, 70),
         on_cmd,
-        Text_Col("MaxError", 258, 65),
-        Map_Col(709),
-        Text_Col("Mnemonic", 261),
+        Text_Col("MaxError", T_Max_Error_258, 65),
+        Map_Col(T_Registers_Status_Map_709),
+        Text_Col("Mnemonic", T_Mnemonic_261),
     };
     auto registers = [](const Grid_Row_View& r) { return !Is_Coil_Status(r.Cell(KW_TYPE)); };
     cfg.table.rules = {
-        Range_Rule(KW_SLAVE, 1, 247, 268),
-        Empty_Rule(KW_TYPE, 269, false),
-        Range_Rule(KW_ADDRESS, 0, 65535, 270),
-        NPoint_Rule(KW_NPOINT, 271, [registers](const Grid_Row_View& r) { return registers(r) ? 123 : 1968; }),
-        Range_Rule(KW_POLL, 0, 100000000, 272),
-        Range_Rule(KW_MAXERR, 0, 100000000, 273),
+        Range_Rule(KW_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_268),
+        Empty_Rule(KW_TYPE, T_Type_Must_Be_Coil_Status_Or_Holding_Register, false),
+        Range_Rule(KW_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_270),
+        NPoint_Rule(KW_NPOINT, T_NPoint_Must_Be_Between_1_And_271, [registers](const Grid_Row_View& r) { return registers(r) ? 123 : 1968; }),
+        Range_Rule(KW_POLL, 0, 100000000, T_Poll_Time_Must_Be_Between_0_And_100000000),
+        Range_Rule(KW_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_273),
         Map_Rule(KW_MAP, KW_NPOINT, registers),
     };
     return cfg;

@@ -56,18 +56,18 @@ const QStringList Bits = Number_Items(0, 8);
 QList<Grid_Column> Read_Columns(int position_count)
 {
     return {
-        Text_Col("IP_Address", 324, 108),
-        Text_Col("Port", 325, 38),
-        Text_Col("SlaveID", 279, 55),
-        List_Col("Type", 280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 100),
-        Text_Col("Address", 281, 55),
-        Text_Col("NPoint", 282, 50),
-        Text_Col("PollTime", 283, 60),
-        Text_Col("MaxError", 284, 62),
-        List_Col("Position", 285, Number_Items(0, position_count), 55),
-        List_Col("StartBit", 286, Bits, 55),
-        Swap_Col(712),
-        Text_Col("Mnemonic", 287),
+        Text_Col("IP_Address", T_Slave_IP_Address, 108),
+        Text_Col("Port", T_Port_325, 38),
+        Text_Col("SlaveID", T_Slave_ID_279, 55),
+        List_Col("Type", T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 100),
+        Text_Col("Address", T_Address_281, 55),
+        Text_Col("NPoint", T_NPoint_282, 50),
+        Text_Col("PollTime", T_Poll_Time_283, 60),
+        Text_Col("MaxError", T_Max_Error_284, 62),
+        List_Col("Position", T_Position_285, Number_Items(0, position_count), 55),
+        List_Col("StartBit", T_Start_Bit_286, Bits, 55),
+        Swap_Col(T_Swap_712),
+        Text_Col("Mnemonic", T_Mnemonic_287),
     };
 }
 
@@ -79,16 +79,16 @@ Grid_Editor_Config Read_Base(QString (*file)(), int rows, int width, int caption
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.columns = Read_Columns(position_count);
     cfg.table.rules = {
-        IP_Rule(MR_IP, 319),
-        Range_Rule(MR_PORT, 1, 65535, 323),
-        Range_Rule(MR_SLAVE, 1, 247, 294),
-        Type_Rule(MR_TYPE, 295),
-        Range_Rule(MR_ADDRESS, 0, 65535, 296),
-        NPoint_Rule(MR_NPOINT, 297, [](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)) ? 2000 : 125; }),
-        Range_Rule(MR_POLL, 1, 100000000, 298),
-        Range_Rule(MR_MAXERR, 0, 100000000, 299),
-        Position_Rule(MR_POSITION, 300, std::move(positions)),
-        Rule_When([](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)); }, Empty_Rule(MR_STARTBIT, 301, false)),
+        IP_Rule(MR_IP, T_Slave_IP_Address_Must_Be_A_Valid_TCP_IP_Address_319),
+        Range_Rule(MR_PORT, 1, 65535, T_Port_Must_Be_Between_0_And_65535),
+        Range_Rule(MR_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_294),
+        Type_Rule(MR_TYPE, T_Type_Must_Be_Coil_Status_Or_Input_Status_Or_Holding),
+        Range_Rule(MR_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_296),
+        NPoint_Rule(MR_NPOINT, T_NPoint_Must_Be_Between_1_And_297, [](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)) ? 2000 : 125; }),
+        Range_Rule(MR_POLL, 1, 100000000, T_Poll_Time_Must_Be_Between_1_And_100000000),
+        Range_Rule(MR_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_299),
+        Position_Rule(MR_POSITION, T_Position_Must_Be_Between_0_And_300, std::move(positions)),
+        Rule_When([](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)); }, Empty_Rule(MR_STARTBIT, T_Bit_Must_Be_Between_0_And_7_301, false)),
     };
     return cfg;
 }
@@ -102,31 +102,31 @@ Grid_Editor_Config Modbus_Write_Request_Config()
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("ModbusWriteRequest");
     cfg.table.columns = {
-        Text_Col("IP_Address", 324, 108),
-        Text_Col("Port", 325, 38),
-        Text_Col("SlaveID", 252, 55),
-        List_Col("Type", 253, {"Coil Status", "Holding Register"}, 100),
-        Text_Col("Address", 254, 55),
-        Text_Col("NPoint", 255, 50),
-        Text_Col("PollTime", 256, 60),
-        Check_Col("OnChange", 257, 70),
-        Text_Col("MaxError", 258, 62),
-        List_Col("Position", 259, Number_Items(0, NUM_DATA_BYTES_Daskel), 55),
-        List_Col("StartBit", 260, Bits, 55),
-        Swap_Col(711),
-        Text_Col("Mnemonic", 261),
+        Text_Col("IP_Address", T_Slave_IP_Address, 108),
+        Text_Col("Port", T_Port_325, 38),
+        Text_Col("SlaveID", T_Slave_ID_252, 55),
+        List_Col("Type", T_Type_253, {"Coil Status", "Holding Register"}, 100),
+        Text_Col("Address", T_Address_254, 55),
+        Text_Col("NPoint", T_NPoint_255, 50),
+        Text_Col("PollTime", T_Poll_Time_256, 60),
+        Check_Col("OnChange", T_On_Change, 70),
+        Text_Col("MaxError", T_Max_Error_258, 62),
+        List_Col("Position", T_Position_259, Number_Items(0, NUM_DATA_BYTES_Daskel), 55),
+        List_Col("StartBit", T_Start_Bit_260, Bits, 55),
+        Swap_Col(T_Swap_711),
+        Text_Col("Mnemonic", T_Mnemonic_261),
     };
     cfg.table.rules = {
-        IP_Rule(MW_IP, 322),
-        Range_Rule(MW_PORT, 1, 65535, 323),
-        Range_Rule(MW_SLAVE, 1, 247, 268),
-        Type_Rule(MW_TYPE, 269),
-        Range_Rule(MW_ADDRESS, 0, 65535, 270),
-        NPoint_Rule(MW_NPOINT, 271, [](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)) ? 1968 : 123; }),
-        Range_Rule(MW_POLL, 0, 100000000, 272),
-        Range_Rule(MW_MAXERR, 0, 100000000, 273),
-        Range_Rule(MW_POSITION, 0, 4999, 274),
-        Rule_When([](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)); }, Empty_Rule(MW_STARTBIT, 275, false)),
+        IP_Rule(MW_IP, T_Slave_IP_Address_Must_Be_A_Valid_TCP_IP_Address_322),
+        Range_Rule(MW_PORT, 1, 65535, T_Port_Must_Be_Between_0_And_65535),
+        Range_Rule(MW_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_268),
+        Type_Rule(MW_TYPE, T_Type_Must_Be_Coil_Status_Or_Holding_Register),
+        Range_Rule(MW_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_270),
+        NPoint_Rule(MW_NPOINT, T_NPoint_Must_Be_Between_1_And_271, [](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)) ? 1968 : 123; }),
+        Range_Rule(MW_POLL, 0, 100000000, T_Poll_Time_Must_Be_Between_0_And_100000000),
+        Range_Rule(MW_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_273),
+        Range_Rule(MW_POSITION, 0, 4999, T_Position_Must_Be_Between_0_And_5000),
+        Rule_When([](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)); }, Empty_Rule(MW_STARTBIT, T_Bit_Must_Be_Between_0_And_7_275, false)),
     };
     return cfg;
 }
@@ -155,38 +155,38 @@ Grid_Editor_Config Define_DM1_Config()
     cfg.table.end = Table_End::Skip_Blank_Key;
     cfg.table.root = QStringLiteral("Define_Alarms_DM1");
     cfg.table.columns = {
-        Text_Col("Position", 729, 60),
-        List_Col("Bit_Pos", 730, Bits, 45),
-        Text_Col("SNP", 731, 70),
-        Text_Col("FMI", 732, 45),
-        List_Col("CM", 733, {"0", "1"}, 70),
-        List_Col("Ver_CM", 734, {"1", "2", "3", "4"}, 60),
-        Text_Col("MIL", 735, 45),
-        Text_Col("RSL", 736, 45),
-        Text_Col("AWL", 737, 45),
-        Text_Col("PL", 738, 45),
-        Text_Col("FMIL", 739, 45),
-        Text_Col("FRSL", 740, 45),
-        Text_Col("FAWL", 741, 45),
-        Text_Col("FPL", 742, 45),
-        Text_Col("Mnemonic", 743),
+        Text_Col("Position", T_Position_729, 60),
+        List_Col("Bit_Pos", T_Bit_730, Bits, 45),
+        Text_Col("SNP", T_SPN, 70),
+        Text_Col("FMI", T_FMI, 45),
+        List_Col("CM", T_CM_SPN, {"0", "1"}, 70),
+        List_Col("Ver_CM", T_Ver_CM, {"1", "2", "3", "4"}, 60),
+        Text_Col("MIL", T_MIL, 45),
+        Text_Col("RSL", T_RSL, 45),
+        Text_Col("AWL", T_AWL, 45),
+        Text_Col("PL", T_PL, 45),
+        Text_Col("FMIL", T_FMIL, 45),
+        Text_Col("FRSL", T_FRSL, 45),
+        Text_Col("FAWL", T_FAWL, 45),
+        Text_Col("FPL", T_FPL, 45),
+        Text_Col("Mnemonic", T_Mnemonic_743),
     };
     cfg.table.rules = {
-        Position_Rule(DM_POSITION, 745, [] { return NUM_DM1_BYTES_Daskel; }),
-        Range_Rule(DM_SNP, 0, 524287, 746),
-        Range_Rule(DM_FMI, 0, 31, 747),
-        Range_Rule(DM_CM, 0, 1, 748),
-        Range_Rule(DM_VER_CM, 1, 4, 749),
+        Position_Rule(DM_POSITION, T_Position_Must_Be_Between_0_And_745, [] { return NUM_DM1_BYTES_Daskel; }),
+        Range_Rule(DM_SNP, 0, 524287, T_Suspect_Parameter_Number_Must_Be_Between_0_And_524287),
+        Range_Rule(DM_FMI, 0, 31, T_Failure_Mode_Identifier_Must_Be_Between_0_And_31),
+        Range_Rule(DM_CM, 0, 1, T_Conversion_Method_SPN_Must_Be_Between_0_And_1),
+        Range_Rule(DM_VER_CM, 1, 4, T_Version_Conversion_Method_Must_Be_Between_1_And_4),
         [](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             const int cm = r.Int(DM_CM), ver = r.Int(DM_VER_CM);
             if (cm == 0 && ver != 4)
-                return Text_Failure(750);
+                return Text_Failure(T_If_Conversion_Method_SPN_Is_Equal_To_0_The_Version);
             if (cm == 1 && (ver < 1 || ver > 3))
-                return Text_Failure(751);
+                return Text_Failure(T_If_Conversion_Method_SPN_Is_Equal_To_1_The_Version);
             return std::nullopt;
         },
     };
     for (int i = 0; i < 8; ++i)
-        cfg.table.rules.append(Range_Rule(DM_MIL + i, 0, 3, 752 + i));
+        cfg.table.rules.append(Range_Rule(DM_MIL + i, 0, 3, T_Multifunction_Indicator_Lamp_Must_Be_Between_0_And_3 + i));
     return cfg;
 }

@@ -38,30 +38,25 @@ QString Button_Key(const QString& box)
     return key;
 }
 
-struct Caption {
-    const char* control;
-    int text;
-};
-
 // Captions taken from the interface texts.
 const Caption Lang_Captions[] = {
-    {"GB_J1939", 39}, {"L_J1939_Baud", 40}, {"L_J1939_TO", 41}, {"L_J1939_MR_TO", 42},
-    {"CB_En_Peer_J1939", 43}, {"CB_En_Remote_Req_J1939", 44}, {"L_J1939_RTR_Pri_Dest", 45},
-    {"L_J1939_RTR_PGN", 46}, {"L_J1939_RTR_SA", 47}, {"L_J1939_DevID", 226}, {"CB_J1939_Send_DM1", 720},
-    {"CB_J1939_StopSendFrame", 824}, {"L_J1939_SSF_NumFails", 825},
-    {"GB_Modbus_Slave", 48}, {"L_MS_Baud", 49}, {"L_MS_Parity", 50}, {"L_MS_ID", 51},
-    {"GB_Modbus_TCP_Slave", 208}, {"L_TCPS_IP", 209}, {"L_TCPS_SM", 210}, {"CB_ModTCPs_EN_GAT", 211}, {"L_TCPS_Port", 212},
-    {"GB_Modbus_TCP_Master", 227}, {"L_MTCPM_IP", 228}, {"L_MTCPM_SM", 229}, {"CB_MTCPM_EN_GAT", 230},
-    {"L_MTCPM_Port", 231}, {"L_MTCPM_TO", 232}, {"L_MTCPM_CD", 233},
-    {"GB_Ethernet", 344}, {"L_ETH_IP", 209}, {"L_ETH_SM", 210}, {"CB_ETH_EN_GAT", 211}, {"L_ETH_Port", 212},
-    {"L_ETH_Protocol", 760},
-    {"GB_CANopen", 345}, {"L_CANopen_ID", 346}, {"L_CANopen_Baud", 40}, {"CB_Set_Ope_CANopen", 347},
-    {"CB_Net_Ope_CANopen", 348}, {"CB_En_SDO_Client_CANopen", 349}, {"L_CANopen_SDO_TO", 350},
-    {"CB_En_NodeGuard_CANopen", 351}, {"CB_NG_SendFrame_CANopen", 352}, {"L_CANopen_NG_Time", 353},
-    {"GB_Modbus_Master", 354}, {"L_MM_Baud", 49}, {"L_MM_Parity", 50}, {"L_MM_StopBits", 705},
-    {"L_MM_TO", 355}, {"L_MM_CD", 356},
-    {"GB_CAN", 593}, {"L_CAN_Baud", 594},
-    {"Btn_OK", 55}, {"Btn_Cancel", 56},
+    {"GB_J1939", T_J1939}, {"L_J1939_Baud", T_Baudrate_40}, {"L_J1939_TO", T_TimeOut_Data_S}, {"L_J1939_MR_TO", T_Modbus_Reg_TimeOut},
+    {"CB_En_Peer_J1939", T_Enable_Peer_To_Peer}, {"CB_En_Remote_Req_J1939", T_Enable_Remote_Request_RTR}, {"L_J1939_RTR_Pri_Dest", T_Priority_And_Destination_RTR},
+    {"L_J1939_RTR_PGN", T_PGN_RTR}, {"L_J1939_RTR_SA", T_Source_Address_RTR}, {"L_J1939_DevID", T_Device_ID_J1939}, {"CB_J1939_Send_DM1", T_Enable_Send_DM1},
+    {"CB_J1939_StopSendFrame", T_Stop_Send_Frames_If_A_Modbus_Request_Fail}, {"L_J1939_SSF_NumFails", T_Number_Of_Fails},
+    {"GB_Modbus_Slave", T_Modbus_Slave}, {"L_MS_Baud", T_Baudrate_49}, {"L_MS_Parity", T_Parity}, {"L_MS_ID", T_ID_Device_51},
+    {"GB_Modbus_TCP_Slave", T_Modbus_TCP_Slave}, {"L_TCPS_IP", T_IP_ADDRESS_209}, {"L_TCPS_SM", T_SUBNET_Mask_210}, {"CB_ModTCPs_EN_GAT", T_GATEWAY_211}, {"L_TCPS_Port", T_Port_212},
+    {"GB_Modbus_TCP_Master", T_Modbus_TCP_Master}, {"L_MTCPM_IP", T_IP_ADDRESS_228}, {"L_MTCPM_SM", T_SUBNET_Mask_229}, {"CB_MTCPM_EN_GAT", T_GATEWAY_230},
+    {"L_MTCPM_Port", T_Port_231}, {"L_MTCPM_TO", T_TimeOut_Ms_232}, {"L_MTCPM_CD", T_Cyclic_Delay_Ms_233},
+    {"GB_Ethernet", T_Ethernet}, {"L_ETH_IP", T_IP_ADDRESS_209}, {"L_ETH_SM", T_SUBNET_Mask_210}, {"CB_ETH_EN_GAT", T_GATEWAY_211}, {"L_ETH_Port", T_Port_212},
+    {"L_ETH_Protocol", T_Protocol},
+    {"GB_CANopen", T_CANopen}, {"L_CANopen_ID", T_ID_Device_346}, {"L_CANopen_Baud", T_Baudrate_40}, {"CB_Set_Ope_CANopen", T_Set_Operational_State_At_Start_Up},
+    {"CB_Net_Ope_CANopen", T_Network_Start_At_Start_Up_Delay_S}, {"CB_En_SDO_Client_CANopen", T_Enable_SDO_Client}, {"L_CANopen_SDO_TO", T_TimeOut_SDO_1_10_Ms},
+    {"CB_En_NodeGuard_CANopen", T_Enable_NodeGuarding}, {"CB_NG_SendFrame_CANopen", T_Send_State_On_J1939_Network}, {"L_CANopen_NG_Time", T_Send_Frames_Every_Ms},
+    {"GB_Modbus_Master", T_Modbus_Master}, {"L_MM_Baud", T_Baudrate_49}, {"L_MM_Parity", T_Parity}, {"L_MM_StopBits", T_Stop_Bits},
+    {"L_MM_TO", T_TimeOut_Ms_355}, {"L_MM_CD", T_Cyclic_Delay_Ms_356},
+    {"GB_CAN", T_CAN}, {"L_CAN_Baud", T_Baudrate_594},
+    {"Btn_OK", T_OK_55}, {"Btn_Cancel", T_Cancel_56},
 };
 
 } // namespace
@@ -380,39 +375,25 @@ void TFParGen::Collapse_Expand_Creation()
 
 void TFParGen::Set_Lang()
 {
-    setWindowTitle(LT(37));
+    setWindowTitle(LT(T_Set_Communication_37));
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(38));
+        L_SW_Desc->setText(LT(T_Set_Communication_Setting));
         L_SW_Desc->adjustSize();
     }
-    for (const Caption& c : Lang_Captions) {
-        QWidget* w = Control(QString::fromLatin1(c.control));
-        if (auto* box = qobject_cast<QGroupBox*>(w)) {
-            box->setTitle(LT(c.text));
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(LT(c.text));
-            label->adjustSize();
-        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            check->setText(LT(c.text));
-            check->adjustSize();
-            check->resize(check->width(), Check_Height);
-        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            button->setText(LT(c.text));
-        }
-    }
+    Set_Captions([this](const QString& name) { return Control(name); }, Lang_Captions, Check_Height);
     // The slave's parity items follow the language; the first is chosen again.
     const bool was_loading = loading_;
     loading_ = true;
     CB_Par_Modbus_Slave->clear();
-    CB_Par_Modbus_Slave->addItems({LT(52), LT(53), LT(54)});
+    CB_Par_Modbus_Slave->addItems({LT(T_NONE), LT(T_ODD), LT(T_EVEN)});
     CB_Par_Modbus_Slave->setCurrentIndex(0);
     loading_ = was_loading;
     for (const QString& box : ParGen_All_Boxes()) {
         if (box == QLatin1String("GB_CustomTrelda"))
             continue;
         const QString key = Button_Key(box);
-        Control(QStringLiteral("Btn_%1_Collapse").arg(key))->setToolTip(LT(703));
-        Control(QStringLiteral("Btn_%1_Expande").arg(key))->setToolTip(LT(704));
+        Control(QStringLiteral("Btn_%1_Collapse").arg(key))->setToolTip(LT(T_Collapse));
+        Control(QStringLiteral("Btn_%1_Expande").arg(key))->setToolTip(LT(T_Expand));
     }
 }
 
@@ -548,7 +529,7 @@ void TFParGen::showEvent(QShowEvent* event)
 {
     TPlexarDialog::showEvent(event);
     if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(38));
+        L_SW_Desc->setText(LT(T_Set_Communication_Setting));
         L_SW_Desc->adjustSize();
     }
     if (y() < 0)
@@ -616,7 +597,7 @@ void TFParGen::Btn_OKClick()
 
 void TFParGen::Btn_CancelClick()
 {
-    if (Is_Change && !Question_Box(this, LT(57)))
+    if (Is_Change && !Question_Box(this, LT(T_Do_You_Want_To_Exit_Without_Saving_Changes)))
         return;
     reject();
 }

@@ -1,4 +1,5 @@
 #include "shell/core/project_names.h"
+#include "shell/core/lang_text_ids.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,13 +35,13 @@ Create_Project_Status Create_Project_Folder(const QString& projects_folder, cons
 int Create_Project_Text(Create_Project_Status status)
 {
     switch (status) {
-    case Create_Project_Status::Created: return 0;
-    case Create_Project_Status::Empty_Name: return 31;
+    case Create_Project_Status::Created: return T_Begin;
+    case Create_Project_Status::Empty_Name: return T_Error_Name_Project_Is_Not_Valid_31;
     case Create_Project_Status::Unsafe_Name:
-    case Create_Project_Status::Not_Made: return 29;
-    case Create_Project_Status::Exists: return 30;
+    case Create_Project_Status::Not_Made: return T_Error_Name_Project_Is_Not_Valid_29;
+    case Create_Project_Status::Exists: return T_Error_Name_Project_Is_Not_Valid_Because_Directory_Already_Exists;
     }
-    return 29;
+    return T_Error_Name_Project_Is_Not_Valid_29;
 }
 
 QString Remembered_Project_Folder(const QString& projects_folder, const QString& name)

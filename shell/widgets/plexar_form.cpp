@@ -1,10 +1,13 @@
 #include "shell/widgets/plexar_form.h"
 
 #include "shell/core/UComon.h"
+#include "shell/core/ULanguage.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -64,6 +67,32 @@ QLabel* Title_Label(QWidget* form, const char* name, int left, int top, const QF
     return label;
 }
 } // namespace
+
+void Set_Captions(const std::function<QWidget*(const QString&)>& control, std::span<const Caption> captions, int check_height)
+{
+    for (const Caption& c : captions) {
+        QWidget* w = control(QString::fromLatin1(c.control));
+        if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            box->setTitle(LT(c.text));
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            label->setText(LT(c.text));
+            label->adjustSize();
+        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+            check->setText(LT(c.text));
+            if (check_height > 0) {
+                check->adjustSize();
+                check->resize(check->width(), check_height);
+            }
+        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+            button->setText(LT(c.text));
+        }
+    }
+}
+
+void Set_Captions(QWidget* form, std::span<const Caption> captions, int check_height)
+{
+    Set_Captions([form](const QString& name) { return form->findChild<QWidget*>(name); }, captions, check_height);
+}
 
 Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
 {

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QLabel>
 #include <QRgb>
+#include <functional>
+#include <span>
 
 constexpr QRgb Form_Colour = 0xFFF8F7ED; // RGB(248, 247, 237)
 
@@ -30,6 +32,20 @@ Title_Area Add_Title_Area(QWidget* form, int left = 16, int code_top = 8, int de
 
 // A label at a fixed position, its text plain.
 QLabel* Make_Label(QWidget* parent, const QString& object_name, int left, int top, const QString& text = QString());
+
+// A control's caption: the control by object name and the interface text (Text_Id) it shows.
+struct Caption {
+    const char* control;
+    int text;
+};
+
+// Gives each control of the table its caption: a group box its title, a label its text (sized
+// to it), a check box its text (sized to it and check_height high when check_height > 0), a
+// push button its text. control finds a control by name; a name it does not find is passed over.
+void Set_Captions(const std::function<QWidget*(const QString&)>& control, std::span<const Caption> captions,
+                  int check_height = 0);
+// The same with the controls found among the form's descendants.
+void Set_Captions(QWidget* form, std::span<const Caption> captions, int check_height = 0);
 
 // Base of the configurator's modal dialogs. Enter in an edit field never presses a button;
 // Esc runs Cancel_Requested (the dialog's Cancel), which by default rejects.
