@@ -98,6 +98,32 @@ QList<QComboBox*> TDefine_Server_SDO::Byte_Combos() const
     return {CB_Byte1_SDO, CB_Byte2_SDO, CB_Byte3_SDO, CB_Byte4_SDO};
 }
 
+namespace {
+// Captions of the dialog's controls: the read editor first, the write editor second.
+const Paired_Caption Server_SDO_Captions[] = {
+    {"L_SW_Desc", T_Define_Read_Server_SDOs_For_Receive_J1939_Frames, T_Define_Write_Server_SDOs_For_Transmit_J1939_Frames},
+    {"L_J1939_Frame_Desc1", T_List_Of_Receive_J1939_Frames_453, T_List_Of_Transmit_J1939_Frames_477},
+    {"L_SDO_List_Desc1", T_List_Of_Server_SDO_In_Read, T_List_Of_Server_SDO_In_Write},
+    {"L_SDO_List_Desc2", T_Relative_To_The_PGN_Selected_456, T_Relative_To_The_PGN_Selected_480},
+    {"L_SDO_Ind_Desc1", T_Create_Modify_A_Server_SDO_457, T_Create_Modify_A_Server_SDO_481},
+    {"L_SDO_Ind_Desc2", T_Index_SDO_458, T_Index_SDO_482},
+    {"L_SDO_SubInd_Desc", T_SubIndex_SDO_459, T_SubIndex_SDO_483},
+    {"L_SDO_DIm_Desc", T_Dimension_SDO_460, T_Dimension_SDO_484},
+    {"L_SDO_Byte1", T_SDO_Byte_1_MSB_461, T_SDO_Byte_1_MSB_485},
+    {"L_SDO_Byte2", T_SDO_Byte_2_462, T_SDO_Byte_2_486},
+    {"L_SDO_Byte3", T_SDO_Byte_3_463, T_SDO_Byte_3_487},
+    {"L_SDO_Byte4", T_SDO_Byte_4_LSB_464, T_SDO_Byte_4_LSB_488},
+    {"Btn_Create", T_Create_465, T_Create_490},
+    {"Btn_Modify", T_Modify_466, T_Modify_491},
+    {"Btn_Delete", T_Delete_467, T_Delete_492},
+    {"Btn_Copy", T_Copy_468, T_Copy_493},
+    {"Btn_Paste", T_Paste_469, T_Paste_494},
+    {"Btn_OK", T_OK_470, T_OK_495},
+    {"Btn_Cancel", T_Cancel_471, T_Cancel_496},
+};
+
+} // namespace
+
 void TDefine_Server_SDO::Set_Lang()
 {
     const bool read = Dir == SDO_Direction::Read;
@@ -110,28 +136,10 @@ void TDefine_Server_SDO::Set_Lang()
     };
     setWindowTitle(text(T_Define_SDO_Server_In_Read, T_Define_SDO_Server_In_Write));
     Desc_Text = text(T_Define_Read_Server_SDOs_For_Receive_J1939_Frames, T_Define_Write_Server_SDOs_For_Transmit_J1939_Frames);
-    set(L_SW_Desc, Desc_Text);
-    set(L_J1939_Frame_Desc1, text(T_List_Of_Receive_J1939_Frames_453, T_List_Of_Transmit_J1939_Frames_477));
+    Set_Captions(this, Server_SDO_Captions, !read);
     Set_Frame_Header(text(T_DP_PGN_SA_454, T_DP_PGN_SA_478));
-    set(L_SDO_List_Desc1, text(T_List_Of_Server_SDO_In_Read, T_List_Of_Server_SDO_In_Write));
-    set(L_SDO_List_Desc2, text(T_Relative_To_The_PGN_Selected_456, T_Relative_To_The_PGN_Selected_480));
-    set(L_SDO_Ind_Desc1, text(T_Create_Modify_A_Server_SDO_457, T_Create_Modify_A_Server_SDO_481));
-    set(L_SDO_Ind_Desc2, text(T_Index_SDO_458, T_Index_SDO_482));
-    set(L_SDO_SubInd_Desc, text(T_SubIndex_SDO_459, T_SubIndex_SDO_483));
-    set(L_SDO_DIm_Desc, text(T_Dimension_SDO_460, T_Dimension_SDO_484));
-    set(L_SDO_Byte1, text(T_SDO_Byte_1_MSB_461, T_SDO_Byte_1_MSB_485));
-    set(L_SDO_Byte2, text(T_SDO_Byte_2_462, T_SDO_Byte_2_486));
-    set(L_SDO_Byte3, text(T_SDO_Byte_3_463, T_SDO_Byte_3_487));
-    set(L_SDO_Byte4, text(T_SDO_Byte_4_LSB_464, T_SDO_Byte_4_LSB_488));
     if (!read)
         set(L_SDO_Send_on_Write, LT(T_Send_Frame_J1939_When_Write_SDO));
-    Btn_Create->setText(text(T_Create_465, T_Create_490));
-    Btn_Modify->setText(text(T_Modify_466, T_Modify_491));
-    Btn_Delete->setText(text(T_Delete_467, T_Delete_492));
-    Btn_Copy->setText(text(T_Copy_468, T_Copy_493));
-    Btn_Paste->setText(text(T_Paste_469, T_Paste_494));
-    Btn_OK->setText(text(T_OK_470, T_OK_495));
-    Btn_Cancel->setText(text(T_Cancel_471, T_Cancel_496));
 }
 
 void TDefine_Server_SDO::Aggiorna_Byte_SDO()

@@ -77,6 +77,30 @@ TDefine_J1939_Map::TDefine_J1939_Map(Map_Direction direction, QWidget* parent)
     Aggiorna_Lista_Byte();
 }
 
+namespace {
+// Captions of the dialog's controls: the receive editor first, the transmit editor second.
+const Paired_Caption J1939_Map_Captions[] = {
+    {"L_SW_Desc", T_Define_Modbus_Registers_For_Receive_J1939_Frames, T_Define_Modbus_Registers_For_Transmit_J1939_Frames},
+    {"L_J1939_Frame_Desc1", T_List_Of_Receive_J1939_Frames_116, T_List_Of_Transmit_J1939_Frames_139},
+    {"L_List_Desc1", T_List_Of_Modbus_Registers_118, T_List_Of_Modbus_Registers_141},
+    {"L_List_Desc2", T_Relative_To_The_PGN_Selected_119, T_Relative_To_The_PGN_Selected_142},
+    {"L_Index_Desc1", T_Create_Modify_A_Modbus_Register_120, T_Create_Modify_A_Modbus_Register_143},
+    {"L_Index_Desc2", T_Index_Of_Modbus_Register_121, T_Index_Of_Modbus_Register_144},
+    {"L_Byte_High_Desc1", T_Select_The_Byte_To_Put_In_The_High_122, T_Select_The_Byte_To_Put_In_The_High_145},
+    {"L_Byte_High_Desc2", T_Part_Of_The_Modbus_Register_123, T_Part_Of_The_Modbus_Register_146},
+    {"L_Byte_Low_Desc1", T_Select_The_Byte_To_Put_In_The_Low_124, T_Select_The_Byte_To_Put_In_The_Low_147},
+    {"L_Byte_Low_Desc2", T_Part_Of_The_Modbus_Register_125, T_Part_Of_The_Modbus_Register_148},
+    {"Btn_Create", T_Create_126, T_Create_152},
+    {"Btn_Modify", T_Modify_127, T_Modify_153},
+    {"Btn_Delete", T_Delete_128, T_Delete_154},
+    {"Btn_Copy", T_Copy_129, T_Copy_155},
+    {"Btn_Paste", T_Paste_130, T_Paste_156},
+    {"Btn_OK", T_OK_131, T_OK_157},
+    {"Btn_Cancel", T_Cancel_132, T_Cancel_158},
+};
+
+} // namespace
+
 void TDefine_J1939_Map::Set_Lang()
 {
     const bool receive = Dir == Map_Direction::Receive;
@@ -88,24 +112,8 @@ void TDefine_J1939_Map::Set_Lang()
     };
     setWindowTitle(text(T_Define_Receive_J1939, T_Define_Transmit_J1939));
     Desc_Text = text(T_Define_Modbus_Registers_For_Receive_J1939_Frames, T_Define_Modbus_Registers_For_Transmit_J1939_Frames);
-    set(L_SW_Desc, Desc_Text);
-    set(L_J1939_Frame_Desc1, text(T_List_Of_Receive_J1939_Frames_116, T_List_Of_Transmit_J1939_Frames_139));
+    Set_Captions(this, J1939_Map_Captions, !receive);
     Set_Frame_Header(text(T_DP_PGN_SA_117, T_PRIOR_DP_PGN_SA));
-    set(L_List_Desc1, text(T_List_Of_Modbus_Registers_118, T_List_Of_Modbus_Registers_141));
-    set(L_List_Desc2, text(T_Relative_To_The_PGN_Selected_119, T_Relative_To_The_PGN_Selected_142));
-    set(L_Index_Desc1, text(T_Create_Modify_A_Modbus_Register_120, T_Create_Modify_A_Modbus_Register_143));
-    set(L_Index_Desc2, text(T_Index_Of_Modbus_Register_121, T_Index_Of_Modbus_Register_144));
-    set(L_Byte_High_Desc1, text(T_Select_The_Byte_To_Put_In_The_High_122, T_Select_The_Byte_To_Put_In_The_High_145));
-    set(L_Byte_High_Desc2, text(T_Part_Of_The_Modbus_Register_123, T_Part_Of_The_Modbus_Register_146));
-    set(L_Byte_Low_Desc1, text(T_Select_The_Byte_To_Put_In_The_Low_124, T_Select_The_Byte_To_Put_In_The_Low_147));
-    set(L_Byte_Low_Desc2, text(T_Part_Of_The_Modbus_Register_125, T_Part_Of_The_Modbus_Register_148));
-    Btn_Create->setText(text(T_Create_126, T_Create_152));
-    Btn_Modify->setText(text(T_Modify_127, T_Modify_153));
-    Btn_Delete->setText(text(T_Delete_128, T_Delete_154));
-    Btn_Copy->setText(text(T_Copy_129, T_Copy_155));
-    Btn_Paste->setText(text(T_Paste_130, T_Paste_156));
-    Btn_OK->setText(text(T_OK_131, T_OK_157));
-    Btn_Cancel->setText(text(T_Cancel_132, T_Cancel_158));
     if (!receive) {
         set(L_Send_Desc, LT(T_Send_J1939_Frame_On_Modbus_Write));
         CB_SendJ1939_OnModWrite->clear();

@@ -1,5 +1,7 @@
 #include "shell/widgets/plexar_form.h"
 
+#include <vector>
+
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
@@ -92,6 +94,15 @@ void Set_Captions(const std::function<QWidget*(const QString&)>& control, std::s
 void Set_Captions(QWidget* form, std::span<const Caption> captions, int check_height)
 {
     Set_Captions([form](const QString& name) { return form->findChild<QWidget*>(name); }, captions, check_height);
+}
+
+void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool second)
+{
+    std::vector<Caption> chosen;
+    chosen.reserve(captions.size());
+    for (const Paired_Caption& c : captions)
+        chosen.push_back({c.control, second ? c.second : c.first});
+    Set_Captions(form, chosen);
 }
 
 Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)

@@ -47,6 +47,16 @@ void Set_Captions(const std::function<QWidget*(const QString&)>& control, std::s
 // The same with the controls found among the form's descendants.
 void Set_Captions(QWidget* form, std::span<const Caption> captions, int check_height = 0);
 
+// A caption of a dialog that serves two directions (receive/transmit, read/write): the
+// control takes its first text in the first direction and its second text in the other.
+struct Paired_Caption {
+    const char* control;
+    int first;
+    int second;
+};
+// Gives each control of the table the text of the direction (second: the other direction).
+void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool second);
+
 // Base of the configurator's modal dialogs. Enter in an edit field never presses a button;
 // Esc runs Cancel_Requested (the dialog's Cancel), which by default rejects.
 class TPlexarDialog : public QDialog {
