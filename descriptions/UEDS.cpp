@@ -58,7 +58,7 @@ PDO_File_Read Read_PDO_File(const QString& path)
 struct SDO_File_Read {
     bool ok = true;
     QString error;
-    QList<std::pair<uint16_t, SDO_Sub_Type>> rows; // index and sub-index of each row
+    QList<std::pair<uint16_t, SDO_Sub_Type>> rows; // each row: its index and its sub-index entry
 };
 
 SDO_File_Read Read_SDO_File(const QString& path, bool readonly)
