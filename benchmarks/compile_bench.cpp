@@ -166,8 +166,7 @@ long long Floor(const QString& folder, const QList<Bank_File>& sizes)
     QList<Bank_File> files;
     for (const Bank_File& b : sizes)
         files.append({b.name, QByteArray(b.data.size(), char(sum & 0x7F))});
-    QString error;
-    if (!Write_Bank_Files(folder + QStringLiteral("/bin"), files, error))
+    if (!Write_Bank_Files(folder + QStringLiteral("/bin"), files))
         std::exit(1);
     return sum;
 }
@@ -269,9 +268,9 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             const Compile_Output out = Compile_Project(p.model, p.folder);
-            QString error;
-            if (!out.ok || !Write_Bank_Files(p.folder + QStringLiteral("/bin"), out.files, error)) {
-                std::fprintf(stderr, "%s: compile failed: %s%s\n", p.what, qPrintable(out.error), qPrintable(error));
+            const Op_Result written = out.ok ? Write_Bank_Files(p.folder + QStringLiteral("/bin"), out.files) : Op_Result();
+            if (!out.ok || !written) {
+                std::fprintf(stderr, "%s: compile failed: %s%s\n", p.what, qPrintable(out.error), qPrintable(written.error));
                 return 1;
             }
             p.compile_ms.push_back(t.nsecsElapsed() / 1e6);

@@ -96,33 +96,26 @@ Compile_Output Compile_Project(int model, const QString& project_folder)
     return out;
 }
 
-bool Compile_Bank(QString& error)
+Op_Result Compile_Bank()
 {
     pending = Pending_Bank();
-    if (Project_Folder.isEmpty()) {
-        error = QStringLiteral("No project is open");
-        return false;
-    }
+    if (Project_Folder.isEmpty())
+        return Op_Result::Failure(QStringLiteral("No project is open"));
     Compile_Output out = Compile_Project(Device_Model, Project_Folder);
-    if (!out.ok) {
-        error = out.error;
-        return false;
-    }
+    if (!out.ok)
+        return Op_Result::Failure(out.error);
     pending.valid = true;
     pending.model = Device_Model;
     pending.folder = Project_Folder;
     pending.files = std::move(out.files);
-    error.clear();
-    return true;
+    return Op_Result::Success();
 }
 
-bool Save_Bank_Files(QString& error)
+Op_Result Save_Bank_Files()
 {
     const Pending_Bank todo = std::move(pending);
     pending = Pending_Bank();
-    if (!todo.valid || todo.model != Device_Model || todo.folder != Project_Folder) {
-        error = QStringLiteral("Nothing has been compiled for this project");
-        return false;
-    }
-    return Write_Bank_Files(Project_Folder + QStringLiteral("/bin"), todo.files, error);
+    if (!todo.valid || todo.model != Device_Model || todo.folder != Project_Folder)
+        return Op_Result::Failure(QStringLiteral("Nothing has been compiled for this project"));
+    return Write_Bank_Files(Project_Folder + QStringLiteral("/bin"), todo.files);
 }

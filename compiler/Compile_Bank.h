@@ -1,6 +1,8 @@
 #pragma once
 // The image compiler's entry points: a project folder in, the model's bank files out.
 
+#include "shell/core/op_result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,7 +24,7 @@ Compile_Output Compile_Project(int model, const QString& project_folder);
 
 // The main window's update road, over the shared state (Device_Model, Project_Folder):
 // Compile_Bank compiles the open project and keeps the images for Save_Bank_Files, which
-// writes them all into Project_Folder + "/bin" (all files or none). Each returns false with
-// the message to show in error.
-bool Compile_Bank(QString& error);
-bool Save_Bank_Files(QString& error);
+// writes them all into Project_Folder + "/bin" (all files or none). Each fails with the message
+// to show.
+Op_Result Compile_Bank();
+Op_Result Save_Bank_Files();

@@ -1,13 +1,15 @@
 #include "descriptions/UEDS.h"
 
-#include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
 #include "project/table_file.h"
+#include "project/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/file_save.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <utility>
 
 namespace {
 
@@ -16,20 +18,27 @@ QString Hex(uint32_t x, int width)
     return QString::number(x, 16).toUpper().rightJustified(width, QLatin1Char('0'));
 }
 
-// Reads one PDO file into the table; returns false with the reader's message when the file
-// exists but cannot be read.
-bool Read_PDO_File(const QString& path, PDO_Entry* table, int& count, QString& error)
+// The PDOs of one file (none when the file does not exist), or the reader's message when the
+// file exists but cannot be read.
+struct PDO_File_Read {
+    bool ok = true;
+    QString error;
+    QList<PDO_Entry> entries; // at most Max_PDO_Entries
+};
+
+PDO_File_Read Read_PDO_File(const QString& path)
 {
-    count = 0;
+    PDO_File_Read read;
     if (path.isEmpty() || !QFileInfo::exists(path))
-        return true;
+        return read;
     const Table_File_Read file = Read_Table_File(path);
     if (!file.well_formed) {
-        error = file.error;
-        return false;
+        read.ok = false;
+        read.error = file.error;
+        return read;
     }
     for (const Table_Row_In& row : file.rows) {
-        if (count >= Max_PDO_Entries)
+        if (read.entries.size() >= Max_PDO_Entries)
             break; // the tables hold ten PDOs of each kind
         PDO_Entry e;
         e.Cob_ID = static_cast<uint16_t>(Tolerant_Int(row.Value(QStringLiteral("COB-ID")), 0x201));
@@ -39,47 +48,50 @@ bool Read_PDO_File(const QString& path, PDO_Entry* table, int& count, QString& e
         if (dim < 0)
             dim = 0;
         e.Dimension = static_cast<uint8_t>(dim);
-        table[count++] = e;
+        read.entries.append(e);
     }
-    return true;
+    return read;
 }
 
-bool Read_SDO_File(const QString& path, bool readonly, QList<SDO_Index>& list, QString& error)
+// The server SDOs of one file in row order (none when the file does not exist), or the message
+// of the first row that cannot be read.
+struct SDO_File_Read {
+    bool ok = true;
+    QString error;
+    QList<std::pair<uint16_t, SDO_Sub_Type>> rows; // each row: its index and its sub-index entry
+};
+
+SDO_File_Read Read_SDO_File(const QString& path, bool readonly)
 {
+    SDO_File_Read read;
     if (path.isEmpty() || !QFileInfo::exists(path))
-        return true;
+        return read;
     const Table_File_Read file = Read_Table_File(path);
     if (!file.well_formed) {
-        error = file.error;
-        return false;
+        read.ok = false;
+        read.error = file.error;
+        return read;
     }
-    try {
-        for (const Table_Row_In& row : file.rows) {
-            // Strict: a missing attribute or a text that is no integer stops with the message
-            // naming the text.
-            auto value = [&row](const char* name) { return Strict_Int(row.Value(QLatin1String(name))); };
-            const int index = value("Index");
-            const int sub = value("SubIndex");
-            const int dim = value("Dimension");
-            SDO_Sub_Type s;
-            s.Sub = static_cast<uint8_t>(sub);
-            s.Quantity = static_cast<uint8_t>(dim);
-            s.Readonly = readonly;
-            const uint16_t idx = static_cast<uint16_t>(index);
-            int pos = Find_SDO_Index(list, idx);
-            if (pos < 0) {
-                SDO_Index entry;
-                entry.Index = idx;
-                list.append(entry);
-                pos = static_cast<int>(list.size()) - 1;
+    for (const Table_Row_In& row : file.rows) {
+        // Strict: a missing attribute or a text that is no integer stops with the message
+        // naming the text.
+        int values[3] = {};
+        const char* const names[3] = {"Index", "SubIndex", "Dimension"};
+        for (int k = 0; k < 3; ++k) {
+            const QString text = row.Value(QLatin1String(names[k]));
+            if (!Try_Str_To_Int(text, values[k])) {
+                read.ok = false;
+                read.error = Strict_Int_Message(text);
+                return read;
             }
-            list[pos].Sub_Indexs.append(s);
         }
-    } catch (const Compile_Error& e) {
-        error = e.message();
-        return false;
+        SDO_Sub_Type s;
+        s.Sub = static_cast<uint8_t>(values[1]);
+        s.Quantity = static_cast<uint8_t>(values[2]);
+        s.Readonly = readonly;
+        read.rows.append({static_cast<uint16_t>(values[0]), s});
     }
-    return true;
+    return read;
 }
 
 // Builds the lines section by section.
@@ -148,19 +160,42 @@ EDS_Result Load_PDO_Tables(EDS_Tables& tables, const QString& rpdo_path, const Q
 {
     tables.Nr_RPDO = 0;
     tables.Nr_TPDO = 0;
-    EDS_Result r;
-    if (!Read_PDO_File(rpdo_path, tables.RPDO_Table, tables.Nr_RPDO, r.error)
-        || !Read_PDO_File(tpdo_path, tables.TPDO_Table, tables.Nr_TPDO, r.error))
-        r.ok = false;
+    const auto load = [](const QString& path, PDO_Entry* table, int& count) {
+        const PDO_File_Read read = Read_PDO_File(path);
+        if (!read.ok)
+            return EDS_Result::Failure(read.error);
+        for (const PDO_Entry& e : read.entries)
+            table[count++] = e;
+        return EDS_Result::Success();
+    };
+    EDS_Result r = load(rpdo_path, tables.RPDO_Table, tables.Nr_RPDO);
+    if (r)
+        r = load(tpdo_path, tables.TPDO_Table, tables.Nr_TPDO);
     return r;
 }
 
 EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const QString& write_path)
 {
-    EDS_Result r;
-    if (!Read_SDO_File(read_path, true, tables.SDO_List, r.error)
-        || !Read_SDO_File(write_path, false, tables.SDO_List, r.error))
-        r.ok = false;
+    // A row whose index is in the list already adds its sub-index to that index's entry.
+    const auto load = [&tables](const QString& path, bool readonly) {
+        const SDO_File_Read read = Read_SDO_File(path, readonly);
+        if (!read.ok)
+            return EDS_Result::Failure(read.error);
+        for (const auto& [index, sub] : read.rows) {
+            int pos = Find_SDO_Index(tables.SDO_List, index);
+            if (pos < 0) {
+                SDO_Index entry;
+                entry.Index = index;
+                tables.SDO_List.append(entry);
+                pos = static_cast<int>(tables.SDO_List.size()) - 1;
+            }
+            tables.SDO_List[pos].Sub_Indexs.append(sub);
+        }
+        return EDS_Result::Success();
+    };
+    EDS_Result r = load(read_path, true);
+    if (r)
+        r = load(write_path, false);
     return r;
 }
 
@@ -365,10 +400,10 @@ EDS_Result Create_EDS_File(const QString& path)
     r = Load_SDO_Tables(tables, SDO_Server_Read_File, SDO_Server_Write_File);
     if (!r.ok)
         return r;
-    QString reason;
-    if (!Save_File_Atomic(path, EDS_Bytes(EDS_Lines(tables)), &reason)) {
+    const Op_Result saved = Save_File_Atomic(path, EDS_Bytes(EDS_Lines(tables)));
+    if (!saved) {
         r.ok = false;
-        r.error = File_Create_Error(path, reason);
+        r.error = File_Create_Error(path, saved.error);
     }
     return r;
 }

@@ -4,6 +4,8 @@
 // tables). Plain functions over the project files; the save dialog lives in
 // description_commands.h.
 
+#include "shell/core/op_result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -40,10 +42,7 @@ struct EDS_Tables {
 };
 
 // Result of a step that can end the operation: ok, or the message to show.
-struct EDS_Result {
-    bool ok = true;
-    QString error;
-};
+using EDS_Result = Op_Result;
 
 // Reads the receive and the transmit PDO file (each only when it exists; at most 10 rows of
 // each). A row's COB-ID is 0x201 when missing or not a number, its Dimension 8 when missing,

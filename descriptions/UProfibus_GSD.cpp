@@ -364,8 +364,8 @@ GSD_Result Write_GSD_File(const QString& path)
     GSD_Result r = Load_GSD_Data(data, ParGen_File, J1939_Receive_File, J1939_Transmit_File);
     if (!r.ok)
         return r;
-    QString reason;
-    if (!Save_File_Atomic(path, GSD_Bytes(GSD_Lines(data)), &reason))
-        return {false, File_Create_Error(path, reason)};
+    const Op_Result saved = Save_File_Atomic(path, GSD_Bytes(GSD_Lines(data)));
+    if (!saved)
+        return {false, File_Create_Error(path, saved.error)};
     return {};
 }

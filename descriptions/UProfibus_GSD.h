@@ -3,6 +3,8 @@
 // device's PROFIBUS interface. Plain functions over the project files; the file question and
 // the message boxes live in description_commands.h.
 
+#include "shell/core/op_result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,10 +24,8 @@ struct GSD_Data {
     int out_mods = 0;
 };
 
-struct GSD_Result {
-    bool ok = true;
-    QString error; // message to show when not ok
-};
+// The outcome of a step: ok, or the message to show.
+using GSD_Result = Op_Result;
 
 // Fills the data from the general parameters and the J1939 receive and transmit files (a
 // missing table file has no rows). Fails for a general parameters or table file that is not

@@ -364,14 +364,11 @@ QByteArray ParGen_Document(int model, const ParGen_Values& values)
     return out;
 }
 
-bool Write_ParGen(const QString& path, int model, const ParGen_Values& values, QString* error)
+Op_Result Write_ParGen(const QString& path, int model, const ParGen_Values& values)
 {
     const int bad = ParGen_Unstorable(model, values);
-    if (bad >= 0) {
-        if (error)
-            *error = QStringLiteral("The value of %1 holds a control character that the file cannot hold.")
-                         .arg(ParGen_Elements(model)[bad].name);
-        return false;
-    }
-    return Save_File_Atomic(path, ParGen_Document(model, values), error);
+    if (bad >= 0)
+        return Op_Result::Failure(QStringLiteral("The value of %1 holds a control character that the file cannot hold.")
+                                      .arg(ParGen_Elements(model)[bad].name));
+    return Save_File_Atomic(path, ParGen_Document(model, values));
 }

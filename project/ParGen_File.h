@@ -8,6 +8,8 @@
 // typed, a drop-down list's chosen index as a decimal number ("-1" for none), a check box as
 // "1" or "0".
 
+#include "shell/core/op_result.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -65,6 +67,6 @@ int ParGen_Unstorable(int model, const ParGen_Values& values);
 // the model's elements in order, UTF-8, no declaration. Texts must pass Xml_Can_Hold.
 QByteArray ParGen_Document(int model, const ParGen_Values& values);
 
-// Writes the file whole and atomically. Refuses (false, nothing written) a text that XML
-// cannot hold, naming the element; otherwise false with the system's reason when the save fails.
-bool Write_ParGen(const QString& path, int model, const ParGen_Values& values, QString* error = nullptr);
+// Writes the file whole and atomically. Refuses (nothing written) a text that XML cannot hold,
+// naming the element; otherwise fails with the system's reason when the save fails.
+Op_Result Write_ParGen(const QString& path, int model, const ParGen_Values& values);

@@ -104,10 +104,10 @@ Table_File_Write_Result Write_Table_File(const QString& path, const QString& roo
     const QByteArray bytes = Table_File_Bytes(root, rows, &result);
     if (!result.ok)
         return result;
-    QString error;
-    if (!Save_File_Atomic(path, bytes, &error)) {
+    const Op_Result saved = Save_File_Atomic(path, bytes);
+    if (!saved) {
         result.ok = false;
-        result.error = Write_Failed_Message(path.section(QLatin1Char('/'), -1), error);
+        result.error = Write_Failed_Message(path.section(QLatin1Char('/'), -1), saved.error);
     }
     return result;
 }

@@ -39,14 +39,6 @@ std::function<void()> check_create_gsd;
 std::function<bool()> check_modules_creation;
 Bank_Step_Fn compile_step;
 Bank_Step_Fn save_step;
-
-// The compiler's own steps report their message through a text they fill.
-Op_Result Default_Bank_Step(bool (*step)(QString& error))
-{
-    QString error;
-    const bool done = step(error);
-    return Op_Result::Of(done, error);
-}
 } // namespace
 
 void Set_Bank_Steps(Bank_Step_Fn compile, Bank_Step_Fn save)
@@ -570,9 +562,9 @@ void TFPlexareFirmWare::Update_Device(int Type_Board)
     if (Device_Model == MODEL_SULVO && check_modules_creation && !check_modules_creation())
         return;
     // 2. Compile and write the bank files; an error ends the road.
-    Op_Result step = compile_step ? compile_step() : Default_Bank_Step(Compile_Bank);
+    Op_Result step = compile_step ? compile_step() : Compile_Bank();
     if (step)
-        step = save_step ? save_step() : Default_Bank_Step(Save_Bank_Files);
+        step = save_step ? save_step() : Save_Bank_Files();
     if (!step) {
         Error_Box(this, step.error);
         return;

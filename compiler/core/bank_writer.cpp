@@ -84,12 +84,11 @@ QString Write_Temporary(const QString& folder, const Bank_File& file, QString& r
             return QString();
         }
     }
-    bool ok = Write_All_Synced(fd, file.data, reason);
-    if (::close(fd) != 0 && ok) {
-        reason = System_Reason(errno);
-        ok = false;
-    }
-    if (!ok) {
+    Op_Result written = Write_All_Synced(fd, file.data);
+    if (::close(fd) != 0 && written)
+        written = Op_Result::Failure(System_Reason(errno));
+    if (!written) {
+        reason = written.error;
         Remove(path);
         return QString();
     }
@@ -114,7 +113,7 @@ void Roll_Back(const QList<Staged>& staged)
 }
 } // namespace
 
-bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QString& error)
+Op_Result Write_Bank_Files(const QString& folder, const QList<Bank_File>& files)
 {
     QList<Staged> staged;
     Remove_Stale_Staging(folder);
@@ -126,8 +125,7 @@ bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QStr
         if (temp.isEmpty()) {
             for (const Staged& s : staged)
                 Remove(s.temp);
-            error = Write_Failed_Message(f.name, reason);
-            return false;
+            return Op_Result::Failure(Write_Failed_Message(f.name, reason));
         }
         Staged s;
         s.name = f.name;
@@ -141,26 +139,23 @@ bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QStr
         const QFileInfo info(s.target);
         if (info.exists() || info.isSymLink()) {
             if (info.isDir()) {
-                error = Write_Failed_Message(s.name, System_Reason(EISDIR));
                 Roll_Back(staged);
-                return false;
+                return Op_Result::Failure(Write_Failed_Message(s.name, System_Reason(EISDIR)));
             }
             s.backup = s.temp + QStringLiteral(".old");
             if (::link(Native(s.target).constData(), Native(s.backup).constData()) != 0
                 && !QFile::copy(s.target, s.backup)) {
                 const int err = errno;
                 s.backup.clear();
-                error = Write_Failed_Message(s.name, System_Reason(err));
                 Roll_Back(staged);
-                return false;
+                return Op_Result::Failure(Write_Failed_Message(s.name, System_Reason(err)));
             }
             s.had_old = true;
         }
         if (::rename(Native(s.temp).constData(), Native(s.target).constData()) != 0) {
             const int err = errno;
-            error = Write_Failed_Message(s.name, System_Reason(err));
             Roll_Back(staged);
-            return false;
+            return Op_Result::Failure(Write_Failed_Message(s.name, System_Reason(err)));
         }
         s.temp.clear();
         s.placed = true;
@@ -169,6 +164,5 @@ bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QStr
     // 3. All new files are in place: the old ones go.
     for (const Staged& s : staged)
         Remove(s.backup);
-    error.clear();
-    return true;
+    return Op_Result::Success();
 }

@@ -5,10 +5,11 @@
 // the folder never holds a mix of old and new files.
 
 #include "compiler/Compile_Bank.h"
+#include "shell/core/op_result.h"
 
 #include <QList>
 #include <QString>
 
-// Writes files into folder (which must exist; it is never created). On failure returns false
-// and error names the file and the system's reason; the folder is then as it was.
-bool Write_Bank_Files(const QString& folder, const QList<Bank_File>& files, QString& error);
+// Writes files into folder (which must exist; it is never created). On failure the error names
+// the file and the system's reason; the folder is then as it was.
+Op_Result Write_Bank_Files(const QString& folder, const QList<Bank_File>& files);

@@ -196,9 +196,7 @@ TFrame_List_Editor::Load_Report TDefine_Server_SDO::Load_Lists()
 
 Op_Result TDefine_Server_SDO::Save_Lists()
 {
-    QString error;
-    const bool saved = Save_SDO_File(Dir, SDO_File(), Lista_J1939_Frame, &error);
-    return Op_Result::Of(saved, error);
+    return Save_SDO_File(Dir, SDO_File(), Lista_J1939_Frame);
 }
 
 void TDefine_Server_SDO::Show_Entry(int frame, int entry)

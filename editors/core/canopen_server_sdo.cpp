@@ -116,12 +116,10 @@ QList<Table_Row_Out> SDO_File_Rows(SDO_Direction direction, const SDO_Frame_List
     return rows;
 }
 
-bool Save_SDO_File(SDO_Direction direction, const QString& sdo_file, const SDO_Frame_List& frames, QString* error)
+Op_Result Save_SDO_File(SDO_Direction direction, const QString& sdo_file, const SDO_Frame_List& frames)
 {
     const Table_File_Write_Result w = Write_Table_File(sdo_file, SDO_Root_Name(direction), SDO_File_Rows(direction, frames));
-    if (!w.ok && error)
-        *error = w.error;
-    return w.ok;
+    return Op_Result::Of(w.ok, w.error);
 }
 
 bool Check_SDO_in_Use(const SDO_Frame_List& frames, int index, int subindex, int app_ind_J1939, int app_ind_MR)

@@ -8,6 +8,7 @@
 // Plain logic, no widgets: the two dialogs hold the controls and call into it.
 
 #include "project/table_file.h"
+#include "shell/core/op_result.h"
 
 #include <QList>
 #include <QString>
@@ -75,8 +76,7 @@ SDO_Show_Read Load_Frames_And_SDOs(SDO_Direction direction, const QString& frame
 QList<Table_Row_Out> SDO_File_Rows(SDO_Direction direction, const SDO_Frame_List& frames);
 
 // Writes the SDO file whole (root, version comment, one row per SDO).
-bool Save_SDO_File(SDO_Direction direction, const QString& sdo_file, const SDO_Frame_List& frames,
-                   QString* error = nullptr);
+Op_Result Save_SDO_File(SDO_Direction direction, const QString& sdo_file, const SDO_Frame_List& frames);
 
 // True when an SDO of any frame, other than SDO app_ind_MR of frame app_ind_J1939 (positions
 // from 0), has the index and sub-index given (texts that are not numbers read as -1).

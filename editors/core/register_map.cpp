@@ -215,8 +215,7 @@ QList<QStringList> Register_Map_Rows(Map_Layout layout, const Frame_List& frames
     return rows;
 }
 
-bool Save_Register_Map(Map_Direction direction, int model, const QString& map_file, const Frame_List& frames,
-                       QString* error)
+Op_Result Save_Register_Map(Map_Direction direction, int model, const QString& map_file, const Frame_List& frames)
 {
     const Map_Layout layout = Layout_For(direction, model);
     const QStringList names = Map_Attributes(layout);
@@ -224,9 +223,7 @@ bool Save_Register_Map(Map_Direction direction, int model, const QString& map_fi
     for (const QStringList& values : Register_Map_Rows(layout, frames))
         rows.append(Make_Table_Row(names, values));
     const Table_File_Write_Result w = Write_Table_File(map_file, Map_Root_Name(layout), rows);
-    if (!w.ok && error)
-        *error = w.error;
-    return w.ok;
+    return Op_Result::Of(w.ok, w.error);
 }
 
 bool Check_Mod_Reg_in_Use(const Frame_List& frames, int ind_MR, int app_ind_J1939, int app_ind_MR)

@@ -8,6 +8,8 @@
 //
 // Everything here is plain logic (no widgets): the dialogs hold the controls and call into it.
 
+#include "shell/core/op_result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -88,8 +90,7 @@ Map_Show_Read Load_Frames_And_Map(Map_Direction direction, int model, const QStr
 QList<QStringList> Register_Map_Rows(Map_Layout layout, const Frame_List& frames);
 
 // Writes the map file whole (root, version comment of the model, one row per entry).
-bool Save_Register_Map(Map_Direction direction, int model, const QString& map_file, const Frame_List& frames,
-                       QString* error = nullptr);
+Op_Result Save_Register_Map(Map_Direction direction, int model, const QString& map_file, const Frame_List& frames);
 
 // True when any entry of any frame, other than entry app_ind_MR of frame app_ind_J1939, has an
 // index that reads as ind_MR (text that is not a number reads as -1). -1, -1 excepts none.

@@ -172,9 +172,7 @@ TFrame_List_Editor::Load_Report TDefine_J1939_Map::Load_Lists()
 
 Op_Result TDefine_J1939_Map::Save_Lists()
 {
-    QString error;
-    const bool saved = Save_Register_Map(Dir, Device_Model, Map_File(), Lista_J1939_Frame, &error);
-    return Op_Result::Of(saved, error);
+    return Save_Register_Map(Dir, Device_Model, Map_File(), Lista_J1939_Frame);
 }
 
 void TDefine_J1939_Map::Show_Entry(int frame, int entry)

@@ -587,9 +587,9 @@ void TFParGen::Btn_OKClick()
                             .arg(Field_Caption(e.control), e.name));
         return;
     }
-    QString error;
-    if (!Write_ParGen(ParGen_File, Device_Model, values, &error)) {
-        Error_Box(this, QStringLiteral("%1\n%2").arg(ParGen_File, error));
+    const Op_Result saved = Write_ParGen(ParGen_File, Device_Model, values);
+    if (!saved) {
+        Error_Box(this, QStringLiteral("%1\n%2").arg(ParGen_File, saved.error));
         return;
     }
     accept();

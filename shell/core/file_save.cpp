@@ -13,7 +13,7 @@ QString System_Reason(int err)
 }
 } // namespace
 
-bool Write_All_Synced(int fd, const QByteArray& data, QString& reason)
+Op_Result Write_All_Synced(int fd, const QByteArray& data)
 {
     const char* p = data.constData();
     qint64 left = data.size();
@@ -22,21 +22,17 @@ bool Write_All_Synced(int fd, const QByteArray& data, QString& reason)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            reason = System_Reason(errno);
-            return false;
+            return Op_Result::Failure(System_Reason(errno));
         }
         if (n == 0) { // no progress and no error: the disk takes nothing more
-            reason = System_Reason(ENOSPC);
-            return false;
+            return Op_Result::Failure(System_Reason(ENOSPC));
         }
         p += n;
         left -= n;
     }
-    if (::fsync(fd) != 0) {
-        reason = System_Reason(errno);
-        return false;
-    }
-    return true;
+    if (::fsync(fd) != 0)
+        return Op_Result::Failure(System_Reason(errno));
+    return Op_Result::Success();
 }
 
 QString Write_Failed_Message(const QString& file_name, const QString& reason)
@@ -44,28 +40,20 @@ QString Write_Failed_Message(const QString& file_name, const QString& reason)
     return QStringLiteral("The file \"%1\" could not be written: %2").arg(file_name, reason);
 }
 
-bool Save_File_Atomic(const QString& path, const QByteArray& data, QString* error)
+Op_Result Save_File_Atomic(const QString& path, const QByteArray& data)
 {
     // The temporary file beside the target keeps the target's permissions, or gets the normal
     // ones for a new file; the bytes go straight to its descriptor, so a full disk shows at the
     // write, before the temporary replaces anything.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    QString reason;
-    if (!Write_All_Synced(file.handle(), data, reason)) {
-        if (error)
-            *error = reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Op_Result::Failure(file.errorString());
+    Op_Result written = Write_All_Synced(file.handle(), data);
+    if (!written) {
         file.cancelWriting();
-        return false;
+        return written;
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (!file.commit())
+        return Op_Result::Failure(file.errorString());
+    return Op_Result::Success();
 }

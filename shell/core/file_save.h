@@ -2,17 +2,19 @@
 // Whole-file saves: the new content replaces the file at once, or the old file stays as it was.
 // A save succeeds only when every byte was written and synced to the disk.
 
+#include "shell/core/op_result.h"
+
 #include <QByteArray>
 #include <QString>
 
 // Writes data to path through a temporary file that replaces the target on success.
-// On failure returns false and, when error is given, the system's reason ("No space left on
-// device"); the file at path is then as it was.
-bool Save_File_Atomic(const QString& path, const QByteArray& data, QString* error = nullptr);
+// On failure the error is the system's reason ("No space left on device"); the file at path is
+// then as it was.
+Op_Result Save_File_Atomic(const QString& path, const QByteArray& data);
 
 // Writes all of data to the open file descriptor fd, unbuffered, and syncs it to the disk.
-// On failure returns false with the system's reason.
-bool Write_All_Synced(int fd, const QByteArray& data, QString& reason);
+// On failure the error is the system's reason.
+Op_Result Write_All_Synced(int fd, const QByteArray& data);
 
 // The message the user sees for a file that could not be written: its name and the reason.
 QString Write_Failed_Message(const QString& file_name, const QString& reason);

@@ -96,7 +96,5 @@ QByteArray Settings_Xml()
 
 Op_Result Write_Settings(const QString& path)
 {
-    QString error;
-    const bool saved = Save_File_Atomic(path, Settings_Xml(), &error);
-    return Op_Result::Of(saved, error);
+    return Save_File_Atomic(path, Settings_Xml());
 }

@@ -111,8 +111,8 @@ TEST_F(CANopenFiles, SdoFileRoundTripAndLayout)
     frames[0].Lista_SDOs.append(a);
 
     const QString path = dir.filePath("CANopen_Define_Server_SDO_Write.xml");
-    QString error;
-    ASSERT_TRUE(Save_SDO_File(SDO_Direction::Write, path, frames, &error)) << S(error);
+    const Op_Result saved = Save_SDO_File(SDO_Direction::Write, path, frames);
+    ASSERT_TRUE(saved.ok) << S(saved.error);
     EXPECT_EQ(S(Text("CANopen_Define_Server_SDO_Write.xml")),
               "<DefineSDOServerTraJ1939>"
               "<row NrPdo=\"1\" Index=\"$2001\" SubIndex=\"0x10\" Dimension=\"2\" B1=\"8\" B2=\"0\" B3=\"0\" B4=\"0\" Send_SDO=\"0\"/>"

@@ -31,16 +31,16 @@ TEST(FileSave, FullDiskKeepsTheOldFileAndGivesTheReason)
         const QString path = disk.Folder() + "/table.xml";
         disk.Fill(room);
         const QByteArray data(size, 'x');
-        QString error;
-        EXPECT_FALSE(Save_File_Atomic(path, data, &error)) << size;
-        EXPECT_EQ(error, disk.Reason()) << size;
+        const Op_Result failed = Save_File_Atomic(path, data);
+        EXPECT_FALSE(failed.ok) << size;
+        EXPECT_EQ(failed.error, disk.Reason()) << size;
         disk.Unfill();
         EXPECT_EQ(disk.Get("table.xml"), old_content) << size;
         EXPECT_EQ(Listing(disk.Folder()), QStringList({"table.xml"})) << size;
 
         // With room again the same save goes through whole.
-        error.clear();
-        EXPECT_TRUE(Save_File_Atomic(path, data, &error)) << error.toStdString();
+        const Op_Result saved = Save_File_Atomic(path, data);
+        EXPECT_TRUE(saved.ok) << saved.error.toStdString();
         EXPECT_EQ(disk.Get("table.xml"), data) << size;
         EXPECT_EQ(Listing(disk.Folder()), QStringList({"table.xml"})) << size;
     }

@@ -152,8 +152,8 @@ TEST(ParGenFile, WrittenDocumentAndRoundTrip)
     v["CB_En_Peer_J1939"] = "1";
     v["CB_ModTCPs_WriteModRegInRead"] = "1";
     v["CB_Baud_J1939"] = "-1";
-    QString error;
-    ASSERT_TRUE(Write_ParGen(path, MODEL_LUNTAR, v, &error)) << error.toStdString();
+    const Op_Result written = Write_ParGen(path, MODEL_LUNTAR, v);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
 
     const QByteArray data = Read_Test_File(path);
     EXPECT_TRUE(data.startsWith("<Par_Gen>")) << data.left(40).constData();
@@ -206,16 +206,16 @@ TEST(ParGenFile, RefusesWhatXmlCannotHoldAndReportsWriteFailures)
 
     v["E_J1939_RTR_PGN2"] = QStringLiteral("1\x01");
     EXPECT_EQ(ParGen_Elements(MODEL_LUNTAR)[ParGen_Unstorable(MODEL_LUNTAR, v)].name, "PGN2");
-    QString error;
-    EXPECT_FALSE(Write_ParGen(path, MODEL_LUNTAR, v, &error));
-    EXPECT_TRUE(error.contains("PGN2")) << error.toStdString();
+    const Op_Result refused = Write_ParGen(path, MODEL_LUNTAR, v);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains("PGN2")) << refused.error.toStdString();
     EXPECT_EQ(Read_Test_File(path), before); // the old file stays
 
     v["E_J1939_RTR_PGN2"] = "1";
     EXPECT_EQ(ParGen_Unstorable(MODEL_LUNTAR, v), -1);
     const QString missing_folder = dir.filePath("gone/ParGen.xml");
-    error.clear();
-    EXPECT_FALSE(Write_ParGen(missing_folder, MODEL_LUNTAR, v, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Op_Result failed = Write_ParGen(missing_folder, MODEL_LUNTAR, v);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_FALSE(QFile::exists(missing_folder));
 }

@@ -48,10 +48,10 @@ TEST(FileSave, ReplacesWholeOrKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("f.bin");
-    QString error;
-    ASSERT_TRUE(Save_File_Atomic(path, "first", &error));
-    ASSERT_TRUE(Save_File_Atomic(path, "second", &error));
+    ASSERT_TRUE(Save_File_Atomic(path, "first").ok);
+    ASSERT_TRUE(Save_File_Atomic(path, "second").ok);
     EXPECT_EQ(Read_Test_File(path), QByteArray("second"));
-    EXPECT_FALSE(Save_File_Atomic(dir.filePath("no/such/folder/f.bin"), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Op_Result failed = Save_File_Atomic(dir.filePath("no/such/folder/f.bin"), "x");
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.error.isEmpty());
 }

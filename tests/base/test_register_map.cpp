@@ -211,8 +211,8 @@ TEST_F(RegisterMap, EveryLayoutWritesItsRowsAndReadsThemBack)
         SCOPED_TRACE(c.root);
         Device_Model = c.model;
         const QString path = dir.filePath(QString("%1_%2.xml").arg(c.root).arg(c.model));
-        QString error;
-        ASSERT_TRUE(Save_Register_Map(c.direction, c.model, path, source, &error)) << S(error);
+        const Op_Result saved = Save_Register_Map(c.direction, c.model, path, source);
+        ASSERT_TRUE(saved.ok) << S(saved.error);
         const QString text = QString::fromUtf8(Read_Test_File(path));
         EXPECT_TRUE(text.startsWith(QString("<%1>").arg(c.root))) << S(text);
         EXPECT_TRUE(text.contains("<!--SW_VERSION = " + SW_Version(c.model) + "-->")) << S(text);
@@ -352,9 +352,9 @@ TEST_F(RegisterMap, AnEmptyMapIsTheRootAndTheComment)
 
 TEST_F(RegisterMap, SaveFailureKeepsTheReason)
 {
-    QString error;
-    EXPECT_FALSE(Save_Register_Map(Map_Direction::Receive, MODEL_PELMO, dir.filePath("gone/sub/x.xml"), Frames(1), &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Op_Result saved = Save_Register_Map(Map_Direction::Receive, MODEL_PELMO, dir.filePath("gone/sub/x.xml"), Frames(1));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_FALSE(saved.error.isEmpty());
 }
 
 // ---------------------------------------------------------------- checks

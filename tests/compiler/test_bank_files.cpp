@@ -65,7 +65,11 @@ protected:
     }
     void TearDown() override { Reset_Shared_State(); }
 
-    bool Compile_And_Save(QString& error) { return Compile_Bank(error) && Save_Bank_Files(error); }
+    Op_Result Compile_And_Save()
+    {
+        const Op_Result compiled = Compile_Bank();
+        return compiled ? Save_Bank_Files() : compiled;
+    }
 
     QTemporaryDir dir;
 };
@@ -74,8 +78,8 @@ protected:
 TEST_F(BankFiles, LuntarWritesItsFiveFilesAndNothingElse)
 {
     Write_Project_Folder(dir.path(), Project(3));
-    QString error;
-    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const Op_Result done = Compile_And_Save();
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
     const QMap<QString, QByteArray> bin = Bin_Contents(dir.path());
     EXPECT_EQ(QStringList(bin.keys()), (QStringList{"bank.bin", "bank_ESP32_1.bin", "bank_ESP32_2.bin", "bank_data.bin", "bank_pg.bin"}));
     const Compile_Output direct = Compile_Project(MODEL_LUNTAR, dir.path());
@@ -96,8 +100,8 @@ TEST_F(BankFiles, BrelixWritesOnlyBankBinAndLeavesOtherFilesAlone)
     Write_Project_Folder(dir.path(), {});
     Write_Test_File(dir.path() + "/bin/bank_pg.bin", "old");
     Write_Test_File(dir.path() + "/bin/notes.txt", "mine");
-    QString error;
-    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const Op_Result done = Compile_And_Save();
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
     const QMap<QString, QByteArray> bin = Bin_Contents(dir.path());
     EXPECT_EQ(QStringList(bin.keys()), (QStringList{"bank.bin", "bank_pg.bin", "notes.txt"}));
     EXPECT_EQ(bin.value("bank.bin").size(), 83968);
@@ -108,26 +112,28 @@ TEST_F(BankFiles, BrelixWritesOnlyBankBinAndLeavesOtherFilesAlone)
 TEST_F(BankFiles, StrictConversionFailureLeavesEveryEarlierFileByteIdentical)
 {
     Write_Project_Folder(dir.path(), Project(3));
-    QString error;
-    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const Op_Result done = Compile_And_Save();
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
     const QMap<QString, QByteArray> before = Bin_Contents(dir.path());
 
     Write_Project_Folder(dir.path(), Project(1, {{"BaudRateCAN", "x"}}));
-    EXPECT_FALSE(Compile_Bank(error));
-    EXPECT_EQ(error, QStringLiteral("'x' is not a valid integer value"));
-    EXPECT_FALSE(Save_Bank_Files(error)); // the failed compile left nothing to write
+    const Op_Result compiled = Compile_Bank();
+    EXPECT_FALSE(compiled.ok);
+    EXPECT_EQ(compiled.error, QStringLiteral("'x' is not a valid integer value"));
+    EXPECT_FALSE(Save_Bank_Files().ok); // the failed compile left nothing to write
     EXPECT_EQ(Bin_Contents(dir.path()), before);
 }
 
 TEST_F(BankFiles, ASecondCompileOfASmallerProjectLeavesNoTraceOfTheFirst)
 {
     Write_Project_Folder(dir.path(), Project(40, {{"Filter_FECA", "1"}, {"Peer_to_Peer", "1"}}));
-    QString error;
-    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const Op_Result done = Compile_And_Save();
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
 
     QFile::remove(dir.path() + "/RInfoCob.xml");
     Write_Project_Folder(dir.path(), {{"RCobDef.xml", Receive_Rows(1)}, {"ParGen.xml", Par_Gen_Xml(Luntar_Par_Gen())}});
-    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const Op_Result again = Compile_And_Save();
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
 
     // The same small project compiled in a fresh folder gives the very same files.
     QTemporaryDir fresh;
@@ -146,37 +152,39 @@ TEST_F(BankFiles, ASecondCompileOfASmallerProjectLeavesNoTraceOfTheFirst)
 TEST_F(BankFiles, AFileThatCannotBeReplacedRestoresTheOnesAlreadyReplaced)
 {
     Write_Project_Folder(dir.path(), Project(3));
-    QString error;
-    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const Op_Result done = Compile_And_Save();
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
     // A folder where bank_ESP32_2.bin belongs: the fourth file cannot take its place.
     QFile::remove(dir.path() + "/bin/bank_ESP32_2.bin");
     QDir().mkpath(dir.path() + "/bin/bank_ESP32_2.bin");
     const QMap<QString, QByteArray> before = Bin_Contents(dir.path());
 
     Write_Project_Folder(dir.path(), Project(5, {{"PORT", "503"}}));
-    ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
-    EXPECT_FALSE(Save_Bank_Files(error));
-    EXPECT_TRUE(error.startsWith("The file \"bank_ESP32_2.bin\" could not be written: ")) << error.toStdString();
+    const Op_Result compiled = Compile_Bank();
+    ASSERT_TRUE(compiled.ok) << compiled.error.toStdString();
+    const Op_Result saved = Save_Bank_Files();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.error.startsWith("The file \"bank_ESP32_2.bin\" could not be written: ")) << saved.error.toStdString();
     EXPECT_EQ(Bin_Contents(dir.path()), before); // old pg, data, ESP32_1 and bank.bin; no temporaries
 }
 
 TEST_F(BankFiles, AnUnwritableBinFolderKeepsTheOldFiles)
 {
     Write_Project_Folder(dir.path(), Project(3));
-    QString error;
-    ASSERT_TRUE(Compile_And_Save(error)) << error.toStdString();
+    const Op_Result done = Compile_And_Save();
+    ASSERT_TRUE(done.ok) << done.error.toStdString();
     const QMap<QString, QByteArray> before = Bin_Contents(dir.path());
     const QString bin = dir.path() + "/bin";
     Write_Project_Folder(dir.path(), Project(2));
 
     if (::geteuid() != 0) {
         QFile::setPermissions(bin, QFile::ReadOwner | QFile::ExeOwner);
-        const bool compiled = Compile_Bank(error);
-        const bool saved = compiled && Save_Bank_Files(error);
+        const Op_Result compiled = Compile_Bank();
+        const Op_Result saved = compiled ? Save_Bank_Files() : compiled;
         QFile::setPermissions(bin, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        EXPECT_TRUE(compiled);
-        EXPECT_FALSE(saved);
-        EXPECT_TRUE(error.startsWith("The file \"bank_pg.bin\" could not be written: ")) << error.toStdString();
+        EXPECT_TRUE(compiled.ok);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.error.startsWith("The file \"bank_pg.bin\" could not be written: ")) << saved.error.toStdString();
     } else {
         // The superuser writes anywhere: the save runs in a child process as an ordinary user,
         // for whom the superuser's bin folder is not writable. Exit code 0: compiled, refused
@@ -188,11 +196,12 @@ TEST_F(BankFiles, AnUnwritableBinFolderKeepsTheOldFiles)
         if (child == 0) {
             int code = 3;
             if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-                QString e;
-                if (!Compile_Bank(e))
+                if (!Compile_Bank()) {
                     code = 1;
-                else
-                    code = !Save_Bank_Files(e) && e.startsWith("The file \"bank_pg.bin\" could not be written: ") ? 0 : 2;
+                } else {
+                    const Op_Result saved = Save_Bank_Files();
+                    code = !saved && saved.error.startsWith("The file \"bank_pg.bin\" could not be written: ") ? 0 : 2;
+                }
             }
             ::_exit(code);
         }
@@ -208,36 +217,36 @@ TEST_F(BankFiles, AMissingBinFolderIsReportedAndNotCreated)
 {
     Write_Project_Folder(dir.path(), Project(1));
     QDir(dir.path() + "/bin").removeRecursively();
-    QString error;
-    ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
-    EXPECT_FALSE(Save_Bank_Files(error));
-    EXPECT_TRUE(error.startsWith("The file \"bank_pg.bin\" could not be written: ")) << error.toStdString();
+    const Op_Result compiled = Compile_Bank();
+    ASSERT_TRUE(compiled.ok) << compiled.error.toStdString();
+    const Op_Result saved = Save_Bank_Files();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.error.startsWith("The file \"bank_pg.bin\" could not be written: ")) << saved.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.path() + "/bin"));
 }
 
 TEST_F(BankFiles, SaveWritesOnlyWhatWasCompiledForTheOpenProject)
 {
     Write_Project_Folder(dir.path(), Project(1));
-    QString error;
-    EXPECT_FALSE(Save_Bank_Files(error)); // nothing compiled yet
-    ASSERT_TRUE(Compile_Bank(error));
+    EXPECT_FALSE(Save_Bank_Files().ok); // nothing compiled yet
+    ASSERT_TRUE(Compile_Bank().ok);
     QTemporaryDir other;
     Write_Project_Folder(other.path(), {});
     Project_Folder = other.path();
-    EXPECT_FALSE(Save_Bank_Files(error));
+    EXPECT_FALSE(Save_Bank_Files().ok);
     EXPECT_TRUE(Bin_Contents(other.path()).isEmpty());
     EXPECT_TRUE(Bin_Contents(dir.path()).isEmpty());
 
     Project_Folder.clear();
-    EXPECT_FALSE(Compile_Bank(error));
+    EXPECT_FALSE(Compile_Bank().ok);
 }
 
 TEST(BankWriter, WritesANewSetWhole)
 {
     QTemporaryDir dir;
     QList<Bank_File> files = {{"a.bin", QByteArray(10, 'a')}, {"b.bin", QByteArray()}, {"c.bin", QByteArray(70000, 'c')}};
-    QString error;
-    ASSERT_TRUE(Write_Bank_Files(dir.path(), files, error)) << error.toStdString();
+    const Op_Result written = Write_Bank_Files(dir.path(), files);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.bin", "b.bin", "c.bin"}));
     EXPECT_EQ(Read_Test_File(dir.path() + "/c.bin"), QByteArray(70000, 'c'));
     EXPECT_EQ(QFileInfo(dir.path() + "/b.bin").size(), 0);
@@ -264,9 +273,9 @@ TEST(BankWriter, AFullDiskKeepsTheOldSetAndNamesTheReason)
         for (const Bank_File& f : k.files)
             disk.Put(f.name, "old " + f.name.toUtf8());
         disk.Fill(k.room);
-        QString error;
-        EXPECT_FALSE(Write_Bank_Files(disk.Folder(), k.files, error));
-        EXPECT_EQ(error, QStringLiteral("The file \"%1\" could not be written: %2").arg(k.failed, disk.Reason()))
+        const Op_Result written = Write_Bank_Files(disk.Folder(), k.files);
+        EXPECT_FALSE(written.ok);
+        EXPECT_EQ(written.error, QStringLiteral("The file \"%1\" could not be written: %2").arg(k.failed, disk.Reason()))
             << k.room;
         disk.Unfill();
         QStringList names;
@@ -296,9 +305,8 @@ TEST(BankWriter, NormalModeAndNoStagingLeftovers)
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    QString error;
-    ASSERT_TRUE(Write_Bank_Files(dir.path(), {{"bank1.bin", QByteArray(32768, 1)}, {"bank2.bin", QByteArray(34816, 2)}}, error))
-        << error.toStdString();
+    const Op_Result written = Write_Bank_Files(dir.path(), {{"bank1.bin", QByteArray(32768, 1)}, {"bank2.bin", QByteArray(34816, 2)}});
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
     QStringList expected = kept + QStringList{"bank1.bin", "bank2.bin"};
     expected.sort();
     QStringList found = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);

@@ -453,9 +453,10 @@ TEST(CanImages, UpdateRoadWritesOnlyBankBin)
         Reset_Shared_State();
         Device_Model = models[i];
         Project_Folder = dir.path();
-        QString error;
-        ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
-        ASSERT_TRUE(Save_Bank_Files(error)) << error.toStdString();
+        const Op_Result compiled = Compile_Bank();
+        ASSERT_TRUE(compiled.ok) << compiled.error.toStdString();
+        const Op_Result saved = Save_Bank_Files();
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
         const QStringList names = QDir(dir.path() + "/bin").entryList(QDir::Files, QDir::Name);
         EXPECT_EQ(names, (QStringList{"bank.bin", "other.bin"})) << models[i];
         EXPECT_EQ(Read_Test_File(dir.path() + "/bin/bank.bin").size(), sizes[i]) << models[i];

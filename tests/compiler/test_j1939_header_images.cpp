@@ -285,9 +285,10 @@ TEST(HeskarImages, UpdateRoadWritesBothFilesInBin)
     Device_Model = MODEL_HESKAR;
     Project_Folder = dir.path();
     Set_Files();
-    QString error;
-    ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
-    ASSERT_TRUE(Save_Bank_Files(error)) << error.toStdString();
+    const Op_Result compiled = Compile_Bank();
+    ASSERT_TRUE(compiled.ok) << compiled.error.toStdString();
+    const Op_Result saved = Save_Bank_Files();
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
     const QDir bin(dir.path() + "/bin");
     EXPECT_EQ(bin.entryList(QDir::Files, QDir::Name), (QStringList{"bank.bin", "bank_k.bin", "other.bin"}));
     EXPECT_EQ(Read_Test_File(bin.filePath("bank_k.bin")).size(), 2048 + 32);

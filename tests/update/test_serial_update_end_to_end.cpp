@@ -64,9 +64,10 @@ TEST(Serial_Update_End_To_End, LuntarDeviceHoldsTheCompiledBankFiles)
         })},
         {"TCobDef.xml", Table("COBID", {R"(Priority="6" DP="0" PGN="61443" ID_DEV="0x21" Mnemonic="")"})},
     });
-    QString error;
-    ASSERT_TRUE(Compile_Bank(error)) << error.toStdString();
-    ASSERT_TRUE(Save_Bank_Files(error)) << error.toStdString();
+    const Op_Result compiled = Compile_Bank();
+    ASSERT_TRUE(compiled.ok) << compiled.error.toStdString();
+    const Op_Result saved = Save_Bank_Files();
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
     const QByteArray bank_pg = Read_Test_File(env.project + "/bin/bank_pg.bin");
     const QByteArray bank_data = Read_Test_File(env.project + "/bin/bank_data.bin");
     ASSERT_EQ(bank_pg.size(), 3000);

@@ -155,8 +155,8 @@ Op_Result Write_Ethernet_Update_Xml(const QString& path, const Ethernet_Update_C
     const QByteArray text = Ethernet_Update_Xml(choice);
     if (text.isEmpty())
         return Op_Result::Failure(QStringLiteral("No Ethernet update parameters for this model."));
-    QString reason;
-    if (Save_File_Atomic(path, text, &reason))
-        return Op_Result::Success();
-    return Op_Result::Failure(Write_Failed_Message(path.section(QLatin1Char('/'), -1), reason));
+    const Op_Result saved = Save_File_Atomic(path, text);
+    if (saved)
+        return saved;
+    return Op_Result::Failure(Write_Failed_Message(path.section(QLatin1Char('/'), -1), saved.error));
 }
