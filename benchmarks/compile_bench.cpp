@@ -9,7 +9,7 @@
 
 #include "compiler/Compile_Bank.h"
 #include "compiler/core/bank_writer.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/settings_file.h"
 

@@ -18,7 +18,7 @@
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "project/table_file.h"
 #include "project/text_number.h"
 #include "shell/core/UComon.h"
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 
 #include <QDir>
 #include <QFileInfo>

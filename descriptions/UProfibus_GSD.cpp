@@ -2,13 +2,13 @@
 
 #include "compiler/core/conversions.h"
 #include "descriptions/UEDS.h"
-#include "project/project_xml.h"
-#include "project/xml_reader.h"
+#include "ground/project_xml.h"
+#include "ground/xml_reader.h"
 #include "project/table_file.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
 #include "project/ParGen_File.h"
 
-#include "project/project_xml.h"
-#include "project/text_number.h"
-#include "project/xml_reader.h"
+#include "ground/project_xml.h"
+#include "ground/text_number.h"
+#include "ground/xml_reader.h"
 #include "shell/core/UComon.h"
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 
 #include <QXmlStreamWriter>
 

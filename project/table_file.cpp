@@ -1,9 +1,9 @@
 #include "project/table_file.h"
 
-#include "project/project_xml.h"
-#include "project/xml_reader.h"
+#include "ground/project_xml.h"
+#include "ground/xml_reader.h"
 #include "shell/core/UComon.h"
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "shell/UPlexareFirmWare.h"
 
 #include "compiler/Compile_Bank.h"
-#include "project/project_xml.h"
-#include "project/text_number.h"
+#include "ground/project_xml.h"
+#include "ground/text_number.h"
 #include "shell/UOpenConf.h"
 #include "shell/core/ULanguage.h"
 #include "shell/core/UComon.h"

@@ -3,7 +3,7 @@
 // buttons of the configured model, in the order a user works (project, communication
 // parameters, tables, device update).
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QLabel>
 #include <QString>

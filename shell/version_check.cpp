@@ -1,6 +1,6 @@
 #include "shell/version_check.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <QDesktopServices>

@@ -6,7 +6,7 @@
 // (Update_Option_Index, Update_Read_Back) until the program ends.
 
 #include "shell/core/com_ports.h"
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 #include "shell/widgets/plexar_form.h"
 
 #include <QStringList>

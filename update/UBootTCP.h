@@ -5,7 +5,7 @@
 // (Daskel, Luntar) or starts the model's TCP updater with its arguments (Brelix, Mirkel,
 // Heskar), and waits for it.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 #include "shell/widgets/plexar_form.h"
 
 class QCheckBox;

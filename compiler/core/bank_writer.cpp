@@ -1,6 +1,6 @@
 #include "compiler/core/bank_writer.h"
 
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 
 #include <QDir>
 #include <QFile>

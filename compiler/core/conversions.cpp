@@ -1,7 +1,7 @@
 #include "compiler/core/conversions.h"
 
 #include "compiler/core/compile_error.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 
 int Tolerant_Int(const QString& text, int def)
 {

@@ -2,8 +2,8 @@
 
 #include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
-#include "project/xml_reader.h"
-#include "project/text_number.h"
+#include "ground/xml_reader.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <QFileInfo>

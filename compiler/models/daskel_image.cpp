@@ -8,7 +8,7 @@
 #include "compiler/records/daskel_tables.h"
 #include "compiler/records/master_frame_rec.h"
 #include "compiler/records/par_daskel.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <vector>

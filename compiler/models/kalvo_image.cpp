@@ -9,7 +9,7 @@
 #include "compiler/models/models.h"
 #include "compiler/records/kalvo_records.h"
 #include "compiler/records/master_frame_rec.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <vector>

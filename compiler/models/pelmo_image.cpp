@@ -7,7 +7,7 @@
 #include "compiler/core/param_header.h"
 #include "compiler/models/models.h"
 #include "compiler/records/pelmo_records.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <vector>

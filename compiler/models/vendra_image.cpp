@@ -11,7 +11,7 @@
 #include "compiler/records/can_family_j1939.h"
 #include "compiler/records/canopen_tables.h"
 #include "compiler/records/par_can_family.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "compiler/records/can_family_input.h"
 
 #include "compiler/core/compile_error.h"
-#include "project/xml_reader.h"
+#include "ground/xml_reader.h"
 
 CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder)
 {

@@ -2,7 +2,7 @@
 
 #include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "compiler/core/conversions.h"
 #include "compiler/core/param_header.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 
 #include <QStringList>
 

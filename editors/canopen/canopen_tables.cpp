@@ -3,7 +3,7 @@
 
 #include "editors/common/grid_editor.h"
 #include "editors/core/canopen_pdo.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/widgets/message_box.h"
 

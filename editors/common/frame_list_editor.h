@@ -5,7 +5,7 @@
 // file whole, Cancel writes nothing. A configuration (register maps, server SDOs) supplies the
 // entries, their panel, checks and file layout through the hooks below.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 #include "shell/widgets/plexar_form.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "editors/common/grid_table.h"
 
-#include "project/project_xml.h"
-#include "project/text_number.h"
+#include "ground/project_xml.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 

@@ -1,6 +1,6 @@
 #include "editors/core/ParGen_Check.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 

@@ -1,6 +1,6 @@
 #include "editors/core/canopen_frames.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/ULanguage.h"
 
 CANopen_J1939_Frame Default_Frame(int k)

@@ -1,6 +1,6 @@
 #include "editors/core/canopen_pdo.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 
 QString PDO_Frame_Item(int position, const QString& pgn, const QString& source_address)
 {

@@ -1,7 +1,7 @@
 #include "editors/core/canopen_server_sdo.h"
 
 #include "editors/core/register_map.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/ULanguage.h"
 
 namespace Server_SDO {

@@ -1,8 +1,8 @@
 #include "editors/core/modbus_requests.h"
 
-#include "project/project_xml.h"
+#include "ground/project_xml.h"
 #include "project/table_file.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <climits>

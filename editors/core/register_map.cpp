@@ -1,7 +1,7 @@
 #include "editors/core/register_map.h"
 
 #include "project/table_file.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 

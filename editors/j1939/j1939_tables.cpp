@@ -1,7 +1,7 @@
 #include "editors/j1939/j1939_tables.h"
 
 #include "editors/common/grid_editor_texts.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 

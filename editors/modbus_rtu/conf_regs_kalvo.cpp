@@ -1,6 +1,6 @@
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 

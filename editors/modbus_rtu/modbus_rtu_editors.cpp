@@ -1,7 +1,7 @@
 #include "editors/modbus_rtu/modbus_rtu_editors.h"
 
 #include "editors/core/modbus_requests.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 #include "shell/core/UComon.h"
 #include "shell/widgets/dialog_registry.h"

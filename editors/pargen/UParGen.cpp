@@ -2,7 +2,7 @@
 
 #include "editors/core/ParGen_Check.h"
 #include "editors/core/ParGen_Layout.h"
-#include "project/project_xml.h"
+#include "ground/project_xml.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/dot_chain.h"

@@ -3,7 +3,7 @@
 
 #include "shell/core/ULanguage.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
 #include <QFile>

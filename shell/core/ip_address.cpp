@@ -1,6 +1,6 @@
 #include "shell/core/ip_address.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 
 namespace {
 // Splits text at its first dot: the part before it and the rest after it, both trimmed.

@@ -9,7 +9,7 @@
 //   <lastinternet><enable_internet>0|1</enable_internet><enable_update>0|1</enable_update></lastinternet>
 // </Conf_Settings>
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QString>
 

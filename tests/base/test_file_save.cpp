@@ -1,6 +1,6 @@
 // Whole-file saves on a full disk: the save fails with the system's reason, the old file stays
 // whole and no temporary is left beside it; with room again the same save succeeds.
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 #include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>

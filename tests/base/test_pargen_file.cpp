@@ -1,6 +1,6 @@
 // The general parameters file: defaults, reading rules, the written document, refusals.
 #include "project/ParGen_File.h"
-#include "project/project_xml.h"
+#include "ground/project_xml.h"
 #include "shell/core/UComon.h"
 #include "tests/support/test_files.h"
 

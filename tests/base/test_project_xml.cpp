@@ -1,5 +1,5 @@
-#include "project/project_xml.h"
-#include "shell/core/file_save.h"
+#include "ground/project_xml.h"
+#include "ground/file_save.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>

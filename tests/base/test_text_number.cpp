@@ -1,4 +1,4 @@
-#include "project/text_number.h"
+#include "ground/text_number.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // messages, and the bounds on nesting and rows.
 
 #include "project/table_file.h"
-#include "project/xml_reader.h"
+#include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
 
 #include <QTemporaryDir>

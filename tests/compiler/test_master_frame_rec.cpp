@@ -4,7 +4,7 @@
 #include "compiler/records/master_frame_rec.h"
 
 #include "compiler/core/project_input.h"
-#include "project/xml_reader.h"
+#include "ground/xml_reader.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // its file question, extension rule and overwrite question.
 #include "descriptions/UProfibus_GSD.h"
 #include "descriptions/description_commands.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"

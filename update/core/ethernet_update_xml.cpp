@@ -1,8 +1,8 @@
 #include "update/core/ethernet_update_xml.h"
 
 #include "shell/core/UComon.h"
-#include "shell/core/file_save.h"
-#include "project/project_xml.h"
+#include "ground/file_save.h"
+#include "ground/project_xml.h"
 
 #include <QXmlStreamWriter>
 

@@ -4,7 +4,7 @@
 // Cobrin; Luntar adds the operations of its ESP32 module; Cobrin's operations carry no
 // internal-data children).
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QByteArray>
 #include <QString>

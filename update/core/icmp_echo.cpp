@@ -1,6 +1,6 @@
 #include "update/core/icmp_echo.h"
 
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/ip_address.h"
 
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // ICMP echo ("ping") over the system's sockets: an unprivileged ICMP datagram socket where the
 // system allows it, else a raw ICMP socket. Numeric IPv4 addresses only; no name lookup.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "project/xml_reader.h"
+#include "ground/xml_reader.h"
 
 #include <QFile>
 #include <QFileInfo>

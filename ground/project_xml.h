@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers over the project's XML files (read with project/xml_reader.h).
+// Small helpers over the project's XML files (read with ground/xml_reader.h).
 
 #include <QString>
 

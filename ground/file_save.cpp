@@ -1,4 +1,4 @@
-#include "shell/core/file_save.h"
+#include "ground/file_save.h"
 
 #include <QSaveFile>
 

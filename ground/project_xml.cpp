@@ -1,6 +1,6 @@
-#include "project/project_xml.h"
+#include "ground/project_xml.h"
 
-#include "project/xml_reader.h"
+#include "ground/xml_reader.h"
 
 QString Read_ParGen_Element(const QString& path, const QString& name, bool* found)
 {
