@@ -1,7 +1,7 @@
 #pragma once
 // The image compiler's entry points: a project folder in, the model's bank files out.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "compiler/core/conversions.h"
 #include "project/table_file.h"
-#include "project/text_number.h"
+#include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "ground/file_save.h"
 

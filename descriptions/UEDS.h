@@ -4,7 +4,7 @@
 // tables). Plain functions over the project files; the save dialog lives in
 // description_commands.h.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QByteArray>
 #include <QList>

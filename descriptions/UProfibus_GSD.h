@@ -3,7 +3,7 @@
 // device's PROFIBUS interface. Plain functions over the project files; the file question and
 // the message boxes live in description_commands.h.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QByteArray>
 #include <QList>

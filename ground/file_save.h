@@ -2,7 +2,7 @@
 // Whole-file saves: the new content replaces the file at once, or the old file stays as it was.
 // A save succeeds only when every byte was written and synced to the disk.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QByteArray>
 #include <QString>

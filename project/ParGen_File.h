@@ -8,7 +8,7 @@
 // typed, a drop-down list's chosen index as a decimal number ("-1" for none), a check box as
 // "1" or "0".
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,7 +5,7 @@
 // the folder never holds a mix of old and new files.
 
 #include "compiler/Compile_Bank.h"
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QList>
 #include <QString>

@@ -8,7 +8,7 @@
 // Plain logic, no widgets: the two dialogs hold the controls and call into it.
 
 #include "project/table_file.h"
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QList>
 #include <QString>

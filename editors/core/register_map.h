@@ -8,7 +8,7 @@
 //
 // Everything here is plain logic (no widgets): the dialogs hold the controls and call into it.
 
-#include "shell/core/op_result.h"
+#include "ground/op_result.h"
 
 #include <QList>
 #include <QString>
