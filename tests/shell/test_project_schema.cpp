@@ -14,6 +14,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
+
+// Paths and names in failure messages as text.
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -127,8 +134,8 @@ TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryM
             QStringList written;
             for (const Grid_Column& col : cfg.table.columns)
                 written << col.attribute;
-            EXPECT_EQ(cfg.table.root, schema.root);
-            EXPECT_EQ(written, schema.attributes);
+            EXPECT_EQ(cfg.table.root.toStdString(), schema.root.toStdString());
+            EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(), schema.attributes.join(QLatin1Char(' ')).toStdString());
         }
     }
 }
