@@ -11,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QStringList>
 
 #include <functional>
 #include <ostream>
+#include <utility>
 
 // Paths and names in failure messages as text.
 void PrintTo(const QString& s, std::ostream* os)
@@ -55,36 +57,39 @@ TEST_F(ProjectSchema, SharedStateAndCompilerNameTheSameFilesForEveryModel)
         }
         EXPECT_EQ(names.removeDuplicates(), 0) << "two files of one project share a name";
 
+        // Each compiler path with the shared-state path of the same file.
         const Project_Paths p = Project_Paths_For(model, Folder);
-        EXPECT_EQ(p.ParGen, ParGen_File);
-        EXPECT_EQ(p.J1939_Receive, J1939_Receive_File);
-        EXPECT_EQ(p.Define_J1939_Rec, Define_J1939_Rec_File);
-        EXPECT_EQ(p.J1939_Transmit, J1939_Transmit_File);
-        EXPECT_EQ(p.Define_J1939_Tra, Define_J1939_Tra_File);
-
         const CAN_Family_Paths c = CAN_Family_Paths_For(model, Folder);
-        EXPECT_EQ(c.ParGen, ParGen_File);
-        EXPECT_EQ(c.J1939_Receive, J1939_Receive_File);
-        EXPECT_EQ(c.J1939_Transmit, J1939_Transmit_File);
-        EXPECT_EQ(c.SDO_Server_Read, SDO_Server_Read_File);
-        EXPECT_EQ(c.SDO_Server_Write, SDO_Server_Write_File);
-        EXPECT_EQ(c.CANopen_TPDO, CANopen_TPDO_File);
-        EXPECT_EQ(c.CANopen_RPDO, CANopen_RPDO_File);
-        EXPECT_EQ(c.SDO_Client, SDO_Client_File);
-        EXPECT_EQ(c.NodeGuard, NodeGuard_File);
-        EXPECT_EQ(c.NodeGuard_J1939, NodeGuard_J1939_File);
-        EXPECT_EQ(c.CAN_Receive, CAN_Receive_File);
-        EXPECT_EQ(c.CAN_Transmit, CAN_Transmit_File);
-
+        QList<std::pair<QString, QString>> pairs = {
+            {p.ParGen, ParGen_File},
+            {p.J1939_Receive, J1939_Receive_File},
+            {p.Define_J1939_Rec, Define_J1939_Rec_File},
+            {p.J1939_Transmit, J1939_Transmit_File},
+            {p.Define_J1939_Tra, Define_J1939_Tra_File},
+            {c.ParGen, ParGen_File},
+            {c.J1939_Receive, J1939_Receive_File},
+            {c.J1939_Transmit, J1939_Transmit_File},
+            {c.SDO_Server_Read, SDO_Server_Read_File},
+            {c.SDO_Server_Write, SDO_Server_Write_File},
+            {c.CANopen_TPDO, CANopen_TPDO_File},
+            {c.CANopen_RPDO, CANopen_RPDO_File},
+            {c.SDO_Client, SDO_Client_File},
+            {c.NodeGuard, NodeGuard_File},
+            {c.NodeGuard_J1939, NodeGuard_J1939_File},
+            {c.CAN_Receive, CAN_Receive_File},
+            {c.CAN_Transmit, CAN_Transmit_File},
+        };
         if (model == MODEL_DASKEL || model == MODEL_KALVO) {
             const Daskel_Paths d = Daskel_Paths_For(Folder);
-            EXPECT_EQ(d.Project.ParGen, ParGen_File);
-            EXPECT_EQ(d.Project.J1939_Receive, J1939_Receive_File);
-            EXPECT_EQ(d.Modbus_Read_Req, Modbus_Read_Req_File);
-            EXPECT_EQ(d.Modbus_Read_Req_DM1, Modbus_Read_Req_DM1_File);
-            EXPECT_EQ(d.Modbus_Write_Req, Modbus_Write_Req_File);
-            EXPECT_EQ(d.Define_Alarms_DM1, Define_Alarms_DM1_File);
+            pairs += {{d.Project.ParGen, ParGen_File},
+                      {d.Project.J1939_Receive, J1939_Receive_File},
+                      {d.Modbus_Read_Req, Modbus_Read_Req_File},
+                      {d.Modbus_Read_Req_DM1, Modbus_Read_Req_DM1_File},
+                      {d.Modbus_Write_Req, Modbus_Write_Req_File},
+                      {d.Define_Alarms_DM1, Define_Alarms_DM1_File}};
         }
+        for (const auto& [compiler, shared_state] : pairs)
+            EXPECT_EQ(compiler, shared_state);
     }
 }
 
