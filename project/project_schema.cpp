@@ -124,6 +124,30 @@ const Table_Schema& Frame_Table_Schema(Frame_Table table, Naming naming)
     return all[static_cast<int>(table)][naming == Naming::Variant ? 1 : 0];
 }
 
+namespace {
+Table_Schema Make_CAN(CAN_Table table)
+{
+    QStringList a = {"Cob-ID", "Type", "Dimension"};
+    for (int k = 1; k <= 8; ++k)
+        a << CAN_Byte_Attribute(k);
+    if (table == CAN_Table::Receive)
+        return {QStringLiteral("Receive_CAN"), a << "TimeOut" << "Mnemonic"};
+    return {QStringLiteral("Transmit_CAN"), a << "DataChange" << "Time" << "Time_ms" << "Mnemonic"};
+}
+} // namespace
+
+QString CAN_Byte_Attribute(int k)
+{
+    return QStringLiteral("Byte%1").arg(k);
+}
+
+const Table_Schema& CAN_Table_Schema(CAN_Table table)
+{
+    static const Table_Schema rx = Make_CAN(CAN_Table::Receive);
+    static const Table_Schema tx = Make_CAN(CAN_Table::Transmit);
+    return table == CAN_Table::Receive ? rx : tx;
+}
+
 QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column)
 {
     return Rx_Names(naming).at(column);

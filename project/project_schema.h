@@ -111,6 +111,30 @@ enum J1939_Master_Tx_Column {
     MASTER_TX_COL_DEFAULT_VALUES = 9,
 };
 
+// The raw CAN frame tables (one naming for every model).
+enum class CAN_Table {
+    Receive,
+    Transmit,
+};
+const Table_Schema& CAN_Table_Schema(CAN_Table table);
+
+// Column positions (0-based) in the CAN tables: both begin with the identifier, its type, the
+// data length and the eight byte positions.
+enum CAN_Column {
+    CAN_COL_COB_ID,
+    CAN_COL_TYPE,
+    CAN_COL_DIMENSION,
+    CAN_COL_BYTE1,
+    CAN_COL_RX_TIMEOUT = CAN_COL_BYTE1 + 8,
+    CAN_COL_RX_MNEMONIC,
+    CAN_COL_TX_DATA_CHANGE = CAN_COL_BYTE1 + 8,
+    CAN_COL_TX_TIME,
+    CAN_COL_TX_TIME_MS,
+    CAN_COL_TX_MNEMONIC,
+};
+// The attribute of byte position k (1..8).
+QString CAN_Byte_Attribute(int k);
+
 // The attribute of a column, by naming scheme.
 QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column);
 QString J1939_Tx_Attribute(Naming naming, J1939_Tx_Column column);

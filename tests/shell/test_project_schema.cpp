@@ -5,6 +5,7 @@
 #include "compiler/core/project_input.h"
 #include "compiler/models/models.h"
 #include "compiler/records/can_family_input.h"
+#include "editors/can/can_tables.h"
 #include "editors/j1939/j1939_tables.h"
 #include "project/project_schema.h"
 #include "shell/core/UComon.h"
@@ -120,6 +121,15 @@ Naming Always_Variant(int) { return Naming::Variant; }
 // (Heskar has no transmit frames).
 Naming Luntar_Transmit(int model) { return model == MODEL_LUNTAR ? Naming::Variant : Naming::Common; }
 
+void Expect_Table(const Grid_Editor_Config& cfg, const Table_Schema& schema)
+{
+    QStringList written;
+    for (const Grid_Column& col : cfg.table.columns)
+        written << col.attribute;
+    EXPECT_EQ(cfg.table.root, schema.root);
+    EXPECT_EQ(written.join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
+}
+
 TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryModel)
 {
     const Editor_Case cases[] = {
@@ -136,13 +146,11 @@ TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryM
             SCOPED_TRACE(std::string(c.name) + ", model " + std::to_string(model));
             const Grid_Editor_Config cfg = c.config(model);
             const Table_Schema& schema = Frame_Table_Schema(c.table, c.naming(model));
-            QStringList written;
-            for (const Grid_Column& col : cfg.table.columns)
-                written << col.attribute;
-            EXPECT_EQ(cfg.table.root.toStdString(), schema.root.toStdString());
-            EXPECT_EQ(written.join(QLatin1Char(' ')).toStdString(), schema.attributes.join(QLatin1Char(' ')).toStdString());
+            Expect_Table(cfg, schema);
         }
     }
+    Expect_Table(Receive_CAN_Config(), CAN_Table_Schema(CAN_Table::Receive));
+    Expect_Table(Transmit_CAN_Config(), CAN_Table_Schema(CAN_Table::Transmit));
 }
 
 } // namespace
