@@ -148,6 +148,24 @@ const Table_Schema& CAN_Table_Schema(CAN_Table table)
     return table == CAN_Table::Receive ? rx : tx;
 }
 
+const Table_Schema& CANopen_Table_Schema(CANopen_Table table)
+{
+    static const Table_Schema tpdo = {QStringLiteral("Define_TPDO"),
+                                      {"COB-ID", "Dimension", "Offset", "Frame_J1939", "DataChange", "OnCAN", "OnTimer",
+                                       "SendTimer", "Mnemonic"}};
+    static const Table_Schema rpdo = {QStringLiteral("Define_RPDO"), {"COB-ID", "Dimension", "Offset", "Frame_J1939", "Mnemonic"}};
+    static const Table_Schema node_guard = {QStringLiteral("Node_Guarding"), {"NodeID", "GuardTime", "LifeTimeFactor", "Mnemonic"}};
+    switch (table) {
+    case CANopen_Table::TPDO:
+        return tpdo;
+    case CANopen_Table::RPDO:
+        return rpdo;
+    case CANopen_Table::Node_Guard:
+        break;
+    }
+    return node_guard;
+}
+
 QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column)
 {
     return Rx_Names(naming).at(column);

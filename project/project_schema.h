@@ -135,6 +135,32 @@ enum CAN_Column {
 // The attribute of byte position k (1..8).
 QString CAN_Byte_Attribute(int k);
 
+// The CANopen PDO and node-guarding tables (one naming for every model).
+enum class CANopen_Table {
+    TPDO,
+    RPDO,
+    Node_Guard,
+};
+const Table_Schema& CANopen_Table_Schema(CANopen_Table table);
+
+// Column positions (0-based): both PDO tables begin with identifier, length, offset and frame.
+enum CANopen_Column {
+    PDO_COL_COB_ID,
+    PDO_COL_DIMENSION,
+    PDO_COL_OFFSET,
+    PDO_COL_FRAME,
+    TPDO_COL_DATA_CHANGE = PDO_COL_FRAME + 1,
+    TPDO_COL_ON_CAN,
+    TPDO_COL_ON_TIMER,
+    TPDO_COL_SEND_TIMER,
+    TPDO_COL_MNEMONIC,
+    RPDO_COL_MNEMONIC = PDO_COL_FRAME + 1,
+    NG_COL_NODE_ID = 0,
+    NG_COL_GUARD_TIME,
+    NG_COL_LIFE_TIME_FACTOR,
+    NG_COL_MNEMONIC,
+};
+
 // The attribute of a column, by naming scheme.
 QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column);
 QString J1939_Tx_Attribute(Naming naming, J1939_Tx_Column column);

@@ -6,6 +6,7 @@
 #include "compiler/models/models.h"
 #include "compiler/records/can_family_input.h"
 #include "editors/can/can_tables.h"
+#include "editors/canopen/canopen_tables.h"
 #include "editors/j1939/j1939_tables.h"
 #include "project/project_schema.h"
 #include "shell/core/UComon.h"
@@ -16,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <utility>
 
@@ -123,11 +125,8 @@ Naming Luntar_Transmit(int model) { return model == MODEL_LUNTAR ? Naming::Varia
 
 void Expect_Table(const Grid_Editor_Config& cfg, const Table_Schema& schema)
 {
-    QStringList written;
-    for (const Grid_Column& col : cfg.table.columns)
-        written << col.attribute;
     EXPECT_EQ(cfg.table.root, schema.root);
-    EXPECT_EQ(written.join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
+    EXPECT_EQ(cfg.table.Attributes().join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
 }
 
 TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryModel)
@@ -151,6 +150,12 @@ TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryM
     }
     Expect_Table(Receive_CAN_Config(), CAN_Table_Schema(CAN_Table::Receive));
     Expect_Table(Transmit_CAN_Config(), CAN_Table_Schema(CAN_Table::Transmit));
+    const auto pdo_state = std::make_shared<PDO_Frame_State>();
+    Expect_Table(PDO_Config(PDO_Kind::Transmit, pdo_state), CANopen_Table_Schema(CANopen_Table::TPDO));
+    Expect_Table(PDO_Config(PDO_Kind::Receive, pdo_state), CANopen_Table_Schema(CANopen_Table::RPDO));
+    Grid_Editor_Config node_guard;
+    node_guard.table = Node_Guard_Table();
+    Expect_Table(node_guard, CANopen_Table_Schema(CANopen_Table::Node_Guard));
 }
 
 } // namespace
