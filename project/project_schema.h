@@ -1,8 +1,9 @@
 #pragma once
-// The project folder's files in one place: each file's name for a model, and the element and
-// attribute names of the J1939 frame tables in both naming schemes. The editors write with
-// these names, the compiler reads with them and the shared state's paths are made from them,
-// so that a name is spelled once.
+// The project folder's files in one place: each file's name for a model, and the root element
+// and attribute names of the J1939 frame tables (in both naming schemes), the raw CAN frame
+// tables and the CANopen PDO and node-guarding tables. The editors write with these names, the
+// compiler and the description writers read with them and the shared state's paths are made
+// from them, so that a name is spelled once.
 //
 // Two naming schemes exist. Luntar and Heskar, the models built in two hardware variants, use
 // the variant scheme (RCobDef.xml, ID_DEV, MultiFrame ...); every other model uses the common
