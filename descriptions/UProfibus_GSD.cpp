@@ -3,6 +3,7 @@
 #include "compiler/core/conversions.h"
 #include "descriptions/UEDS.h"
 #include "ground/project_xml.h"
+#include "project/schema/project_schema.h"
 #include "ground/xml_reader.h"
 #include "project/table_file.h"
 #include "ground/text_number.h"
@@ -62,12 +63,12 @@ constexpr int Max_Module_Length = 256;
 
 int Num_Bytes(const Table_Row_In& row)
 {
-    return Str_To_Int_Def(row.Value(QStringLiteral("NumBytes")), 0);
+    return Str_To_Int_Def(row.Value(J1939_Rx_Attribute(Naming::Common, RX_COL_NUM_BYTES)), 0);
 }
 
 QString Transport(const Table_Row_In& row)
 {
-    return row.Value(QStringLiteral("TransportProtocol"), QStringLiteral("N"));
+    return row.Value(J1939_Rx_Attribute(Naming::Common, RX_COL_MULTI_FRAME), QStringLiteral("N"));
 }
 
 QString HH(int x)

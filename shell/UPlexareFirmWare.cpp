@@ -2,6 +2,7 @@
 
 #include "compiler/Compile_Bank.h"
 #include "ground/project_xml.h"
+#include "project/schema/project_schema.h"
 #include "ground/text_number.h"
 #include "shell/UOpenConf.h"
 #include "shell/core/ULanguage.h"
@@ -547,7 +548,7 @@ void TFPlexareFirmWare::Check_DM1_Enable()
 
 int TFPlexareFirmWare::Select_Type_Luntar()
 {
-    if (Device_Model != MODEL_LUNTAR && Device_Model != MODEL_HESKAR)
+    if (!Has_Hardware_Variants(Device_Model))
         return 0;
     if (!QFileInfo(ParGen_File).isFile())
         return 0;
@@ -584,7 +585,7 @@ void TFPlexareFirmWare::Update_Device(int Type_Board)
         break;
     case MODEL_LUNTAR:
     case MODEL_HESKAR:
-        Show_Dialog(Select_Type_Luntar() == 1 ? Dialog_Id::FBootTCP : Dialog_Id::FBootSer);
+        Show_Dialog(Is_Newer_Variant(Device_Model, Select_Type_Luntar()) ? Dialog_Id::FBootTCP : Dialog_Id::FBootSer);
         break;
     case MODEL_COBRIN:
         Show_Dialog(Dialog_Id::FBoot, 1);
@@ -637,8 +638,8 @@ void TFPlexareFirmWare::Btn_Click(QObject* Sender)
     } else if (Sender == Btn_Receive_J1939) {
         if (m == MODEL_DASKEL || m == MODEL_KALVO)
             show(Dialog_Id::FReceive_J1939_Daskel);
-        else if (m == MODEL_LUNTAR || m == MODEL_HESKAR)
-            show(Select_Type_Luntar() == 1 ? Dialog_Id::FReceive_J1939_Frame_Vendra : Dialog_Id::FReceiveJ1939);
+        else if (Has_Hardware_Variants(m))
+            show(Is_Newer_Variant(m, Select_Type_Luntar()) ? Dialog_Id::FReceive_J1939_Frame_Vendra : Dialog_Id::FReceiveJ1939);
         else if (m == MODEL_PELMO)
             show(Dialog_Id::FReceiveJ1939);
         else if (m == MODEL_BRELIX || m == MODEL_MIRKEL || m == MODEL_VENDRA || m == MODEL_GARVO
@@ -648,7 +649,7 @@ void TFPlexareFirmWare::Btn_Click(QObject* Sender)
         if (m == MODEL_DASKEL || m == MODEL_KALVO)
             show(Dialog_Id::FTransmit_J1939_Daskel);
         else if (m == MODEL_LUNTAR)
-            show(Select_Type_Luntar() == 1 ? Dialog_Id::FTransmit_J1939_Frame_Vendra
+            show(Is_Newer_Variant(m, Select_Type_Luntar()) ? Dialog_Id::FTransmit_J1939_Frame_Vendra
                                            : Dialog_Id::FTransmit_J1939_Frame_Atmel_Luntar);
         else if (m == MODEL_PELMO)
             show(Dialog_Id::FTransmitJ1939);

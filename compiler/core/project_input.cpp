@@ -2,6 +2,7 @@
 
 #include "compiler/core/compile_error.h"
 #include "compiler/core/conversions.h"
+#include "project/schema/project_schema.h"
 #include "ground/xml_reader.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
@@ -198,14 +199,12 @@ bool Par_Gen_File::Switch(const QString& name) const
 
 Project_Paths Project_Paths_For(int model, const QString& folder)
 {
-    // The same names the project's editors write (the variant models use their own).
-    const bool variant_names = model == MODEL_LUNTAR || model == MODEL_HESKAR;
-    auto path = [&](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    auto path = [&](Project_File f) { return Project_File_Path(model, f, folder); };
     Project_Paths p;
-    p.ParGen = path("ParGen.xml");
-    p.J1939_Receive = path(variant_names ? "RCobDef.xml" : "J1939_Receive.xml");
-    p.Define_J1939_Rec = path(variant_names ? "RInfoCob.xml" : "Define_J1939_Rec.xml");
-    p.J1939_Transmit = path(variant_names ? "TCobDef.xml" : "J1939_Transmit.xml");
-    p.Define_J1939_Tra = path(variant_names ? "TInfoCob.xml" : "Define_J1939_Tra.xml");
+    p.ParGen = path(Project_File::ParGen);
+    p.J1939_Receive = path(Project_File::J1939_Receive);
+    p.Define_J1939_Rec = path(Project_File::Define_J1939_Rec);
+    p.J1939_Transmit = path(Project_File::J1939_Transmit);
+    p.Define_J1939_Tra = path(Project_File::Define_J1939_Tra);
     return p;
 }

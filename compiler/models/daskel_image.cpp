@@ -6,8 +6,10 @@
 #include "compiler/core/param_header.h"
 #include "compiler/models/models.h"
 #include "compiler/records/daskel_tables.h"
+#include "compiler/records/j1939_frame_rows.h"
 #include "compiler/records/master_frame_rec.h"
 #include "compiler/records/par_daskel.h"
+#include "project/schema/project_schema.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
@@ -162,17 +164,18 @@ void Read_J1939_Frames_Daskel(Par_Daskel& par, Daskel_Tables& t, const Table_Fil
     for (int i = 0; i < rx.Row_Count(); ++i) {
         const Table_Row row = rx.Row(i);
         J1939_Master_Frame_Rec e = Cleared_Master_Frame(0);
-        const int source = peer_to_peer ? 0 : row.Tolerant(QStringLiteral("SourceAddress"), 0);
-        e.Identifier = J1939_Receive_Id(row.Tolerant(QStringLiteral("DataPage"), 0), row.Tolerant(QStringLiteral("PGN"), 0), source);
+        const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Common);
+        const int source = peer_to_peer ? 0 : row.Tolerant(n.rx_source, 0);
+        e.Identifier = J1939_Receive_Id(row.Tolerant(n.rx_dp, 0), row.Tolerant(n.rx_pgn, 0), source);
         e.Send_Period = 0;
-        e.Time_Out = row.Text(QStringLiteral("CancelData")) == QLatin1String("Y") ? t.rx_time_out_ms : 0u;
-        const bool transport = row.Text(QStringLiteral("TransportProtocol")) == QLatin1String("Y");
+        e.Time_Out = row.Text(n.rx_delete) == QLatin1String("Y") ? t.rx_time_out_ms : 0u;
+        const bool transport = row.Text(n.rx_multi) == QLatin1String("Y");
         if (transport) {
-            e.Start_Byte = U(row.Tolerant(QStringLiteral("StartByte"), 0)) & 0xFFFFu;
-            e.Byte_Count = U(row.Tolerant(QStringLiteral("NumBytes"), 0)) & 0xFFFFu;
+            e.Start_Byte = U(row.Tolerant(n.rx_start, 0)) & 0xFFFFu;
+            e.Byte_Count = U(row.Tolerant(n.rx_nbytes, 0)) & 0xFFFFu;
         } else {
-            const int start = row.Tolerant(QStringLiteral("StartByte"), -1);
-            const int count = row.Tolerant(QStringLiteral("NumBytes"), -1);
+            const int start = row.Tolerant(n.rx_start, -1);
+            const int count = row.Tolerant(n.rx_nbytes, -1);
             const bool whole_frame = start == -1 || count == -1;
             e.Start_Byte = whole_frame ? 0u : U(start) & 0xFFFFu;
             e.Byte_Count = whole_frame ? 8u : U(count) & 0xFFFFu;
@@ -229,13 +232,13 @@ void Read_DM1_Alarms(Par_Daskel& par, Daskel_Tables& t, const QString& path)
 
 Daskel_Paths Daskel_Paths_For(const QString& folder)
 {
-    auto path = [&](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    auto path = [&](Project_File f) { return Project_File_Path(MODEL_DASKEL, f, folder); };
     Daskel_Paths p;
     p.Project = Project_Paths_For(MODEL_DASKEL, folder);
-    p.Modbus_Read_Req = path("Modbus_Read_Req.xml");
-    p.Modbus_Read_Req_DM1 = path("Modbus_Read_Req_DM1.xml");
-    p.Modbus_Write_Req = path("Modbus_Write_Req.xml");
-    p.Define_Alarms_DM1 = path("Define_Alarms_DM1.xml");
+    p.Modbus_Read_Req = path(Project_File::Modbus_Read_Req);
+    p.Modbus_Read_Req_DM1 = path(Project_File::Modbus_Read_Req_DM1);
+    p.Modbus_Write_Req = path(Project_File::Modbus_Write_Req);
+    p.Define_Alarms_DM1 = path(Project_File::Define_Alarms_DM1);
     return p;
 }
 

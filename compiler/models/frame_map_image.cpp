@@ -40,7 +40,7 @@ struct Names {
 Names Names_For(int model)
 {
     Names n;
-    n.luntar = model == MODEL_LUNTAR;
+    n.luntar = Naming_For(model) == Naming::Variant;
     // Each name in the common scheme, then in the variant scheme.
     const auto pick = [&n](const char* common, const char* variant) { return QString::fromLatin1(n.luntar ? variant : common); };
     n.baud = pick("J1939_BAUDRATE", "BaudRateCAN");
@@ -53,7 +53,7 @@ Names Names_For(int model)
     n.ip_prefix = pick("MODBUS_TCP_SLAVE_IP", "IP");
     n.sm_prefix = pick("MODBUS_TCP_SLAVE_SM", "SN");
     n.gat_prefix = pick("MODBUS_TCP_SLAVE_GAT", "GA");
-    n.frames = J1939_Frame_Names_For(n.luntar);
+    n.frames = J1939_Frame_Names_For(Naming_For(model));
     n.map_index = pick("Mod_Index", "Index");
     return n;
 }

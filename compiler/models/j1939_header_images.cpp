@@ -107,14 +107,14 @@ QByteArray Compile_Bank_Mirkel(int model, const Project_Paths& paths)
 {
     const bool heskar = model == MODEL_HESKAR;
     Par_Mirkel par = Init_Par_Mirkel();
-    Read_ParGen_Mirkel(par, Par_Gen_File::Load(paths.ParGen, Root_Rule::First_Node), Mirkel_Names_For(heskar));
+    Read_ParGen_Mirkel(par, Par_Gen_File::Load(paths.ParGen, Root_Rule::First_Node), Mirkel_Names_For(Naming_For(model) == Naming::Variant));
 
     const Table_File rx = Table_File::Load(paths.J1939_Receive, Root_Rule::First_Node);
     rx.Check_Capacity(MIRKEL_RX_CAPACITY);
     uint32_t total = 0;
     const QList<J1939_Frame_Rec> frames =
         Read_Rx_Frames(rx, MIRKEL_RX_CAPACITY, heskar ? Start_Byte_Rule::Minus_One_Keep_Zero : Start_Byte_Rule::As_Read,
-                       J1939_Frame_Names_For(heskar), total);
+                       J1939_Frame_Names_For(Naming_For(model)), total);
     par.Num_Rx_Frames = U(static_cast<int>(frames.size()));
     par.Rx_Data_Total = total;
 
@@ -128,7 +128,7 @@ QByteArray Compile_Bank_Mirkel(int model, const Project_Paths& paths)
 QByteArray Compile_Bank_Sulvo(const Project_Paths& paths)
 {
     Par_Sulvo par = Init_Par_Sulvo();
-    const J1939_Frame_Names names = J1939_Frame_Names_For(false);
+    const J1939_Frame_Names names = J1939_Frame_Names_For(Naming_For(MODEL_SULVO));
 
     // Frames first: the general parameters adjust the data sizes by the transmit count.
     uint32_t rx_total = 0;

@@ -9,6 +9,7 @@
 #include "compiler/models/models.h"
 #include "compiler/records/kalvo_records.h"
 #include "compiler/records/master_frame_rec.h"
+#include "compiler/records/j1939_frame_rows.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
@@ -54,26 +55,27 @@ void Read_ParGen_Kalvo(Par_Kalvo& par, const Par_Gen_File& f)
 
 void Read_J1939_Frames_Kalvo(Par_Kalvo& par, Kalvo_Tables& t, const Table_File& rx, const Table_File& tx)
 {
+    const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Common);
     const bool peer_to_peer = par.Switches & PAR_KALVO_PEER_TO_PEER;
     rx.Check_Capacity(FRAME_ENTRIES);
     uint32_t sum = 0;
     for (int i = 0; i < rx.Row_Count(); ++i) {
         const Table_Row row = rx.Row(i);
         J1939_Master_Frame_Rec e = Cleared_Master_Frame(0);
-        const int data_page = row.Tolerant_Required(QStringLiteral("DataPage"), 0);
-        const int pgn = row.Tolerant_Required(QStringLiteral("PGN"), 0);
-        const int source = peer_to_peer ? 0 : row.Tolerant_Required(QStringLiteral("SourceAddress"), 0);
+        const int data_page = row.Tolerant_Required(n.rx_dp, 0);
+        const int pgn = row.Tolerant_Required(n.rx_pgn, 0);
+        const int source = peer_to_peer ? 0 : row.Tolerant_Required(n.rx_source, 0);
         e.Identifier = J1939_Receive_Id(data_page, pgn, source);
         e.Send_Period = 0xFFFFFFFFu;
-        e.Time_Out = row.Text(QStringLiteral("CancelData")) == QLatin1String("Y") ? par.J1939_TimeOut_ms : 0u;
-        const bool transport = row.Text(QStringLiteral("TransportProtocol")) == QLatin1String("Y");
+        e.Time_Out = row.Text(n.rx_delete) == QLatin1String("Y") ? par.J1939_TimeOut_ms : 0u;
+        const bool transport = row.Text(n.rx_multi) == QLatin1String("Y");
         e.Transport_Protocol = transport ? 1 : 0;
         if (transport) {
-            e.Start_Byte = U(row.Tolerant(QStringLiteral("StartByte"), 0)) & 0xFFFFu;
-            e.Byte_Count = U(row.Tolerant(QStringLiteral("NumBytes"), 0)) & 0xFFFFu;
+            e.Start_Byte = U(row.Tolerant(n.rx_start, 0)) & 0xFFFFu;
+            e.Byte_Count = U(row.Tolerant(n.rx_nbytes, 0)) & 0xFFFFu;
         } else {
-            const int start = row.Tolerant(QStringLiteral("StartByte"), -1);
-            const int count = row.Tolerant(QStringLiteral("NumBytes"), -1);
+            const int start = row.Tolerant(n.rx_start, -1);
+            const int count = row.Tolerant(n.rx_nbytes, -1);
             const bool whole_frame = start == -1 || count == -1;
             e.Start_Byte = whole_frame ? 0u : U(start) & 0xFFFFu;
             e.Byte_Count = whole_frame ? 8u : U(count) & 0xFFFFu;
@@ -98,8 +100,8 @@ void Read_J1939_Frames_Kalvo(Par_Kalvo& par, Kalvo_Tables& t, const Table_File& 
     for (int i = 0; i < tx.Row_Count(); ++i) {
         const Table_Row row = tx.Row(i);
         const J1939_Master_Frame_Rec e = Read_Master_Tx_Frame(row, Master_Tx_Id_Parts::Tolerant_Required, sum);
-        const int count = row.Tolerant(QStringLiteral("NumByte"), 8);
-        const QByteArray values = Parse_Default_Values(Trim(row.Text(QStringLiteral("DefaultValues"))), count);
+        const int count = row.Tolerant(n.tx_num_byte, 8);
+        const QByteArray values = Parse_Default_Values(Trim(row.Text(n.tx_default_values)), count);
         if (!values.isEmpty()) {
             if (sum + static_cast<uint32_t>(values.size()) > static_cast<uint32_t>(DEFAULT_VALUES_SIZE))
                 throw Compile_Error(QStringLiteral("Row %1 of the file \"%2\": its default values would end after byte %3; "

@@ -7,6 +7,7 @@
 #include "compiler/models/models.h"
 #include "compiler/records/compact_map_rows.h"
 #include "compiler/records/compact_receive.h"
+#include "compiler/records/j1939_frame_rows.h"
 
 namespace {
 constexpr int BUFFER_SIZE = 65536;
@@ -72,10 +73,11 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
     tx.Check_Capacity(TX_ID_CAPACITY);
     for (int i = 0; i < tx.Row_Count(); ++i) {
         const Table_Row row = tx.Row(i);
-        const int priority = row.Strict(QStringLiteral("Priority"));
-        const int dp = row.Strict(QStringLiteral("DP"));
-        const int pgn = row.Strict(QStringLiteral("PGN"));
-        const int id = row.Strict(QStringLiteral("ID_DEV"));
+        const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Variant);
+        const int priority = row.Strict(n.tx_priority);
+        const int dp = row.Strict(n.tx_dp);
+        const int pgn = row.Strict(n.tx_pgn);
+        const int id = row.Strict(n.tx_source);
         data.Put_U32(DATA_TX_IDS + TX_ID_SIZE * i, J1939_Transmit_Id(priority, dp, pgn, id));
     }
 

@@ -7,6 +7,7 @@
 #include "compiler/core/param_header.h"
 #include "compiler/models/models.h"
 #include "compiler/records/pelmo_records.h"
+#include "compiler/records/j1939_frame_rows.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
@@ -71,15 +72,16 @@ void Read_J1939_Rx_Pelmo(const Par_Pelmo& par, Pelmo_Tables& t, const Table_File
     for (int i = 0; i < f.Row_Count(); ++i) {
         const Table_Row row = f.Row(i);
         Pelmo_Frame_Rec e;
-        const uint32_t data_page = U(row.Variant(QStringLiteral("DataPage")));
-        const uint32_t pgn = U(row.Variant(QStringLiteral("PGN"))) & 0xFFFFu;
-        const uint32_t source = peer_to_peer ? 0u : U(row.Variant(QStringLiteral("SourceAddress"))) & 0xFFu;
+        const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Common);
+        const uint32_t data_page = U(row.Variant(n.rx_dp));
+        const uint32_t pgn = U(row.Variant(n.rx_pgn)) & 0xFFFFu;
+        const uint32_t source = peer_to_peer ? 0u : U(row.Variant(n.rx_source)) & 0xFFu;
         e.Identifier = data_page * 0x1000000u + pgn * 0x100u + source;
-        const bool transport = Trimmed_Flag(row.Required(QStringLiteral("TransportProtocol")));
-        const bool cancel = Trimmed_Flag(row.Required(QStringLiteral("CancelData")));
+        const bool transport = Trimmed_Flag(row.Required(n.rx_multi));
+        const bool cancel = Trimmed_Flag(row.Required(n.rx_delete));
         if (transport) {
-            e.Start_Byte = U(row.Variant(QStringLiteral("StartByte"))) & 0xFFFFu;
-            e.Byte_Count = U(row.Variant(QStringLiteral("NumBytes"))) & 0xFFFFu;
+            e.Start_Byte = U(row.Variant(n.rx_start)) & 0xFFFFu;
+            e.Byte_Count = U(row.Variant(n.rx_nbytes)) & 0xFFFFu;
         } else {
             e.Start_Byte = 0;
             e.Byte_Count = 8;
@@ -94,17 +96,18 @@ void Read_J1939_Rx_Pelmo(const Par_Pelmo& par, Pelmo_Tables& t, const Table_File
 
 void Read_J1939_Tx_Pelmo(Pelmo_Tables& t, const Table_File& f)
 {
+    const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Common);
     for (int i = 0; i < f.Row_Count(); ++i) {
         const Table_Row row = f.Row(i);
         Pelmo_Frame_Rec e;
-        const uint32_t priority = U(row.Variant(QStringLiteral("Priority")));
-        const uint32_t data_page = U(row.Variant(QStringLiteral("DataPage"))) & 0xFFu;
-        const uint32_t pgn = U(row.Variant(QStringLiteral("PGN"))) & 0xFFFFu;
-        const uint32_t source = U(row.Variant(QStringLiteral("SourceAddress"))) & 0xFFu;
+        const uint32_t priority = U(row.Variant(n.tx_priority));
+        const uint32_t data_page = U(row.Variant(n.tx_dp)) & 0xFFu;
+        const uint32_t pgn = U(row.Variant(n.tx_pgn)) & 0xFFFFu;
+        const uint32_t source = U(row.Variant(n.tx_source)) & 0xFFu;
         e.Identifier = (priority * 0x4000000u + data_page * 0x1000000u + pgn * 0x100u + source) | PELMO_TX_ID_29_BIT;
-        const QString kind = Upper_Ascii(Trim(row.Required(QStringLiteral("TransmitionType"))));
+        const QString kind = Upper_Ascii(Trim(row.Required(n.tx_type)));
         e.Flags = kind == QLatin1String("ON DATA CHANGE") ? PELMO_TX_ON_DATA_CHANGE : PELMO_TX_ON_TIMER;
-        e.Send_Period = e.Flags == PELMO_TX_ON_TIMER ? U(row.Variant(QStringLiteral("SendTimer"))) & 0xFFFFu : 0u;
+        e.Send_Period = e.Flags == PELMO_TX_ON_TIMER ? U(row.Variant(n.tx_send_timer)) & 0xFFFFu : 0u;
         e.Start_Byte = 0;
         e.Byte_Count = 8;
         e.Data_Offset = (8u * U(i)) & 0xFFFFu;

@@ -1,25 +1,26 @@
 #include "compiler/records/can_family_input.h"
 
 #include "compiler/core/compile_error.h"
+#include "project/schema/project_schema.h"
 #include "ground/xml_reader.h"
 
 CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder)
 {
     const Project_Paths base = Project_Paths_For(model, folder);
-    auto path = [&](const char* name) { return folder + QLatin1Char('/') + QLatin1String(name); };
+    auto path = [&](Project_File f) { return Project_File_Path(model, f, folder); };
     CAN_Family_Paths p;
     p.ParGen = base.ParGen;
     p.J1939_Receive = base.J1939_Receive;
     p.J1939_Transmit = base.J1939_Transmit;
-    p.SDO_Server_Read = path("CANopen_Define_Server_SDO_Read.xml");
-    p.SDO_Server_Write = path("CANopen_Define_Server_SDO_Write.xml");
-    p.CANopen_TPDO = path("CANopen_TPDO.xml");
-    p.CANopen_RPDO = path("CANopen_RPDO.xml");
-    p.SDO_Client = path("CANopen_Define_Client_SDO.xml");
-    p.NodeGuard = path("CANopen_Define_NodeGuard.xml");
-    p.NodeGuard_J1939 = path("CANopen_Define_NG_J1939_Frames.xml");
-    p.CAN_Receive = path("CAN_Define_Receive.xml");
-    p.CAN_Transmit = path("CAN_Define_Transmit.xml");
+    p.SDO_Server_Read = path(Project_File::SDO_Server_Read);
+    p.SDO_Server_Write = path(Project_File::SDO_Server_Write);
+    p.CANopen_TPDO = path(Project_File::CANopen_TPDO);
+    p.CANopen_RPDO = path(Project_File::CANopen_RPDO);
+    p.SDO_Client = path(Project_File::SDO_Client);
+    p.NodeGuard = path(Project_File::NodeGuard);
+    p.NodeGuard_J1939 = path(Project_File::NodeGuard_J1939);
+    p.CAN_Receive = path(Project_File::CAN_Receive);
+    p.CAN_Transmit = path(Project_File::CAN_Transmit);
     return p;
 }
 

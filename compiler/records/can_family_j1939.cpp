@@ -1,6 +1,7 @@
 #include "compiler/records/can_family_j1939.h"
 
 #include "compiler/core/conversions.h"
+#include "compiler/records/j1939_frame_rows.h"
 
 namespace {
 using F = J1939_Frame_Rec;
@@ -48,42 +49,44 @@ int Write_Cobrin_Tx_Entry(Byte_Image& image, int pos, const J1939_Frame_Rec& rec
 
 J1939_Frame_Rec Read_CAN_Family_Rx_Row(const Table_Row& row, uint32_t data_offset)
 {
+    const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Common);
     J1939_Frame_Rec e;
-    e.Identifier = J1939_Receive_Id(row.Tolerant_Required(QStringLiteral("DataPage"), 0),
-                                    row.Tolerant_Required(QStringLiteral("PGN"), 0),
-                                    row.Tolerant_Required(QStringLiteral("SourceAddress"), 0));
-    const bool multi = row.Flag_Required(QStringLiteral("TransportProtocol"));
+    e.Identifier = J1939_Receive_Id(row.Tolerant_Required(n.rx_dp, 0),
+                                    row.Tolerant_Required(n.rx_pgn, 0),
+                                    row.Tolerant_Required(n.rx_source, 0));
+    const bool multi = row.Flag_Required(n.rx_multi);
     if (multi)
         e.Flags |= RX_FLAG_MULTI_FRAME;
-    if (row.Flag_Required(QStringLiteral("CancelData")))
+    if (row.Flag_Required(n.rx_delete))
         e.Flags |= RX_FLAG_DELETE_DATA;
-    if (row.Flag_Required(QStringLiteral("OnRequest")))
+    if (row.Flag_Required(n.rx_on_request))
         e.Flags |= RX_FLAG_ON_REQUEST;
     if (multi) {
-        e.Start_Byte = static_cast<uint32_t>(row.Tolerant_Required(QStringLiteral("StartByte"), 0)) & 0xFFFFu;
-        e.Byte_Count = static_cast<uint32_t>(row.Tolerant_Required(QStringLiteral("NumBytes"), 0)) & 0xFFFFu;
+        e.Start_Byte = static_cast<uint32_t>(row.Tolerant_Required(n.rx_start, 0)) & 0xFFFFu;
+        e.Byte_Count = static_cast<uint32_t>(row.Tolerant_Required(n.rx_nbytes, 0)) & 0xFFFFu;
     } else {
         e.Start_Byte = 0;
         e.Byte_Count = 8;
     }
     e.Data_Offset = data_offset & 0xFFFFu;
-    e.On_Req_Time = static_cast<uint32_t>(row.Tolerant_Required(QStringLiteral("OnReq_Time"), 0));
+    e.On_Req_Time = static_cast<uint32_t>(row.Tolerant_Required(n.rx_on_req_time, 0));
     return e;
 }
 
 J1939_Frame_Rec Read_CAN_Family_Tx_Row(const Table_Row& row)
 {
+    const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Common);
     J1939_Frame_Rec e;
-    e.Identifier = J1939_Transmit_Id(row.Tolerant_Required(QStringLiteral("Priority"), 0),
-                                     row.Tolerant_Required(QStringLiteral("DataPage"), 0),
-                                     row.Tolerant_Required(QStringLiteral("PGN"), 0),
-                                     row.Tolerant_Required(QStringLiteral("SourceAddress"), 0));
-    if (row.Flag_Required(QStringLiteral("OnRequest")))
+    e.Identifier = J1939_Transmit_Id(row.Tolerant_Required(n.tx_priority, 0),
+                                     row.Tolerant_Required(n.tx_dp, 0),
+                                     row.Tolerant_Required(n.tx_pgn, 0),
+                                     row.Tolerant_Required(n.tx_source, 0));
+    if (row.Flag_Required(n.tx_on_request))
         e.Flags |= TX_FLAG_ON_REQUEST;
-    if (row.Flag_Required(QStringLiteral("DataChange")))
+    if (row.Flag_Required(n.tx_data_change))
         e.Flags |= TX_FLAG_DATA_CHANGE;
-    if (row.Flag_Required(QStringLiteral("OnTimer")))
+    if (row.Flag_Required(n.tx_on_timer))
         e.Flags |= TX_FLAG_ON_TIMER;
-    e.Timer_Period = static_cast<uint32_t>(row.Tolerant_Required(QStringLiteral("OnTimer_Time"), 0));
+    e.Timer_Period = static_cast<uint32_t>(row.Tolerant_Required(n.tx_on_timer_time, 0));
     return e;
 }

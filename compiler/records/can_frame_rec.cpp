@@ -1,6 +1,7 @@
 #include "compiler/records/can_frame_rec.h"
 
 #include "compiler/core/conversions.h"
+#include "project/schema/project_schema.h"
 
 namespace {
 using C = CAN_Frame_Rec;
@@ -23,19 +24,21 @@ const Record_Field<C> layout[] = {
 // The fields both directions share: identifier with its Type bit, data length and positions.
 void Read_Identifier(CAN_Frame_Rec& e, const Table_Row& row)
 {
-    e.Identifier = static_cast<uint32_t>(row.Variant(QStringLiteral("Cob-ID")));
-    const QString type = QStringLiteral("Type");
+    const QStringList& a = CAN_Table_Schema(CAN_Table::Receive).attributes; // the shared columns
+    e.Identifier = static_cast<uint32_t>(row.Variant(a.at(CAN_COL_COB_ID)));
+    const QString& type = a.at(CAN_COL_TYPE);
     if (row.Has(type) && row.Text(type) == QLatin1String(CAN_TYPE_29_BITS))
         e.Identifier |= CAN_ID_EXTENDED;
 }
 
 void Read_Data_Bytes(CAN_Frame_Rec& e, const Table_Row& row)
 {
-    e.Data_Length = static_cast<uint32_t>(row.Variant(QStringLiteral("Dimension"))) & 0xFFu;
+    const QStringList& a = CAN_Table_Schema(CAN_Table::Receive).attributes; // the shared columns
+    e.Data_Length = static_cast<uint32_t>(row.Variant(a.at(CAN_COL_DIMENSION))) & 0xFFu;
     for (uint32_t k = 1; k <= 8; ++k) {
         // A byte beyond the data length is not read at all.
         e.*CAN_FRAME_POSITION[k - 1] = k <= e.Data_Length
-            ? static_cast<uint32_t>(row.Variant(QStringLiteral("Byte%1").arg(k))) & 0xFFFFu
+            ? static_cast<uint32_t>(row.Variant(a.at(CAN_COL_BYTE1 + static_cast<int>(k) - 1))) & 0xFFFFu
             : CAN_NO_POSITION;
     }
 }
@@ -62,13 +65,15 @@ CAN_Frame_Rec Cleared_CAN_Frame()
 CAN_Frame_Table Read_CAN_Frames(const Table_File& rx, const Table_File& tx)
 {
     CAN_Frame_Table t;
+    const QStringList& rx_names = CAN_Table_Schema(CAN_Table::Receive).attributes;
+    const QStringList& tx_names = CAN_Table_Schema(CAN_Table::Transmit).attributes;
     rx.Check_Capacity(CAN_FRAMES_PER_DIRECTION);
     for (int i = 0; i < rx.Row_Count(); ++i) {
         const Table_Row row = rx.Row(i);
         CAN_Frame_Rec e = Cleared_CAN_Frame();
         Read_Identifier(e, row);
         Read_Data_Bytes(e, row);
-        e.TimeOut = static_cast<uint32_t>(row.Strict(QStringLiteral("TimeOut")));
+        e.TimeOut = static_cast<uint32_t>(row.Strict(rx_names.at(CAN_COL_RX_TIMEOUT)));
         t.entries[static_cast<std::size_t>(i)] = e;
         ++t.rx_count;
     }
@@ -77,10 +82,10 @@ CAN_Frame_Table Read_CAN_Frames(const Table_File& rx, const Table_File& tx)
         const Table_Row row = tx.Row(i);
         CAN_Frame_Rec e = Cleared_CAN_Frame();
         Read_Identifier(e, row);
-        e.Period = static_cast<uint32_t>(row.Tolerant_Required(QStringLiteral("Time_ms"), 0));
-        if (row.Flag_Required(QStringLiteral("DataChange")))
+        e.Period = static_cast<uint32_t>(row.Tolerant_Required(tx_names.at(CAN_COL_TX_TIME_MS), 0));
+        if (row.Flag_Required(tx_names.at(CAN_COL_TX_DATA_CHANGE)))
             e.Flags |= CAN_TX_FLAG_DATA_CHANGE;
-        if (row.Flag_Required(QStringLiteral("Time")))
+        if (row.Flag_Required(tx_names.at(CAN_COL_TX_TIME)))
             e.Flags |= CAN_TX_FLAG_TIME;
         Read_Data_Bytes(e, row);
         t.entries[static_cast<std::size_t>(CAN_FRAMES_PER_DIRECTION + i)] = e;

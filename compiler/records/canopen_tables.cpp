@@ -1,6 +1,7 @@
 #include "compiler/records/canopen_tables.h"
 
 #include "compiler/core/conversions.h"
+#include "project/schema/project_schema.h"
 
 namespace {
 using S = SDO_Server_Rec;
@@ -55,6 +56,22 @@ uint32_t Number(const Table_Row& row, const char* name)
 {
     return static_cast<uint32_t>(row.Tolerant_Required(QLatin1String(name), 0));
 }
+
+// The value of a column of a CANopen table, tolerant with default 0 but required.
+uint32_t Number(const Table_Row& row, CANopen_Table table, int column)
+{
+    return static_cast<uint32_t>(row.Tolerant_Required(CANopen_Table_Schema(table).attributes.at(column), 0));
+}
+
+bool Flag(const Table_Row& row, CANopen_Table table, int column)
+{
+    return row.Flag(CANopen_Table_Schema(table).attributes.at(column));
+}
+
+bool Flag_Required(const Table_Row& row, CANopen_Table table, int column)
+{
+    return row.Flag_Required(CANopen_Table_Schema(table).attributes.at(column));
+}
 } // namespace
 
 std::span<const Record_Field<SDO_Server_Rec>> SDO_Read_Rec_Layout() { return sdo_read; }
@@ -107,7 +124,7 @@ int SDO_Frame(const Table_Row& row)
 
 int PDO_Frame(const Table_Row& row)
 {
-    const QString name = QStringLiteral("Frame_J1939");
+    const QString& name = CANopen_Table_Schema(CANopen_Table::TPDO).attributes.at(PDO_COL_FRAME);
     if (!row.Has(name))
         return -1;
     return row.Tolerant(name, -1) - 1;
@@ -131,33 +148,34 @@ SDO_Server_Rec Read_SDO_Server_Row(const Table_Row& row, bool written)
 TPDO_Rec Read_TPDO_Row(const Table_Row& row)
 {
     TPDO_Rec r;
-    r.COB_ID = Number(row, "COB-ID");
-    r.Dimension = Number(row, "Dimension");
-    if (row.Flag_Required(QStringLiteral("DataChange")))
+    const CANopen_Table t = CANopen_Table::TPDO;
+    r.COB_ID = Number(row, t, PDO_COL_COB_ID);
+    r.Dimension = Number(row, t, PDO_COL_DIMENSION);
+    if (Flag_Required(row, t, TPDO_COL_DATA_CHANGE))
         r.Flags |= TPDO_FLAG_DATA_CHANGE;
-    if (row.Flag(QStringLiteral("OnCAN")))
+    if (Flag(row, t, TPDO_COL_ON_CAN))
         r.Flags |= TPDO_FLAG_ON_CAN;
-    if (row.Flag_Required(QStringLiteral("OnTimer")))
+    if (Flag_Required(row, t, TPDO_COL_ON_TIMER))
         r.Flags |= TPDO_FLAG_ON_TIMER;
-    r.Offset = Number(row, "Offset");
-    r.Send_Timer = Number(row, "SendTimer");
+    r.Offset = Number(row, t, PDO_COL_OFFSET);
+    r.Send_Timer = Number(row, t, TPDO_COL_SEND_TIMER);
     return r;
 }
 
 RPDO_Rec Read_RPDO_Row(const Table_Row& row)
 {
     RPDO_Rec r;
-    r.COB_ID = Number(row, "COB-ID");
-    r.Dimension = Number(row, "Dimension");
-    r.Offset = Number(row, "Offset");
+    r.COB_ID = Number(row, CANopen_Table::RPDO, PDO_COL_COB_ID);
+    r.Dimension = Number(row, CANopen_Table::RPDO, PDO_COL_DIMENSION);
+    r.Offset = Number(row, CANopen_Table::RPDO, PDO_COL_OFFSET);
     return r;
 }
 
 Node_Guard_Rec Read_Node_Guard_Row(const Table_Row& row)
 {
     Node_Guard_Rec r;
-    r.Node_ID = Number(row, "NodeID");
-    r.Life_Time_Factor = Number(row, "LifeTimeFactor");
-    r.Guard_Time = Number(row, "GuardTime");
+    r.Node_ID = Number(row, CANopen_Table::Node_Guard, NG_COL_NODE_ID);
+    r.Life_Time_Factor = Number(row, CANopen_Table::Node_Guard, NG_COL_LIFE_TIME_FACTOR);
+    r.Guard_Time = Number(row, CANopen_Table::Node_Guard, NG_COL_GUARD_TIME);
     return r;
 }

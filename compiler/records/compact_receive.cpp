@@ -1,6 +1,7 @@
 #include "compiler/records/compact_receive.h"
 
 #include "compiler/core/conversions.h"
+#include "compiler/records/j1939_frame_rows.h"
 
 #include <algorithm>
 
@@ -29,27 +30,28 @@ int Write_Compact_Rx_Row(Byte_Image& image, int pos, const Compact_Rx_Row& row)
 
 Compact_Receive Read_Compact_Receive(const Table_File& file)
 {
+    const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Variant);
     Compact_Receive c;
     file.Check_Capacity(COMPACT_RX_CAPACITY);
     uint32_t sum = 0;
     for (int i = 0; i < file.Row_Count(); ++i) {
         const Table_Row row = file.Row(i);
         Compact_Rx_Row r;
-        const int dp = row.Strict(QStringLiteral("DataPage"));
-        const int pgn = row.Strict(QStringLiteral("PGN"));
-        const int id = row.Strict(QStringLiteral("ID_DEV"));
-        const bool multi = row.Flag_Required(QStringLiteral("MultiFrame"));
+        const int dp = row.Strict(n.rx_dp);
+        const int pgn = row.Strict(n.rx_pgn);
+        const int id = row.Strict(n.rx_source);
+        const bool multi = row.Flag_Required(n.rx_multi);
         r.Data_Page = static_cast<uint32_t>(dp);
         r.PGN = static_cast<uint32_t>(pgn);
         r.ID_DEV = static_cast<uint32_t>(id);
         r.Multi_Frame = multi ? 1 : 0;
         if (multi) {
-            r.Start_Byte = static_cast<uint32_t>(row.Strict(QStringLiteral("StartByte")));
-            r.Byte_Count = static_cast<uint32_t>(row.Strict(QStringLiteral("NByte")));
+            r.Start_Byte = static_cast<uint32_t>(row.Strict(n.rx_start));
+            r.Byte_Count = static_cast<uint32_t>(row.Strict(n.rx_nbytes));
         }
         r.Data_Offset = sum & 0xFFFFu;
         sum += multi ? r.Byte_Count : 8u;
-        if (row.Flag_Required(QStringLiteral("Delete")))
+        if (row.Flag_Required(n.rx_delete))
             c.delete_bitmap[static_cast<std::size_t>(i / 8)] |= static_cast<uint8_t>(1u << (i % 8));
         c.ids.append(J1939_Receive_Id_Masked(dp, pgn, id));
         c.rows.append(r);

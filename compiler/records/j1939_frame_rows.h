@@ -7,18 +7,22 @@
 
 #include "compiler/core/project_input.h"
 #include "compiler/records/j1939_frame_rec.h"
+#include "project/schema/project_schema.h"
 
 #include <QString>
 
 #include <cstdint>
 
-// Attribute names of a frame file.
+// Attribute names of a frame file, from the project files' schema.
 struct J1939_Frame_Names {
-    QString rx_source, rx_multi, rx_nbytes, rx_delete; // receive
-    QString tx_dp, tx_source;                          // transmit
+    QString rx_dp, rx_pgn, rx_source, rx_multi, rx_start, rx_nbytes, rx_delete, rx_on_request, rx_on_req_time; // receive
+    QString tx_priority, tx_dp, tx_pgn, tx_source, tx_num_byte, tx_on_request, tx_data_change, tx_on_timer,
+        tx_on_timer_time; // transmit
+    QString tx_type, tx_send_timer;                  // the Pelmo transmit file
+    QString tx_request, tx_default_values;           // the Modbus masters' transmit file (with tx_send_timer)
 };
-// variant: the RCobDef.xml / TCobDef.xml names (ID_DEV, MultiFrame, NByte, Delete, DP).
-J1939_Frame_Names J1939_Frame_Names_For(bool variant);
+// Naming::Variant: the RCobDef.xml / TCobDef.xml names (ID_DEV, MultiFrame, NByte, Delete, DP).
+const J1939_Frame_Names& J1939_Frame_Names_For(Naming naming);
 
 // How a multi-frame row's start byte is stored (in 16 bits).
 enum class Start_Byte_Rule {

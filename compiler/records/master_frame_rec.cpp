@@ -1,6 +1,7 @@
 #include "compiler/records/master_frame_rec.h"
 
 #include "compiler/core/conversions.h"
+#include "compiler/records/j1939_frame_rows.h"
 
 namespace {
 using F = J1939_Master_Frame_Rec;
@@ -30,27 +31,28 @@ J1939_Master_Frame_Rec Cleared_Master_Frame(uint32_t flags)
 
 J1939_Master_Frame_Rec Read_Master_Tx_Frame(const Table_Row& row, Master_Tx_Id_Parts id_parts, uint32_t data_offset)
 {
+    const J1939_Frame_Names& n = J1939_Frame_Names_For(Naming::Common);
     using Image_Word::U;
     J1939_Master_Frame_Rec e = Cleared_Master_Frame(MASTER_TX_FLAG_FRAME);
     if (id_parts == Master_Tx_Id_Parts::Strict)
-        e.Identifier = J1939_Transmit_Id(row.Strict(QStringLiteral("Priority")), row.Strict(QStringLiteral("DataPage")),
-                                         row.Strict(QStringLiteral("PGN")), row.Strict(QStringLiteral("SourceAddress")));
+        e.Identifier = J1939_Transmit_Id(row.Strict(n.tx_priority), row.Strict(n.tx_dp),
+                                         row.Strict(n.tx_pgn), row.Strict(n.tx_source));
     else
-        e.Identifier = J1939_Transmit_Id(row.Tolerant_Required(QStringLiteral("Priority"), 0),
-                                         row.Tolerant_Required(QStringLiteral("DataPage"), 0),
-                                         row.Tolerant_Required(QStringLiteral("PGN"), 0),
-                                         row.Tolerant_Required(QStringLiteral("SourceAddress"), 0));
-    if (row.Flag(QStringLiteral("Request")))
+        e.Identifier = J1939_Transmit_Id(row.Tolerant_Required(n.tx_priority, 0),
+                                         row.Tolerant_Required(n.tx_dp, 0),
+                                         row.Tolerant_Required(n.tx_pgn, 0),
+                                         row.Tolerant_Required(n.tx_source, 0));
+    if (row.Flag(n.tx_request))
         e.Flags |= MASTER_TX_FLAG_REQUEST;
-    if (row.Flag(QStringLiteral("DataChange")))
+    if (row.Flag(n.tx_data_change))
         e.Flags |= MASTER_TX_FLAG_DATA_CHANGE;
-    const bool on_timer = row.Flag(QStringLiteral("OnTimer"));
+    const bool on_timer = row.Flag(n.tx_on_timer);
     if (on_timer)
         e.Flags |= MASTER_TX_FLAG_ON_TIMER;
     // A period that is no number leaves 0, the flag staying set.
-    e.Send_Period = on_timer ? U(row.Tolerant(QStringLiteral("SendTimer"), 0)) : 0u;
+    e.Send_Period = on_timer ? U(row.Tolerant(n.tx_send_timer, 0)) : 0u;
     e.Time_Out = 0xFFFFFFFFu;
-    e.Byte_Count = U(row.Tolerant(QStringLiteral("NumByte"), 8)) & 0xFFFFu;
+    e.Byte_Count = U(row.Tolerant(n.tx_num_byte, 8)) & 0xFFFFu;
     e.Transport_Protocol = e.Byte_Count > 8 ? 1 : 0;
     e.Start_Byte = 0;
     e.Data_Offset = data_offset & 0xFFFFu;

@@ -1,5 +1,6 @@
 #include "editors/core/ParGen_Layout.h"
 
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 
 #include <algorithm>
@@ -196,7 +197,7 @@ ParGen_Layout Compute_ParGen_Layout(int model, int variant, const QSet<QString>&
 {
     ParGen_Layout L;
     const bool older = variant == 0;
-    const bool variant_model = model == MODEL_LUNTAR || model == MODEL_HESKAR;
+    const bool variant_model = Has_Hardware_Variants(model);
 
     // 1. J1939 rows.
     QMap<QString, int> expanded_height;

@@ -1,5 +1,6 @@
 #include "editors/core/canopen_pdo.h"
 
+#include "project/schema/project_schema.h"
 #include "ground/text_number.h"
 
 QString PDO_Frame_Item(int position, const QString& pgn, const QString& source_address)
@@ -15,8 +16,8 @@ PDO_Frame_Items Load_PDO_Frame_Items(const QString& frame_file)
     r.unreadable = file.exists && !file.well_formed;
     r.error = r.unreadable ? file.error : QString();
     for (int i = 0; i < file.rows.size(); ++i)
-        r.items.append(PDO_Frame_Item(i + 1, file.rows[i].Value(QStringLiteral("PGN")),
-                                      file.rows[i].Value(QStringLiteral("SourceAddress"))));
+        r.items.append(PDO_Frame_Item(i + 1, file.rows[i].Value(J1939_Rx_Attribute(Naming::Common, RX_COL_PGN)),
+                                      file.rows[i].Value(J1939_Rx_Attribute(Naming::Common, RX_COL_SOURCE))));
     return r;
 }
 

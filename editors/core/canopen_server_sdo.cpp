@@ -1,6 +1,7 @@
 #include "editors/core/canopen_server_sdo.h"
 
 #include "editors/core/register_map.h"
+#include "project/schema/project_schema.h"
 #include "ground/text_number.h"
 #include "shell/core/ULanguage.h"
 
@@ -50,15 +51,15 @@ SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO
     frames.clear();
     const Table_File_Read file = Read_Table_File(frame_file);
     SDO_Read r = Read_Result(file);
+    const auto rx = [](J1939_Rx_Column c) { return J1939_Rx_Attribute(Naming::Common, c); };
     for (const Table_Row_In& row : file.rows) {
         TJ1939_Frame f;
-        f.Data_Page = row.Value(QStringLiteral("DataPage"));
-        f.PGN = row.Value(QStringLiteral("PGN"));
-        f.Source_Address = row.Value(QStringLiteral("SourceAddress"));
+        f.Data_Page = row.Value(rx(RX_COL_DATA_PAGE));
+        f.PGN = row.Value(rx(RX_COL_PGN));
+        f.Source_Address = row.Value(rx(RX_COL_SOURCE));
         f.Num_Byte = 8;
-        if (direction == SDO_Direction::Read
-            && Upper_Ascii(Trim(row.Value(QStringLiteral("TransportProtocol")))) == QLatin1String("Y"))
-            f.Num_Byte = Int_Attr(row, "NumBytes", 0);
+        if (direction == SDO_Direction::Read && Upper_Ascii(Trim(row.Value(rx(RX_COL_MULTI_FRAME)))) == QLatin1String("Y"))
+            f.Num_Byte = Str_To_Int_Def(row.Value(rx(RX_COL_NUM_BYTES)), 0);
         frames.append(f);
     }
     return r;

@@ -1,6 +1,7 @@
 #include "editors/core/modbus_requests.h"
 
 #include "ground/project_xml.h"
+#include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
@@ -116,22 +117,25 @@ QList<TFrame_J1939> Read_Map_Frames(const QString& path, bool transmit)
     if (!file.exists || !file.well_formed)
         return frames;
     qint64 offset = 0; // hand-edited counts must not overflow the sum
+    // The Modbus masters' frame files use the common names.
+    const auto rx = [](J1939_Rx_Column c) { return J1939_Rx_Attribute(Naming::Common, c); };
+    const auto tx = [](J1939_Tx_Column c) { return J1939_Tx_Attribute(Naming::Common, c); };
     for (const Table_Row_In& row : file.rows) {
         TFrame_J1939 f;
         if (transmit) {
-            f.NumByte = Str_To_Int_Def(Trim(row.Value(QStringLiteral("NumByte"))), 0);
+            f.NumByte = Str_To_Int_Def(Trim(row.Value(tx(TX_COL_NUM_BYTE))), 0);
         } else {
-            const QString n = Trim(row.Value(QStringLiteral("NumBytes")));
+            const QString n = Trim(row.Value(rx(RX_COL_NUM_BYTES)));
             f.NumByte = n.isEmpty() ? 8 : Str_To_Int_Def(n, 0);
         }
         f.Offset_Start = static_cast<int>(qBound(qint64(INT_MIN), offset, qint64(INT_MAX)));
         offset += f.NumByte;
         QString d;
         if (transmit)
-            d = QStringLiteral("PRI: ") + row.Value(QStringLiteral("Priority")) + QStringLiteral("; ");
-        d += QStringLiteral("DP: ") + row.Value(QStringLiteral("DataPage")) + QStringLiteral("; ");
-        d += QStringLiteral("PGN: ") + row.Value(QStringLiteral("PGN")) + QStringLiteral("; ");
-        d += QStringLiteral("SA: ") + row.Value(QStringLiteral("SourceAddress")) + QStringLiteral("; ");
+            d = QStringLiteral("PRI: ") + row.Value(tx(TX_COL_PRIORITY)) + QStringLiteral("; ");
+        d += QStringLiteral("DP: ") + row.Value(rx(RX_COL_DATA_PAGE)) + QStringLiteral("; ");
+        d += QStringLiteral("PGN: ") + row.Value(rx(RX_COL_PGN)) + QStringLiteral("; ");
+        d += QStringLiteral("SA: ") + row.Value(rx(RX_COL_SOURCE)) + QStringLiteral("; ");
         d += QLatin1Char('(') + QString::number(f.NumByte) + QLatin1Char(')');
         f.Description = d;
         frames.append(f);

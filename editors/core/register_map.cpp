@@ -1,5 +1,6 @@
 #include "editors/core/register_map.h"
 
+#include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
@@ -84,21 +85,24 @@ bool Is_Y(const QString& text)
 TJ1939_Frame Frame_From_Row(Map_Direction direction, int model, const Table_Row_In& row)
 {
     const bool luntar = model == MODEL_LUNTAR;
+    const Naming naming = luntar ? Naming::Variant : Naming::Common;
+    const auto rx = [naming](J1939_Rx_Column c) { return J1939_Rx_Attribute(naming, c); };
+    const auto tx = [naming](J1939_Tx_Column c) { return J1939_Tx_Attribute(naming, c); };
     TJ1939_Frame f;
     if (direction == Map_Direction::Receive) {
-        f.Data_Page = row.Value(QStringLiteral("DataPage"));
-        f.PGN = row.Value(QStringLiteral("PGN"));
-        f.Source_Address = row.Value(luntar ? QStringLiteral("ID_DEV") : QStringLiteral("SourceAddress"));
-        const QString multi = row.Value(luntar ? QStringLiteral("MultiFrame") : QStringLiteral("TransportProtocol"));
-        const QString count = row.Value(luntar ? QStringLiteral("NByte") : QStringLiteral("NumBytes"));
+        f.Data_Page = row.Value(rx(RX_COL_DATA_PAGE));
+        f.PGN = row.Value(rx(RX_COL_PGN));
+        f.Source_Address = row.Value(rx(RX_COL_SOURCE));
+        const QString multi = row.Value(rx(RX_COL_MULTI_FRAME));
+        const QString count = row.Value(rx(RX_COL_NUM_BYTES));
         f.Num_Byte = Is_Y(multi) ? Str_To_Int_Def(count, 0) : 8;
     } else {
-        f.Priority = row.Value(QStringLiteral("Priority"));
-        f.Data_Page = row.Value(luntar ? QStringLiteral("DP") : QStringLiteral("DataPage"));
-        f.PGN = row.Value(QStringLiteral("PGN"));
-        f.Source_Address = row.Value(luntar ? QStringLiteral("ID_DEV") : QStringLiteral("SourceAddress"));
+        f.Priority = row.Value(tx(TX_COL_PRIORITY));
+        f.Data_Page = row.Value(tx(TX_COL_DATA_PAGE));
+        f.PGN = row.Value(tx(TX_COL_PGN));
+        f.Source_Address = row.Value(tx(TX_COL_SOURCE));
         // The Atmel transmit editor writes no "NumByte": its frames offer 8 bytes.
-        f.Num_Byte = luntar ? Str_To_Int_Def(row.Value(QStringLiteral("NumByte")), 8) : 8;
+        f.Num_Byte = luntar ? Str_To_Int_Def(row.Value(tx(TX_COL_NUM_BYTE)), 8) : 8;
     }
     return f;
 }

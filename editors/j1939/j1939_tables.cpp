@@ -1,6 +1,7 @@
 #include "editors/j1939/j1939_tables.h"
 
 #include "editors/common/grid_editor_texts.h"
+#include "project/schema/project_schema.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
@@ -15,33 +16,29 @@ constexpr Grid_Editor_Texts Transmit_Texts{T_Transmit_J1939_93, T_Transmit_J1939
 
 const QStringList Data_Pages = {QStringLiteral("0"), QStringLiteral("1")};
 
-bool Luntar_Names(int model)
-{
-    return model == MODEL_LUNTAR || model == MODEL_HESKAR;
-}
-
 // Receive columns 1..7 (the Vendra editor adds On Request and Time before the Mnemonic).
-QList<Grid_Column> Receive_Columns(int model, int first_header)
+QList<Grid_Column> Receive_Columns(Naming naming, int first_header)
 {
-    const bool ln = Luntar_Names(model);
+    const auto a = [naming](J1939_Rx_Column c) { return J1939_Rx_Attribute(naming, c); };
     return {
-        List_Col("DataPage", first_header, Data_Pages, 70),
-        Text_Col("PGN", first_header + 1, 80),
-        Text_Col(ln ? "ID_DEV" : "SourceAddress", first_header + 2, 100),
-        Check_Col(ln ? "MultiFrame" : "TransportProtocol", first_header + 3, 110),
-        Text_Col("StartByte", first_header + 4, 70),
-        Text_Col(ln ? "NByte" : "NumBytes", first_header + 5, 70),
-        Check_Col(ln ? "Delete" : "CancelData", first_header + 6, 80),
+        List_Col(a(RX_COL_DATA_PAGE), first_header, Data_Pages, 70),
+        Text_Col(a(RX_COL_PGN), first_header + 1, 80),
+        Text_Col(a(RX_COL_SOURCE), first_header + 2, 100),
+        Check_Col(a(RX_COL_MULTI_FRAME), first_header + 3, 110),
+        Text_Col(a(RX_COL_START_BYTE), first_header + 4, 70),
+        Text_Col(a(RX_COL_NUM_BYTES), first_header + 5, 70),
+        Check_Col(a(RX_COL_DELETE), first_header + 6, 80),
     };
 }
 
 enum Rx { RX_DP = 1, RX_PGN, RX_SA, RX_TP, RX_SB, RX_NB, RX_CANCEL, RX_ONREQ, RX_TIME };
 
-Grid_Editor_Config Receive_Base(int model)
+Grid_Editor_Config Receive_Base(Naming naming)
 {
     Grid_Editor_Config cfg = Editor_Config(Receive_File, 250, RX_PGN, {72, 73, 74, 83, 84, 85, -1, 86, 87});
-    cfg.table.columns = Receive_Columns(model, T_Data_Page_75);
-    cfg.table.columns.append(Text_Col("Mnemonic", T_Mnemonic_82));
+    cfg.table.root = Frame_Table_Schema(Frame_Table::Receive, naming).root;
+    cfg.table.columns = Receive_Columns(naming, T_Data_Page_75);
+    cfg.table.columns.append(Text_Col(J1939_Rx_Attribute(naming, RX_COL_MNEMONIC), T_Mnemonic_82));
     return cfg;
 }
 
@@ -60,8 +57,7 @@ QList<Grid_Rule> Transmit_Address_Rules(int pri, int dp, int pgn, int sa)
 
 Grid_Editor_Config Receive_J1939_Config(int model)
 {
-    Grid_Editor_Config cfg = Receive_Base(model);
-    cfg.table.root = Luntar_Names(model) ? QStringLiteral("COBID") : QStringLiteral("ReceiveJ1939");
+    Grid_Editor_Config cfg = Receive_Base(Naming_For(model));
     const bool luntar = model == MODEL_LUNTAR;
     auto tp = [](const Grid_Row_View& r) { return r.Ticked(RX_TP); };
     cfg.table.rules = {
@@ -80,9 +76,8 @@ Grid_Editor_Config Receive_J1939_Config(int model)
 Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
 {
     // Daskel and Kalvo use the names of the models without the Luntar naming.
-    Grid_Editor_Config cfg = Receive_Base(MODEL_DASKEL);
+    Grid_Editor_Config cfg = Receive_Base(Naming::Common);
     (void)model;
-    cfg.table.root = QStringLiteral("ReceiveJ1939");
     cfg.table.rules = {
         Empty_Rule(RX_DP, T_Data_Page_Must_Be_0_Or_1_88, false),
         Range_Rule(RX_PGN, 0, 65535, T_PGN_Must_Be_Between_0x0000_And_0xFFFF_89),
@@ -114,15 +109,16 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
 {
     Grid_Editor_Config cfg = Editor_Config(Receive_File, model == MODEL_SULVO ? 30 : 250, RX_PGN,
                                           {522, 523, 528, 524, 525, 526, 527, 547, 539}, 876);
-    cfg.table.root = Luntar_Names(model) ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
-    cfg.table.columns = Receive_Columns(model, T_Data_Page_529);
-    Grid_Column on_req = Check_Col("OnRequest", T_On_Request_536, 80);
+    const Naming naming = Naming_For(model);
+    cfg.table.root = Frame_Table_Schema(Frame_Table::Receive_Vendra, naming).root;
+    cfg.table.columns = Receive_Columns(naming, T_Data_Page_529);
+    Grid_Column on_req = Check_Col(J1939_Rx_Attribute(naming, RX_COL_ON_REQUEST), T_On_Request_536, 80);
     on_req.load_default = QStringLiteral("N");
-    Grid_Column time = Text_Col("OnReq_Time", T_Time_Ms_537, 80);
+    Grid_Column time = Text_Col(J1939_Rx_Attribute(naming, RX_COL_ON_REQ_TIME), T_Time_Ms_537, 80);
     time.load_default = QStringLiteral("1000");
     cfg.table.columns.append(on_req);
     cfg.table.columns.append(time);
-    cfg.table.columns.append(Text_Col("Mnemonic", T_Mnemonic_538));
+    cfg.table.columns.append(Text_Col(J1939_Rx_Attribute(naming, RX_COL_MNEMONIC), T_Mnemonic_538));
     const bool heskar = model == MODEL_HESKAR;
     const bool sulvo = model == MODEL_SULVO;
     cfg.table.rules = {
@@ -159,19 +155,21 @@ Grid_Editor_Config Transmit_J1939_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, TYPE, TIMER, MNEM };
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, Transmit_Texts);
-    cfg.table.root = QStringLiteral("TransmitJ1939");
+    const Table_Schema& schema = Frame_Table_Schema(Frame_Table::Transmit, Naming::Common);
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
+    cfg.table.root = schema.root;
     const bool daskel = model == MODEL_DASKEL;
     QStringList types = {QStringLiteral("On Data Change"), QStringLiteral("On Timer")};
     if (daskel)
         types.append(QStringLiteral("On Request"));
     cfg.table.columns = {
-        Text_Col("Priority", T_Priority_96, 70),
-        List_Col("DataPage", T_Data_Page_97, Data_Pages, 80),
-        Text_Col("PGN", T_PGN_98, 90),
-        Text_Col("SourceAddress", T_Source_Address_99, 110),
-        List_Col("TransmitionType", T_Transmition_Type, types, 130),
-        Text_Col("SendTimer", T_Send_Timer_101, 90),
-        Text_Col("Mnemonic", T_Mnemonic_102),
+        Text_Col(a(PRI), T_Priority_96, 70),
+        List_Col(a(DP), T_Data_Page_97, Data_Pages, 80),
+        Text_Col(a(PGN), T_PGN_98, 90),
+        Text_Col(a(SA), T_Source_Address_99, 110),
+        List_Col(a(TYPE), T_Transmition_Type, types, 130),
+        Text_Col(a(TIMER), T_Send_Timer_101, 90),
+        Text_Col(a(MNEM), T_Mnemonic_102),
     };
     cfg.table.rules = Transmit_Address_Rules(PRI, DP, PGN, SA);
     cfg.table.rules << Grid_Rule(
@@ -215,21 +213,23 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
     enum { PRI = 1, DP, PGN, SA, NUMB, REQ, CHG, ONT, TIMER, DEFV, MNEM };
     const bool kalvo = model == MODEL_KALVO;
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, Transmit_Texts, kalvo ? 954 : 774);
-    cfg.table.root = QStringLiteral("TransmitJ1939");
-    Grid_Column defv = Text_Col("DefaultValues", T_Default_Values, 140);
+    const Table_Schema& schema = Frame_Table_Schema(Frame_Table::Transmit_Daskel, Naming::Common);
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
+    cfg.table.root = schema.root;
+    Grid_Column defv = Text_Col(a(DEFV), T_Default_Values, 140);
     defv.hidden = !kalvo;
     cfg.table.columns = {
-        Text_Col("Priority", T_Priority_96, 56),
-        List_Col("DataPage", T_Data_Page_97, Data_Pages, 68),
-        Text_Col("PGN", T_PGN_98, 56),
-        Text_Col("SourceAddress", T_Source_Address_99, 96),
-        Text_Col("NumByte", T_Num_Byte_329, 66),
-        Check_Col("Request", T_Request, 58),
-        Check_Col("DataChange", T_Data_Change_331, 80),
-        Check_Col("OnTimer", T_On_Timer_332, 62),
-        Text_Col("SendTimer", T_Send_Timer_333, 74),
+        Text_Col(a(PRI), T_Priority_96, 56),
+        List_Col(a(DP), T_Data_Page_97, Data_Pages, 68),
+        Text_Col(a(PGN), T_PGN_98, 56),
+        Text_Col(a(SA), T_Source_Address_99, 96),
+        Text_Col(a(NUMB), T_Num_Byte_329, 66),
+        Check_Col(a(REQ), T_Request, 58),
+        Check_Col(a(CHG), T_Data_Change_331, 80),
+        Check_Col(a(ONT), T_On_Timer_332, 62),
+        Text_Col(a(TIMER), T_Send_Timer_333, 74),
         defv,
-        Text_Col("Mnemonic", T_Mnemonic_102),
+        Text_Col(a(MNEM), T_Mnemonic_102),
     };
     cfg.table.rules = Transmit_Address_Rules(PRI, DP, PGN, SA);
     cfg.table.rules << Range_Rule(NUMB, 1, 1785, T_Num_Byte_Must_Be_Between_1_And_1785);
@@ -258,8 +258,11 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
                                           {548, 549, 554, 550, 551, 552, 553, 570, 564}, 784);
     const bool luntar = model == MODEL_LUNTAR;
     const bool counts = luntar || model == MODEL_COBRIN; // models whose frames carry their byte count
-    cfg.table.root = luntar ? QStringLiteral("COBID") : QStringLiteral("ReceiveNMEA2000");
-    Grid_Column numb = Text_Col("NumByte", T_Num_Byte_707, 66);
+    // Heskar has no transmit frames: only Luntar's newer device uses the variant names here.
+    const Naming naming = luntar ? Naming::Variant : Naming::Common;
+    const auto a = [naming](J1939_Tx_Column c) { return J1939_Tx_Attribute(naming, c); };
+    cfg.table.root = Frame_Table_Schema(Frame_Table::Transmit_Vendra, naming).root;
+    Grid_Column numb = Text_Col(a(TX_COL_NUM_BYTE), T_Num_Byte_707, 66);
     if (counts) {
         numb.load_default = QStringLiteral("8");
     } else {
@@ -268,24 +271,24 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
         numb.load = [](const Table_Row_In&) { return QStringLiteral("8"); };
         numb.save = [](const QString&) { return std::optional<QString>(QStringLiteral("8")); };
     }
-    auto flag = [](const char* attr, int header, int width) {
+    auto flag = [](const QString& attr, int header, int width) {
         Grid_Column c = Check_Col(attr, header, width);
         c.load_default = QStringLiteral("N");
         return c;
     };
-    Grid_Column time = Text_Col("OnTimer_Time", T_Time_Ms_562, 68);
+    Grid_Column time = Text_Col(a(TX_COL_ON_TIMER_TIME), T_Time_Ms_562, 68);
     time.load_default = QStringLiteral("1000");
     cfg.table.columns = {
-        Text_Col("Priority", T_Priority_555, 56),
-        List_Col(luntar ? "DP" : "DataPage", T_Data_Page_556, Data_Pages, 68),
-        Text_Col("PGN", T_PGN_557, 60),
-        Text_Col(luntar ? "ID_DEV" : "SourceAddress", T_Source_Address_558, 96),
+        Text_Col(a(TX_COL_PRIORITY), T_Priority_555, 56),
+        List_Col(a(TX_COL_DATA_PAGE), T_Data_Page_556, Data_Pages, 68),
+        Text_Col(a(TX_COL_PGN), T_PGN_557, 60),
+        Text_Col(a(TX_COL_SOURCE), T_Source_Address_558, 96),
         numb,
-        flag("OnRequest", T_On_Request_559, 76),
-        flag("DataChange", T_Data_Change_560, 80),
-        flag("OnTimer", T_On_Timer_561, 62),
+        flag(a(TX_COL_ON_REQUEST), T_On_Request_559, 76),
+        flag(a(TX_COL_DATA_CHANGE), T_Data_Change_560, 80),
+        flag(a(TX_COL_ON_TIMER), T_On_Timer_561, 62),
         time,
-        Text_Col("Mnemonic", T_Mnemonic_563),
+        Text_Col(a(TX_COL_MNEMONIC), T_Mnemonic_563),
     };
     cfg.table.rules = {
         Range_Rule(PRI, 0, 7, T_Priority_Must_Be_Between_0_And_7_565),
@@ -316,13 +319,15 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
     (void)model;
     enum { PRI = 1, DP, PGN, SA, MNEM };
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, {667, 668, 673, 669, 670, 671, 672, 684, 679});
-    cfg.table.root = QStringLiteral("COBID");
+    const Table_Schema& schema = Frame_Table_Schema(Frame_Table::Transmit_Luntar, Naming::Variant);
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
+    cfg.table.root = schema.root;
     cfg.table.columns = {
-        Text_Col("Priority", T_Priority_674, 80),
-        List_Col("DP", T_Data_Page_675, Data_Pages, 90),
-        Text_Col("PGN", T_PGN_676, 100),
-        Text_Col("ID_DEV", T_Source_Address_677, 120),
-        Text_Col("Mnemonic", T_Mnemonic_678),
+        Text_Col(a(PRI), T_Priority_674, 80),
+        List_Col(a(DP), T_Data_Page_675, Data_Pages, 90),
+        Text_Col(a(PGN), T_PGN_676, 100),
+        Text_Col(a(SA), T_Source_Address_677, 120),
+        Text_Col(a(MNEM), T_Mnemonic_678),
     };
     cfg.table.rules = {
         Range_Rule(PRI, 0, 7, T_Priority_Must_Be_Between_0_And_7_680),

@@ -1,8 +1,8 @@
 #include "shell/core/UComon.h"
 
 #include "build_config.h"
+#include "project/schema/project_schema.h"
 
-const int All_Models[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1006};
 
 int Build_Device_Model() { return PLEXAR_BUILD_DEVICE_MODEL; }
 
@@ -108,27 +108,26 @@ QString CAN_Transmit_File;
 
 void Set_Files()
 {
-    const bool variant_names = Device_Model == MODEL_LUNTAR || Device_Model == MODEL_HESKAR;
-    auto path = [](const char* name) { return Project_Folder + QLatin1Char('/') + QLatin1String(name); };
+    auto path = [](Project_File f) { return Project_File_Path(Device_Model, f, Project_Folder); };
 
-    ParGen_File = path("ParGen.xml");
-    J1939_Receive_File = path(variant_names ? "RCobDef.xml" : "J1939_Receive.xml");
-    Define_J1939_Rec_File = path(variant_names ? "RInfoCob.xml" : "Define_J1939_Rec.xml");
-    J1939_Transmit_File = path(variant_names ? "TCobDef.xml" : "J1939_Transmit.xml");
-    Define_J1939_Tra_File = path(variant_names ? "TInfoCob.xml" : "Define_J1939_Tra.xml");
-    Modbus_Write_Req_File = path("Modbus_Write_Req.xml");
-    Modbus_Read_Req_File = path("Modbus_Read_Req.xml");
-    Modbus_Read_Req_DM1_File = path("Modbus_Read_Req_DM1.xml");
-    Define_Alarms_DM1_File = path("Define_Alarms_DM1.xml");
-    CANopen_TPDO_File = path("CANopen_TPDO.xml");
-    CANopen_RPDO_File = path("CANopen_RPDO.xml");
-    SDO_Server_Read_File = path("CANopen_Define_Server_SDO_Read.xml");
-    SDO_Server_Write_File = path("CANopen_Define_Server_SDO_Write.xml");
-    SDO_Client_File = path("CANopen_Define_Client_SDO.xml");
-    NodeGuard_File = path("CANopen_Define_NodeGuard.xml");
-    NodeGuard_J1939_File = path("CANopen_Define_NG_J1939_Frames.xml");
-    CAN_Receive_File = path("CAN_Define_Receive.xml");
-    CAN_Transmit_File = path("CAN_Define_Transmit.xml");
+    ParGen_File = path(Project_File::ParGen);
+    J1939_Receive_File = path(Project_File::J1939_Receive);
+    Define_J1939_Rec_File = path(Project_File::Define_J1939_Rec);
+    J1939_Transmit_File = path(Project_File::J1939_Transmit);
+    Define_J1939_Tra_File = path(Project_File::Define_J1939_Tra);
+    Modbus_Write_Req_File = path(Project_File::Modbus_Write_Req);
+    Modbus_Read_Req_File = path(Project_File::Modbus_Read_Req);
+    Modbus_Read_Req_DM1_File = path(Project_File::Modbus_Read_Req_DM1);
+    Define_Alarms_DM1_File = path(Project_File::Define_Alarms_DM1);
+    CANopen_TPDO_File = path(Project_File::CANopen_TPDO);
+    CANopen_RPDO_File = path(Project_File::CANopen_RPDO);
+    SDO_Server_Read_File = path(Project_File::SDO_Server_Read);
+    SDO_Server_Write_File = path(Project_File::SDO_Server_Write);
+    SDO_Client_File = path(Project_File::SDO_Client);
+    NodeGuard_File = path(Project_File::NodeGuard);
+    NodeGuard_J1939_File = path(Project_File::NodeGuard_J1939);
+    CAN_Receive_File = path(Project_File::CAN_Receive);
+    CAN_Transmit_File = path(Project_File::CAN_Transmit);
 }
 
 void Reset_Shared_State()

@@ -1,0 +1,177 @@
+#include "project/schema/project_schema.h"
+
+#include "ground/model_codes.h"
+
+#include <QLatin1Char>
+
+#include <array>
+
+bool Has_Hardware_Variants(int model)
+{
+    return model == MODEL_LUNTAR || model == MODEL_HESKAR;
+}
+
+Naming Naming_For(int model)
+{
+    return Has_Hardware_Variants(model) ? Naming::Variant : Naming::Common;
+}
+
+bool Is_Newer_Variant(int model, int device_type)
+{
+    return Has_Hardware_Variants(model) && device_type == 1;
+}
+
+namespace {
+
+struct File_Names {
+    const char* common;
+    const char* variant;
+};
+
+// In the order of Project_File; only the four J1939 frame files differ between the schemes.
+constexpr File_Names File_Table[Project_File_Count] = {
+    {"ParGen.xml", "ParGen.xml"},
+    {"J1939_Receive.xml", "RCobDef.xml"},
+    {"Define_J1939_Rec.xml", "RInfoCob.xml"},
+    {"J1939_Transmit.xml", "TCobDef.xml"},
+    {"Define_J1939_Tra.xml", "TInfoCob.xml"},
+    {"Modbus_Write_Req.xml", "Modbus_Write_Req.xml"},
+    {"Modbus_Read_Req.xml", "Modbus_Read_Req.xml"},
+    {"Modbus_Read_Req_DM1.xml", "Modbus_Read_Req_DM1.xml"},
+    {"Define_Alarms_DM1.xml", "Define_Alarms_DM1.xml"},
+    {"CANopen_TPDO.xml", "CANopen_TPDO.xml"},
+    {"CANopen_RPDO.xml", "CANopen_RPDO.xml"},
+    {"CANopen_Define_Server_SDO_Read.xml", "CANopen_Define_Server_SDO_Read.xml"},
+    {"CANopen_Define_Server_SDO_Write.xml", "CANopen_Define_Server_SDO_Write.xml"},
+    {"CANopen_Define_Client_SDO.xml", "CANopen_Define_Client_SDO.xml"},
+    {"CANopen_Define_NodeGuard.xml", "CANopen_Define_NodeGuard.xml"},
+    {"CANopen_Define_NG_J1939_Frames.xml", "CANopen_Define_NG_J1939_Frames.xml"},
+    {"CAN_Define_Receive.xml", "CAN_Define_Receive.xml"},
+    {"CAN_Define_Transmit.xml", "CAN_Define_Transmit.xml"},
+};
+
+const QStringList Rx_Common = {"DataPage", "PGN", "SourceAddress", "TransportProtocol", "StartByte", "NumBytes", "CancelData",
+                               "OnRequest", "OnReq_Time", "Mnemonic"};
+const QStringList Rx_Variant = {"DataPage", "PGN", "ID_DEV", "MultiFrame", "StartByte", "NByte", "Delete",
+                                "OnRequest", "OnReq_Time", "Mnemonic"};
+const QStringList Tx_Common = {"Priority", "DataPage", "PGN", "SourceAddress", "NumByte", "OnRequest", "DataChange",
+                               "OnTimer", "OnTimer_Time", "Mnemonic"};
+const QStringList Tx_Variant = {"Priority", "DP", "PGN", "ID_DEV", "NumByte", "OnRequest", "DataChange",
+                                "OnTimer", "OnTimer_Time", "Mnemonic"};
+
+const QStringList& Rx_Names(Naming n) { return n == Naming::Variant ? Rx_Variant : Rx_Common; }
+const QStringList& Tx_Names(Naming n) { return n == Naming::Variant ? Tx_Variant : Tx_Common; }
+
+// The receive table: the seven frame columns, then the mnemonic.
+QStringList Receive_Attributes(Naming n)
+{
+    QStringList a = Rx_Names(n).mid(RX_COL_DATA_PAGE, RX_COL_DELETE + 1);
+    a << Rx_Names(n).at(RX_COL_MNEMONIC);
+    return a;
+}
+
+Table_Schema Make(Frame_Table table, Naming n)
+{
+    const bool variant = n == Naming::Variant;
+    const QString cob = QStringLiteral("COBID");
+    switch (table) {
+    case Frame_Table::Receive:
+        return {variant ? cob : QStringLiteral("ReceiveJ1939"), Receive_Attributes(n)};
+    case Frame_Table::Receive_Vendra:
+        return {variant ? cob : QStringLiteral("ReceiveNMEA2000"), Rx_Names(n)};
+    case Frame_Table::Transmit:
+        return {QStringLiteral("TransmitJ1939"),
+                {"Priority", "DataPage", "PGN", "SourceAddress", "TransmitionType", "SendTimer", "Mnemonic"}};
+    case Frame_Table::Transmit_Daskel:
+        return {QStringLiteral("TransmitJ1939"),
+                {"Priority", "DataPage", "PGN", "SourceAddress", "NumByte", "Request", "DataChange", "OnTimer",
+                 "SendTimer", "DefaultValues", "Mnemonic"}};
+    case Frame_Table::Transmit_Vendra:
+        return {variant ? cob : QStringLiteral("ReceiveNMEA2000"), Tx_Names(n)};
+    case Frame_Table::Transmit_Luntar: {
+        const QStringList& v = Tx_Variant;
+        return {cob, {v.at(TX_COL_PRIORITY), v.at(TX_COL_DATA_PAGE), v.at(TX_COL_PGN), v.at(TX_COL_SOURCE), v.at(TX_COL_MNEMONIC)}};
+    }
+    }
+    return {};
+}
+
+constexpr int Frame_Table_Count = 6;
+
+} // namespace
+
+QString Project_File_Name(int model, Project_File file)
+{
+    const File_Names& f = File_Table[static_cast<int>(file)];
+    return QString::fromLatin1(Naming_For(model) == Naming::Variant ? f.variant : f.common);
+}
+
+QString Project_File_Path(int model, Project_File file, const QString& folder)
+{
+    return folder + QLatin1Char('/') + Project_File_Name(model, file);
+}
+
+const Table_Schema& Frame_Table_Schema(Frame_Table table, Naming naming)
+{
+    static const auto all = [] {
+        std::array<std::array<Table_Schema, 2>, Frame_Table_Count> a;
+        for (int t = 0; t < Frame_Table_Count; ++t) {
+            a[t][0] = Make(static_cast<Frame_Table>(t), Naming::Common);
+            a[t][1] = Make(static_cast<Frame_Table>(t), Naming::Variant);
+        }
+        return a;
+    }();
+    return all[static_cast<int>(table)][naming == Naming::Variant ? 1 : 0];
+}
+
+namespace {
+Table_Schema Make_CAN(CAN_Table table)
+{
+    QStringList a = {"Cob-ID", "Type", "Dimension"};
+    for (int k = 1; k <= 8; ++k)
+        a << CAN_Byte_Attribute(k);
+    if (table == CAN_Table::Receive)
+        return {QStringLiteral("Receive_CAN"), a << "TimeOut" << "Mnemonic"};
+    return {QStringLiteral("Transmit_CAN"), a << "DataChange" << "Time" << "Time_ms" << "Mnemonic"};
+}
+} // namespace
+
+QString CAN_Byte_Attribute(int k)
+{
+    return QStringLiteral("Byte%1").arg(k);
+}
+
+const Table_Schema& CAN_Table_Schema(CAN_Table table)
+{
+    static const Table_Schema rx = Make_CAN(CAN_Table::Receive);
+    static const Table_Schema tx = Make_CAN(CAN_Table::Transmit);
+    return table == CAN_Table::Receive ? rx : tx;
+}
+
+const Table_Schema& CANopen_Table_Schema(CANopen_Table table)
+{
+    static const Table_Schema tpdo = {QStringLiteral("Define_TPDO"),
+                                      {"COB-ID", "Dimension", "Offset", "Frame_J1939", "DataChange", "OnCAN", "OnTimer",
+                                       "SendTimer", "Mnemonic"}};
+    static const Table_Schema rpdo = {QStringLiteral("Define_RPDO"), {"COB-ID", "Dimension", "Offset", "Frame_J1939", "Mnemonic"}};
+    static const Table_Schema node_guard = {QStringLiteral("Node_Guarding"), {"NodeID", "GuardTime", "LifeTimeFactor", "Mnemonic"}};
+    switch (table) {
+    case CANopen_Table::TPDO:
+        return tpdo;
+    case CANopen_Table::RPDO:
+        return rpdo;
+    case CANopen_Table::Node_Guard:
+        break;
+    }
+    return node_guard;
+}
+
+QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column)
+{
+    return Rx_Names(naming).at(column);
+}
+
+QString J1939_Tx_Attribute(Naming naming, J1939_Tx_Column column)
+{
+    return Tx_Names(naming).at(column);
+}

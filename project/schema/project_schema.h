@@ -1,0 +1,167 @@
+#pragma once
+// The project folder's files in one place: each file's name for a model, and the root element
+// and attribute names of the J1939 frame tables (in both naming schemes), the raw CAN frame
+// tables and the CANopen PDO and node-guarding tables. The editors write with these names, the
+// compiler and the description writers read with them and the shared state's paths are made
+// from them, so that a name is spelled once.
+//
+// Two naming schemes exist. Luntar and Heskar, the models built in two hardware variants, use
+// the variant scheme (RCobDef.xml, ID_DEV, MultiFrame ...); every other model uses the common
+// one (J1939_Receive.xml, SourceAddress, TransportProtocol ...).
+
+#include <QString>
+#include <QStringList>
+
+enum class Naming {
+    Common,
+    Variant,
+};
+
+// True for the models that exist in two hardware variants and use the variant scheme.
+bool Has_Hardware_Variants(int model);
+// The naming scheme of a model's project files.
+Naming Naming_For(int model);
+// True when device_type (the general parameters' Device_Type read as an integer) selects the
+// newer device of a model with two hardware variants: only the value 1 does.
+bool Is_Newer_Variant(int model, int device_type);
+
+// The files of a project folder.
+enum class Project_File {
+    ParGen,
+    J1939_Receive,
+    Define_J1939_Rec,
+    J1939_Transmit,
+    Define_J1939_Tra,
+    Modbus_Write_Req,
+    Modbus_Read_Req,
+    Modbus_Read_Req_DM1,
+    Define_Alarms_DM1,
+    CANopen_TPDO,
+    CANopen_RPDO,
+    SDO_Server_Read,
+    SDO_Server_Write,
+    SDO_Client,
+    NodeGuard,
+    NodeGuard_J1939,
+    CAN_Receive,
+    CAN_Transmit,
+};
+constexpr int Project_File_Count = 18;
+
+// The file's name (without folder) in a model's projects.
+QString Project_File_Name(int model, Project_File file);
+// folder + "/" + the file's name.
+QString Project_File_Path(int model, Project_File file, const QString& folder);
+
+// A table file's root element and its row attributes, in the editor's column order.
+struct Table_Schema {
+    QString root;
+    QStringList attributes;
+};
+
+// The J1939 frame tables, one per editor form.
+enum class Frame_Table {
+    Receive,         // data page .. cancel data, mnemonic (the Pelmo form; Daskel and Kalvo; the older Luntar and Heskar)
+    Receive_Vendra,  // the receive columns with on request and its time before the mnemonic
+    Transmit,        // the Pelmo transmit form (transmission type and send timer)
+    Transmit_Daskel, // the Daskel and Kalvo transmit form (byte count, flags, default values)
+    Transmit_Vendra, // byte count, the three flags and the timer time
+    Transmit_Luntar, // the older Luntar device's transmit form (identifier and mnemonic only)
+};
+
+const Table_Schema& Frame_Table_Schema(Frame_Table table, Naming naming);
+
+// Column positions (0-based) in the Receive_Vendra table; the Receive table has the first
+// seven, then the mnemonic.
+enum J1939_Rx_Column {
+    RX_COL_DATA_PAGE,
+    RX_COL_PGN,
+    RX_COL_SOURCE,
+    RX_COL_MULTI_FRAME,
+    RX_COL_START_BYTE,
+    RX_COL_NUM_BYTES,
+    RX_COL_DELETE,
+    RX_COL_ON_REQUEST,
+    RX_COL_ON_REQ_TIME,
+    RX_COL_MNEMONIC,
+};
+
+// Column positions (0-based) in the Transmit_Vendra table.
+enum J1939_Tx_Column {
+    TX_COL_PRIORITY,
+    TX_COL_DATA_PAGE,
+    TX_COL_PGN,
+    TX_COL_SOURCE,
+    TX_COL_NUM_BYTE,
+    TX_COL_ON_REQUEST,
+    TX_COL_DATA_CHANGE,
+    TX_COL_ON_TIMER,
+    TX_COL_ON_TIMER_TIME,
+    TX_COL_MNEMONIC,
+};
+
+// Column positions (0-based) in the Transmit table (the Pelmo form) and the Transmit_Daskel
+// table that differ from the Transmit_Vendra ones.
+enum J1939_Pelmo_Tx_Column {
+    PELMO_TX_COL_TYPE = 4,
+    PELMO_TX_COL_SEND_TIMER = 5,
+};
+enum J1939_Master_Tx_Column {
+    MASTER_TX_COL_REQUEST = 5,
+    MASTER_TX_COL_SEND_TIMER = 8,
+    MASTER_TX_COL_DEFAULT_VALUES = 9,
+};
+
+// The raw CAN frame tables (one naming for every model).
+enum class CAN_Table {
+    Receive,
+    Transmit,
+};
+const Table_Schema& CAN_Table_Schema(CAN_Table table);
+
+// Column positions (0-based) in the CAN tables: both begin with the identifier, its type, the
+// data length and the eight byte positions.
+enum CAN_Column {
+    CAN_COL_COB_ID,
+    CAN_COL_TYPE,
+    CAN_COL_DIMENSION,
+    CAN_COL_BYTE1,
+    CAN_COL_RX_TIMEOUT = CAN_COL_BYTE1 + 8,
+    CAN_COL_RX_MNEMONIC,
+    CAN_COL_TX_DATA_CHANGE = CAN_COL_BYTE1 + 8,
+    CAN_COL_TX_TIME,
+    CAN_COL_TX_TIME_MS,
+    CAN_COL_TX_MNEMONIC,
+};
+// The attribute of byte position k (1..8).
+QString CAN_Byte_Attribute(int k);
+
+// The CANopen PDO and node-guarding tables (one naming for every model).
+enum class CANopen_Table {
+    TPDO,
+    RPDO,
+    Node_Guard,
+};
+const Table_Schema& CANopen_Table_Schema(CANopen_Table table);
+
+// Column positions (0-based): both PDO tables begin with identifier, length, offset and frame.
+enum CANopen_Column {
+    PDO_COL_COB_ID,
+    PDO_COL_DIMENSION,
+    PDO_COL_OFFSET,
+    PDO_COL_FRAME,
+    TPDO_COL_DATA_CHANGE = PDO_COL_FRAME + 1,
+    TPDO_COL_ON_CAN,
+    TPDO_COL_ON_TIMER,
+    TPDO_COL_SEND_TIMER,
+    TPDO_COL_MNEMONIC,
+    RPDO_COL_MNEMONIC = PDO_COL_FRAME + 1,
+    NG_COL_NODE_ID = 0,
+    NG_COL_GUARD_TIME,
+    NG_COL_LIFE_TIME_FACTOR,
+    NG_COL_MNEMONIC,
+};
+
+// The attribute of a column, by naming scheme.
+QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column);
+QString J1939_Tx_Attribute(Naming naming, J1939_Tx_Column column);

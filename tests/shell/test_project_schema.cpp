@@ -1,0 +1,161 @@
+// The project files' schema against its users: the shared state's paths and the compiler's
+// paths name the same files for every model, and every J1939 frame editor writes the root and
+// the attributes, in column order, that the schema gives for the model's naming scheme.
+
+#include "compiler/core/project_input.h"
+#include "compiler/models/models.h"
+#include "compiler/records/can_family_input.h"
+#include "editors/can/can_tables.h"
+#include "editors/canopen/canopen_tables.h"
+#include "editors/j1939/j1939_tables.h"
+#include "project/schema/project_schema.h"
+#include "shell/core/UComon.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+// Paths and names in failure messages as text.
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+const int Models[] = {MODEL_PELMO, MODEL_BRELIX, MODEL_DASKEL, MODEL_MIRKEL, MODEL_VENDRA, MODEL_KALVO,
+                      MODEL_GARVO, MODEL_LUNTAR, MODEL_SULVO, MODEL_HESKAR, MODEL_COBRIN, MODEL_QUIBBO};
+
+const QString Folder = QStringLiteral("/projects/Plant 1");
+
+class ProjectSchema : public ::testing::Test {
+protected:
+    void TearDown() override { Reset_Shared_State(); }
+};
+
+TEST_F(ProjectSchema, SharedStateAndCompilerNameTheSameFilesForEveryModel)
+{
+    for (int model : Models) {
+        SCOPED_TRACE(model);
+        Device_Model = model;
+        Project_Folder = Folder;
+        Set_Files();
+        const QString* shared[Project_File_Count] = {
+            &ParGen_File,          &J1939_Receive_File,       &Define_J1939_Rec_File,  &J1939_Transmit_File,
+            &Define_J1939_Tra_File, &Modbus_Write_Req_File,   &Modbus_Read_Req_File,   &Modbus_Read_Req_DM1_File,
+            &Define_Alarms_DM1_File, &CANopen_TPDO_File,      &CANopen_RPDO_File,      &SDO_Server_Read_File,
+            &SDO_Server_Write_File, &SDO_Client_File,         &NodeGuard_File,         &NodeGuard_J1939_File,
+            &CAN_Receive_File,     &CAN_Transmit_File,
+        };
+        QStringList names;
+        for (int f = 0; f < Project_File_Count; ++f) {
+            EXPECT_EQ(*shared[f], Project_File_Path(model, static_cast<Project_File>(f), Folder)) << f;
+            names << Project_File_Name(model, static_cast<Project_File>(f));
+        }
+        EXPECT_EQ(names.removeDuplicates(), 0) << "two files of one project share a name";
+
+        // Each compiler path with the shared-state path of the same file.
+        const Project_Paths p = Project_Paths_For(model, Folder);
+        const CAN_Family_Paths c = CAN_Family_Paths_For(model, Folder);
+        QList<std::pair<QString, QString>> pairs = {
+            {p.ParGen, ParGen_File},
+            {p.J1939_Receive, J1939_Receive_File},
+            {p.Define_J1939_Rec, Define_J1939_Rec_File},
+            {p.J1939_Transmit, J1939_Transmit_File},
+            {p.Define_J1939_Tra, Define_J1939_Tra_File},
+            {c.ParGen, ParGen_File},
+            {c.J1939_Receive, J1939_Receive_File},
+            {c.J1939_Transmit, J1939_Transmit_File},
+            {c.SDO_Server_Read, SDO_Server_Read_File},
+            {c.SDO_Server_Write, SDO_Server_Write_File},
+            {c.CANopen_TPDO, CANopen_TPDO_File},
+            {c.CANopen_RPDO, CANopen_RPDO_File},
+            {c.SDO_Client, SDO_Client_File},
+            {c.NodeGuard, NodeGuard_File},
+            {c.NodeGuard_J1939, NodeGuard_J1939_File},
+            {c.CAN_Receive, CAN_Receive_File},
+            {c.CAN_Transmit, CAN_Transmit_File},
+        };
+        if (model == MODEL_DASKEL || model == MODEL_KALVO) {
+            const Daskel_Paths d = Daskel_Paths_For(Folder);
+            pairs += {{d.Project.ParGen, ParGen_File},
+                      {d.Project.J1939_Receive, J1939_Receive_File},
+                      {d.Modbus_Read_Req, Modbus_Read_Req_File},
+                      {d.Modbus_Read_Req_DM1, Modbus_Read_Req_DM1_File},
+                      {d.Modbus_Write_Req, Modbus_Write_Req_File},
+                      {d.Define_Alarms_DM1, Define_Alarms_DM1_File}};
+        }
+        for (const auto& [compiler, shared_state] : pairs)
+            EXPECT_EQ(compiler, shared_state);
+    }
+}
+
+TEST_F(ProjectSchema, OnlyTheTwoVariantModelsUseTheVariantNamesAndOnlyDeviceTypeOneIsTheNewerDevice)
+{
+    for (int model : Models) {
+        SCOPED_TRACE(model);
+        const bool variant = model == MODEL_LUNTAR || model == MODEL_HESKAR;
+        EXPECT_EQ(Naming_For(model), variant ? Naming::Variant : Naming::Common);
+        EXPECT_EQ(Project_File_Name(model, Project_File::J1939_Receive), variant ? "RCobDef.xml" : "J1939_Receive.xml");
+        EXPECT_EQ(Project_File_Name(model, Project_File::Define_J1939_Tra), variant ? "TInfoCob.xml" : "Define_J1939_Tra.xml");
+        EXPECT_EQ(Project_File_Name(model, Project_File::ParGen), "ParGen.xml");
+        for (int device_type : {-1, 0, 1, 2})
+            EXPECT_EQ(Is_Newer_Variant(model, device_type), variant && device_type == 1) << device_type;
+    }
+}
+
+struct Editor_Case {
+    const char* name;
+    std::function<Grid_Editor_Config(int)> config;
+    Frame_Table table;
+    std::function<Naming(int)> naming;
+};
+
+Naming Always_Common(int) { return Naming::Common; }
+Naming Always_Variant(int) { return Naming::Variant; }
+// The Vendra-type transmit editor: only Luntar's newer device writes the variant names
+// (Heskar has no transmit frames).
+Naming Luntar_Transmit(int model) { return model == MODEL_LUNTAR ? Naming::Variant : Naming::Common; }
+
+void Expect_Table(const Grid_Editor_Config& cfg, const Table_Schema& schema)
+{
+    EXPECT_EQ(cfg.table.root, schema.root);
+    EXPECT_EQ(cfg.table.Attributes().join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
+}
+
+TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryModel)
+{
+    const Editor_Case cases[] = {
+        {"receive", Receive_J1939_Config, Frame_Table::Receive, Naming_For},
+        {"receive Daskel", Receive_J1939_Daskel_Config, Frame_Table::Receive, Always_Common},
+        {"receive Vendra", Receive_J1939_Vendra_Config, Frame_Table::Receive_Vendra, Naming_For},
+        {"transmit", Transmit_J1939_Config, Frame_Table::Transmit, Always_Common},
+        {"transmit Daskel", Transmit_J1939_Daskel_Config, Frame_Table::Transmit_Daskel, Always_Common},
+        {"transmit Vendra", Transmit_J1939_Vendra_Config, Frame_Table::Transmit_Vendra, Luntar_Transmit},
+        {"transmit older Luntar", Transmit_J1939_Atmel_Luntar_Config, Frame_Table::Transmit_Luntar, Always_Variant},
+    };
+    for (const Editor_Case& c : cases) {
+        for (int model : Models) {
+            SCOPED_TRACE(std::string(c.name) + ", model " + std::to_string(model));
+            const Grid_Editor_Config cfg = c.config(model);
+            const Table_Schema& schema = Frame_Table_Schema(c.table, c.naming(model));
+            Expect_Table(cfg, schema);
+        }
+    }
+    Expect_Table(Receive_CAN_Config(), CAN_Table_Schema(CAN_Table::Receive));
+    Expect_Table(Transmit_CAN_Config(), CAN_Table_Schema(CAN_Table::Transmit));
+    const auto pdo_state = std::make_shared<PDO_Frame_State>();
+    Expect_Table(PDO_Config(PDO_Kind::Transmit, pdo_state), CANopen_Table_Schema(CANopen_Table::TPDO));
+    Expect_Table(PDO_Config(PDO_Kind::Receive, pdo_state), CANopen_Table_Schema(CANopen_Table::RPDO));
+    Grid_Editor_Config node_guard;
+    node_guard.table = Node_Guard_Table();
+    Expect_Table(node_guard, CANopen_Table_Schema(CANopen_Table::Node_Guard));
+}
+
+} // namespace
