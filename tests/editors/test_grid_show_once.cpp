@@ -10,6 +10,7 @@
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,7 @@ protected:
     {
         Reset_Shared_State();
         Build_English_Texts();
-        Set_Message_Hook([this](Box_Kind, const QString& text, const QString&) {
-            boxes.push_back(text);
-            return true;
-        });
+        Record_Message_Texts(boxes);
     }
     void TearDown() override
     {

@@ -6,6 +6,7 @@
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
+#include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ protected:
         Device_Model = MODEL_DASKEL;
         Project_Folder = dir.path();
         Set_Files();
-        Set_Message_Hook([this](Box_Kind, const QString& text, const QString&) {
-            boxes.push_back(text);
-            return true;
-        });
+        Record_Message_Texts(boxes);
     }
     void TearDown() override
     {

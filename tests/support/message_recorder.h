@@ -15,3 +15,13 @@ void Record_Message_Boxes(Boxes& boxes, const bool* answer = nullptr)
         return answer ? *answer : true;
     });
 }
+
+// The same for tests that look at the texts alone: appends each box's text to texts.
+template <class Texts>
+void Record_Message_Texts(Texts& texts)
+{
+    Set_Message_Hook([&texts](Box_Kind, const QString& text, const QString&) {
+        texts.push_back(text);
+        return true;
+    });
+}
