@@ -273,9 +273,19 @@ void TPlexarGrid::Apply_Columns()
 
 bool TPlexarGrid::event(QEvent* e)
 {
-    if (e->type() == QEvent::Polish || e->type() == QEvent::Show)
+    // A window polishes every widget below it, the dialogs it owns included: the polish
+    // joins the model only when the grid's own window is being shown (its window exists).
+    if (e->type() == QEvent::Show || (e->type() == QEvent::Polish && window()->testAttribute(Qt::WA_WState_Created)))
         Attach();
     return QTableView::event(e);
+}
+
+bool TPlexarGrid::viewportEvent(QEvent* e)
+{
+    // A grab of a dialog never shown paints the grid without showing it.
+    if (e->type() == QEvent::Paint)
+        Attach();
+    return QTableView::viewportEvent(e);
 }
 
 QAbstractItemModel* TPlexarGrid::model() const
