@@ -140,7 +140,8 @@ void TFrame_List_Editor::Set_Frame_Header(const QString& text)
 
 namespace {
 // The byte lists' popups hold many items of one height. A combo box makes its popup when it is
-// first asked for its view, so the setting waits for the list's first showing (its polish).
+// first asked for its view, so the setting waits for the list's first showing (its polish while
+// its own window exists: a shown window also polishes the dialogs it owns).
 class TUniform_Popup : public QObject {
 public:
     explicit TUniform_Popup(QComboBox* list)
@@ -152,8 +153,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Polish) {
-            auto* list = static_cast<QComboBox*>(watched);
+        auto* list = static_cast<QComboBox*>(watched);
+        if (event->type() == QEvent::Show || (event->type() == QEvent::Polish && list->window()->testAttribute(Qt::WA_WState_Created))) {
             list->removeEventFilter(this);
             if (auto* view = qobject_cast<QListView*>(list->view()))
                 view->setUniformItemSizes(true);
