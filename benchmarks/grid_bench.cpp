@@ -6,8 +6,10 @@
 //    into the grid and paints it. Floor: a plain QTableWidget with the same columns, its rows
 //    filled from the same file by a QXmlStreamReader, then shown and painted.
 //  - reopen: a later show of the same dialog (the grid's rows exist already), for information.
-//  - save: OK (validation of the 480 rows, then the file written whole). Floor: the same rows,
-//    taken from the floor's table, written with a QXmlStreamWriter to a file.
+//  - save: OK (validation of the 480 rows, then the file written whole, atomically and synced to
+//    the disk). Floor: the same rows, taken from the floor's table, written with a
+//    QXmlStreamWriter to a temporary file, synced and renamed over the target: a durable save
+//    is part of the same work, so the floor pays for the fsync too.
 //
 // The cases are interleaved round by round (their order alternating), and the medians of the
 // rounds and their ratios are printed.
@@ -34,6 +36,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -114,9 +118,13 @@ void Floor_Open(QTableWidget& t, const QString& path)
     Settle();
 }
 
+// A durable save done the plainest way: the rows written to a temporary file beside the target,
+// flushed and synced to the disk, then renamed over the target (the project's save does the same
+// work: whole, atomic, and done only when every byte reached the disk).
 void Floor_Save(const QTableWidget& t, const QString& path)
 {
-    QFile f(path);
+    const QString temporary = path + QStringLiteral(".new");
+    QFile f(temporary);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QXmlStreamWriter w(&f);
     w.setAutoFormatting(true);
@@ -133,7 +141,10 @@ void Floor_Save(const QTableWidget& t, const QString& path)
     }
     w.writeEndElement();
     w.writeComment(QStringLiteral("SW_VERSION = 1.000"));
+    f.flush();
+    ::fsync(f.handle());
     f.close();
+    std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData());
 }
 
 double Median(std::vector<double> v)
@@ -253,7 +264,7 @@ int main(int argc, char** argv)
     std::printf("Daskel write-request grid, %d rows, %d rounds (medians)\n", Rows, rounds);
     std::printf("  open   editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", op, of, op / of);
     std::printf("  reopen editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", rp, of, rp / of);
-    std::printf("  save   editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", sp, sf, sp / sf);
+    std::printf("  save   editor %8.2f ms   floor %8.2f ms   ratio x%.2f   (both durable: write, fsync, rename)\n", sp, sf, sp / sf);
     std::printf("  open parts: file read %.2f ms, rows from the file %.2f ms\n", Median(part_read), Median(part_load));
     std::printf("  save parts: checks %.2f ms, rows %.2f ms, XML text %.2f ms, atomic write %.2f ms\n", Median(part_check),
                 Median(part_rows), Median(part_bytes), Median(part_disk));

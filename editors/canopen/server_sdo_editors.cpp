@@ -132,7 +132,7 @@ void TDefine_Server_SDO::Set_Lang()
     auto text = [read](int read_index, int write_index) { return LT(read ? read_index : write_index); };
     auto set = [](QLabel* label, const QString& t) {
         label->setText(t);
-        label->adjustSize();
+        Fit_Label(label);
     };
     setWindowTitle(text(T_Define_SDO_Server_In_Read, T_Define_SDO_Server_In_Write));
     Desc_Text = text(T_Define_Read_Server_SDOs_For_Receive_J1939_Frames, T_Define_Write_Server_SDOs_For_Transmit_J1939_Frames);

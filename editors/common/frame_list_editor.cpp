@@ -138,11 +138,37 @@ void TFrame_List_Editor::Set_Frame_Header(const QString& text)
     LB_J1939_Frames->viewport()->update();
 }
 
+namespace {
+// The byte lists' popups hold many items of one height. A combo box makes its popup when it is
+// first asked for its view, so the setting waits for the list's first showing (its polish while
+// its own window exists: a shown window also polishes the dialogs it owns).
+class TUniform_Popup : public QObject {
+public:
+    explicit TUniform_Popup(QComboBox* list)
+        : QObject(list)
+    {
+        list->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* list = static_cast<QComboBox*>(watched);
+        if (event->type() == QEvent::Show || (event->type() == QEvent::Polish && list->window()->testAttribute(Qt::WA_WState_Created))) {
+            list->removeEventFilter(this);
+            if (auto* view = qobject_cast<QListView*>(list->view()))
+                view->setUniformItemSizes(true);
+            deleteLater();
+        }
+        return false;
+    }
+};
+} // namespace
+
 void TFrame_List_Editor::Add_Byte_List(QComboBox* list)
 {
     list->setModel(Byte_Model);
-    if (auto* view = qobject_cast<QListView*>(list->view()))
-        view->setUniformItemSizes(true);
+    new TUniform_Popup(list);
     Byte_Lists.append(list);
     Add_Choice_List(list);
 }

@@ -77,7 +77,7 @@ void TGrid_Editor::Set_Lang()
     desc_ = Text_Or(config_.desc_text, QString());
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
-        L_SW_Desc->adjustSize();
+        Fit_Label(L_SW_Desc);
     }
     sga->Set_Header(0, Text_Or(config_.number_header_text, config_.number_header));
     for (int i = 0; i < config_.table.columns.size(); ++i) {
@@ -97,7 +97,7 @@ void TGrid_Editor::FormShow()
     // The title area shows the table's description, not the program's.
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
-        L_SW_Desc->adjustSize();
+        Fit_Label(L_SW_Desc);
     }
     sga->Clear_Data();
     if (config_.before_load)

@@ -229,14 +229,15 @@ TPlexarGrid::TPlexarGrid(QWidget* parent)
     : QTableView(parent)
     , model_(new TGrid_Model(this))
 {
-    setModel(model_);
+    // The view takes its model at its first showing (Attach): joining a view to a model is
+    // most of a grid's cost, and most grids of a session are never shown.
     setObjectName(QStringLiteral("sga"));
     setFont(Plexar_Font());
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(18);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setFont(Plexar_Font());
+    QTableView::horizontalHeader()->setHighlightSections(false);
+    QTableView::horizontalHeader()->setFont(Plexar_Font());
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // A click on the selected cell is handled here (see click_edit_), not by the view, whose
@@ -250,6 +251,98 @@ TPlexarGrid::TPlexarGrid(QWidget* parent)
     });
 }
 
+void TPlexarGrid::Attach() const
+{
+    if (attached_)
+        return;
+    auto* self = const_cast<TPlexarGrid*>(this);
+    self->attached_ = true;
+    self->QTableView::setModel(model_);
+    self->Apply_Columns();
+}
+
+void TPlexarGrid::Apply_Columns()
+{
+    if (!attached_)
+        return;
+    for (int c = 0; c < widths_.size(); ++c) {
+        QTableView::setColumnHidden(c, hidden_.value(c));
+        QTableView::setColumnWidth(c, widths_[c]);
+    }
+}
+
+bool TPlexarGrid::event(QEvent* e)
+{
+    // A window polishes every widget below it, the dialogs it owns included: the polish
+    // joins the model only when the grid's own window is being shown (its window exists).
+    if (e->type() == QEvent::Show || (e->type() == QEvent::Polish && window()->testAttribute(Qt::WA_WState_Created)))
+        Attach();
+    return QTableView::event(e);
+}
+
+bool TPlexarGrid::viewportEvent(QEvent* e)
+{
+    // A grab of a dialog never shown paints the grid without showing it.
+    if (e->type() == QEvent::Paint)
+        Attach();
+    return QTableView::viewportEvent(e);
+}
+
+QAbstractItemModel* TPlexarGrid::model() const
+{
+    Attach();
+    return QTableView::model();
+}
+
+QItemSelectionModel* TPlexarGrid::selectionModel() const
+{
+    Attach();
+    return QTableView::selectionModel();
+}
+
+QHeaderView* TPlexarGrid::horizontalHeader() const
+{
+    Attach();
+    return QTableView::horizontalHeader();
+}
+
+int TPlexarGrid::columnWidth(int column) const
+{
+    Attach();
+    return QTableView::columnWidth(column);
+}
+
+void TPlexarGrid::setColumnWidth(int column, int width)
+{
+    if (column < 0)
+        return;
+    while (widths_.size() <= column) {
+        widths_.append(QTableView::columnWidth(widths_.size()));
+        hidden_.append(false);
+    }
+    widths_[column] = width;
+    if (attached_)
+        QTableView::setColumnWidth(column, width);
+}
+
+bool TPlexarGrid::isColumnHidden(int column) const
+{
+    Attach();
+    return QTableView::isColumnHidden(column);
+}
+
+QRect TPlexarGrid::visualRect(const QModelIndex& index) const
+{
+    Attach();
+    return QTableView::visualRect(index);
+}
+
+void TPlexarGrid::edit(const QModelIndex& index)
+{
+    Attach();
+    QTableView::edit(index);
+}
+
 void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
 {
     for (int c = 1; c < model_->columnCount(); ++c)
@@ -259,7 +352,8 @@ void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
     kinds_.clear();
     model_->Set_Shape(model_->rowCount(), columns.size());
     const int number_width = 32;
-    setColumnWidth(0, number_width);
+    widths_ = {number_width};
+    hidden_ = {false};
     int fixed = number_width;
     int shared = 0;
     for (const Grid_Column& col : columns) {
@@ -283,9 +377,10 @@ void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
             setItemDelegateForColumn(c, new TCheck_Delegate(this));
         }
         list_models_.append(model);
-        setColumnHidden(c, col.hidden);
-        setColumnWidth(c, col.width > 0 ? col.width : (shared ? qMax(40, free_width / shared) : 60));
+        hidden_.append(col.hidden);
+        widths_.append(col.width > 0 ? col.width : (shared ? qMax(40, free_width / shared) : 60));
     }
+    Apply_Columns();
 }
 
 void TPlexarGrid::Set_Data_Rows(int n)
@@ -350,6 +445,12 @@ int TPlexarGrid::Current_Row() const
 {
     const int r = currentRow();
     return r < 0 ? 0 : r + 1;
+}
+
+void TPlexarGrid::setCurrentCell(int row, int column)
+{
+    Attach();
+    setCurrentIndex(model_->index(row, column));
 }
 
 void TPlexarGrid::Select_Cell(int col, int row)

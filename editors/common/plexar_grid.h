@@ -110,12 +110,24 @@ public:
     int columnCount() const { return model_->columnCount(); }
     int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
     int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
-    void setCurrentCell(int row, int column) { setCurrentIndex(model_->index(row, column)); }
+    void setCurrentCell(int row, int column);
+
+    // The view's own state that needs its model joins the model first (see Attach).
+    QAbstractItemModel* model() const;
+    QItemSelectionModel* selectionModel() const;
+    QHeaderView* horizontalHeader() const;
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+    bool isColumnHidden(int column) const;
+    QRect visualRect(const QModelIndex& index) const override;
+    void edit(const QModelIndex& index);
 
     // Double click on a cell (grid coordinates); return true to take the click (no editing).
     std::function<bool(int row, int col)> Double_Click_Hook;
 
 protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -123,7 +135,14 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    // Joins the view to the model and applies the column widths and hidden columns.
+    void Attach() const;
+    void Apply_Columns();
+
     TGrid_Model* model_ = nullptr;
+    bool attached_ = false;
+    QList<int> widths_;  // per column, column 0 = numbers
+    QList<bool> hidden_;
     QList<QStringListModel*> list_models_; // per data column (nullptr for other kinds)
     QList<Cell_Kind> kinds_;
     // A click on the selected cell opens its editor after the double-click interval (a double

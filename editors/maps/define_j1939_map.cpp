@@ -108,7 +108,7 @@ void TDefine_J1939_Map::Set_Lang()
     auto text = [receive](int receive_index, int transmit_index) { return LT(receive ? receive_index : transmit_index); };
     auto set = [](QLabel* label, const QString& t) {
         label->setText(t);
-        label->adjustSize();
+        Fit_Label(label);
     };
     setWindowTitle(text(T_Define_Receive_J1939, T_Define_Transmit_J1939));
     Desc_Text = text(T_Define_Modbus_Registers_For_Receive_J1939_Frames, T_Define_Modbus_Registers_For_Transmit_J1939_Frames);

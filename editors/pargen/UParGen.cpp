@@ -378,7 +378,7 @@ void TFParGen::Set_Lang()
     setWindowTitle(LT(T_Set_Communication_37));
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Set_Communication_Setting));
-        L_SW_Desc->adjustSize();
+        Fit_Label(L_SW_Desc);
     }
     Set_Captions([this](const QString& name) { return Control(name); }, Lang_Captions, Check_Height);
     // The slave's parity items follow the language; the first is chosen again.
@@ -530,7 +530,7 @@ void TFParGen::showEvent(QShowEvent* event)
     TPlexarDialog::showEvent(event);
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Set_Communication_Setting));
-        L_SW_Desc->adjustSize();
+        Fit_Label(L_SW_Desc);
     }
     if (y() < 0)
         move(x(), 0);

@@ -6,10 +6,12 @@
 #include "shell/core/ULanguage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -38,13 +40,43 @@ void Apply_Form_Style(QWidget* form)
     form->setFont(Plexar_Font());
 }
 
+void Fit_Label(QLabel* label)
+{
+    if (label->wordWrap() || label->layout() || label->textFormat() != Qt::PlainText || label->isWindow() || label->buddy()
+        || label->style() != QApplication::style()) {
+        label->adjustSize();
+        return;
+    }
+    // Measuring a text is the cost of a label; the program's forms repeat the same captions.
+    static QHash<QString, QSize> sizes;
+    const QMargins m = label->contentsMargins();
+    const QString key = label->font().key() + QLatin1Char('\x1f') + QString::number(label->margin()) + QLatin1Char(',')
+                        + QString::number(label->indent()) + QLatin1Char(',') + QString::number(int(label->alignment()))
+                        + QLatin1Char(',') + QString::number(m.left()) + QLatin1Char(',') + QString::number(m.top())
+                        + QLatin1Char(',') + QString::number(m.right()) + QLatin1Char(',') + QString::number(m.bottom())
+                        + QLatin1Char('\x1f') + label->text();
+    const auto it = sizes.constFind(key);
+    if (it != sizes.constEnd()) {
+        label->resize(*it);
+        return;
+    }
+    label->ensurePolished();
+    const QSize s = label->sizeHint();
+    if (!s.isValid()) {
+        label->adjustSize();
+        return;
+    }
+    sizes.insert(key, s);
+    label->resize(s);
+}
+
 QLabel* Make_Label(QWidget* parent, const QString& object_name, int left, int top, const QString& text)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(object_name);
     label->setTextFormat(Qt::PlainText);
     label->move(left, top);
-    label->adjustSize();
+    Fit_Label(label);
     return label;
 }
 
@@ -78,7 +110,7 @@ void Set_Captions(const std::function<QWidget*(const QString&)>& control, std::s
             box->setTitle(LT(c.text));
         } else if (auto* label = qobject_cast<QLabel*>(w)) {
             label->setText(LT(c.text));
-            label->adjustSize();
+            Fit_Label(label);
         } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
             check->setText(LT(c.text));
             if (check_height > 0) {
@@ -110,9 +142,9 @@ Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
     Title_Area t;
     t.L_SW_Code = Title_Label(form, "L_SW_Code", left, code_top, Plexar_Font(20, true), SW_Code_Text);
     t.L_SW_Code->setFixedHeight(32);
-    t.L_SW_Code->adjustSize();
+    Fit_Label(t.L_SW_Code);
     t.L_SW_Desc = Title_Label(form, "L_SW_Desc", left, desc_top, Plexar_Font(8, true), SW_Desc_Text);
-    t.L_SW_Desc->adjustSize();
+    Fit_Label(t.L_SW_Desc);
     return t;
 }
 
@@ -171,7 +203,7 @@ void TPlexarDialog::showEvent(QShowEvent* event)
     }
     if (L_SW_Code) {
         L_SW_Code->setText(SW_Code_Text);
-        L_SW_Code->adjustSize();
+        Fit_Label(L_SW_Code);
     }
     QDialog::showEvent(event);
     // The program's show comes from setVisible and is not spontaneous; the window system's

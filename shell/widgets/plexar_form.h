@@ -32,6 +32,9 @@ Title_Area Add_Title_Area(QWidget* form, int left = 16, int code_top = 8, int de
 
 // A label at a fixed position, its text plain.
 QLabel* Make_Label(QWidget* parent, const QString& object_name, int left, int top, const QString& text = QString());
+// Sizes a label to its text, as QLabel::adjustSize does; a one-line label's size is measured
+// once per text, font and margins, and taken from that measure for every later label alike.
+void Fit_Label(QLabel* label);
 
 // A control's caption: the control by object name and the interface text (Text_Id) it shows.
 struct Caption {
