@@ -6,7 +6,7 @@
 // nested 40 000 levels deep (as a table and as Plexar.xml) and a 50 MB table file, with the
 // time and the peak resident memory.
 //
-// Usage: compile_bench [runs]   (default 15 interleaved runs)
+// Usage: compile_bench [runs]   (default 31 interleaved runs)
 
 #include "compiler/Compile_Bank.h"
 #include "compiler/core/bank_writer.h"
@@ -93,7 +93,7 @@ QString N(int v)
 
 QString Hex(int v)
 {
-    return QStringLiteral("0x%1").arg(v, 0, 16).toUpper().replace(QLatin1String("0X"), QLatin1String("0x"));
+    return QStringLiteral("0x") + QString::number(v, 16).toUpper();
 }
 
 // "[a,b]" pairs for a Kalvo request's n points.
@@ -330,8 +330,9 @@ std::vector<Project_Spec> Largest_Projects()
                  {{"J1939_Receive.xml", "ReceiveNMEA2000", 256, Rx_Row}}});
 
     // Vendra: 251 receive frames (the receive offset list); transmit frames, server SDOs, PDOs
-    // and guarded nodes fill the rest of the 100001-byte image.
-    p.push_back({"Vendra: 251 + 256 frames, 1500 x 4 SDO/PDO rows, 127 nodes", MODEL_VENDRA, "vendra",
+    // and guarded nodes fill the rest of the 100001-byte image (to 100000 bytes). The SDO-client
+    // and node-guarding frame files hold their five identifiers.
+    p.push_back({"Vendra: 251 + 256 frames, 1500 + 1517 server SDOs, 1500 + 1502 PDOs, 127 nodes", MODEL_VENDRA, "vendra",
                  {{"J1939_BAUDRATE", "6"}, {"J1939_TIMEOUT", "3"}, {"J1939_PEER_TO_PEER", "0"}, {"J1939_Device_ID", "0x21"},
                   {"CANopen_ID", "7"}, {"CANopen_Baud", "4"}, {"CANopen_Set_Operational", "1"}, {"CANopen_Net_Operational", "0"},
                   {"CANopen_Delay", "2"}, {"CANopen_En_SDO_Client", "1"}, {"CANopen_SDO_Client_TimeOut", "500"},
@@ -339,14 +340,14 @@ std::vector<Project_Spec> Largest_Projects()
                  {{"J1939_Receive.xml", "ReceiveNMEA2000", 251, Rx_Row},
                   {"J1939_Transmit.xml", "ReceiveNMEA2000", 256, Tx_Row},
                   {"CANopen_Define_Server_SDO_Read.xml", "DefineSDOServerRecJ1939", 1500, [](int i) { return Sdo_Row(i, 251, false); }},
-                  {"CANopen_Define_Server_SDO_Write.xml", "DefineSDOServerTraJ1939", 1500, [](int i) { return Sdo_Row(i, 256, true); }},
+                  {"CANopen_Define_Server_SDO_Write.xml", "DefineSDOServerTraJ1939", 1517, [](int i) { return Sdo_Row(i, 256, true); }},
                   {"CANopen_TPDO.xml", "Define_TPDO", 1500,
                    [](int i) {
                        return Attrs{{"COB-ID", Hex(0x181 + i % 0x7F)}, {"Dimension", "8"}, {"Offset", "1"},
                                     {"Frame_J1939", N(i % 251 + 1)}, {"DataChange", "Y"}, {"OnCAN", "Y"}, {"OnTimer", "Y"},
                                     {"SendTimer", "500"}, {"Mnemonic", N(i)}};
                    }},
-                  {"CANopen_RPDO.xml", "Define_RPDO", 1500,
+                  {"CANopen_RPDO.xml", "Define_RPDO", 1502,
                    [](int i) {
                        return Attrs{{"COB-ID", Hex(0x201 + i % 0x7F)}, {"Dimension", "8"}, {"Offset", "1"},
                                     {"Frame_J1939", N(i % 256 + 1)}, {"Mnemonic", N(i)}};
@@ -394,6 +395,7 @@ std::vector<Project_Spec> Largest_Projects()
     p.push_back({"Luntar (frame-and-map, Device_Type 1): 250 + 256 frames, 3750 + 4096 map rows", MODEL_LUNTAR,
                  "luntar1", Luntar_Par_Gen("1"), Luntar_Tables()});
 
+    // Sulvo: its tables hold 30 frames each way (rows beyond are not read).
     p.push_back({"Sulvo: 30 + 30 frames", MODEL_SULVO, "sulvo",
                  {{"Can_Baud", "4"}, {"Can_TimeOut", "2"}, {"Can_Peer", "0"}, {"Filter_FECA", "1"}, {"TimeOut_FECA", "250"},
                   {"J1939_Device_ID", "7"}, {"Profi_ID", "12"}, {"Profi_Baud", "0"}, {"Profi_Module", "1"},
@@ -527,11 +529,11 @@ void Hostile_Files(const QString& root)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    int runs = 15;
+    int runs = 31;
     if (argc > 1) {
         runs = QString::fromLocal8Bit(argv[1]).toInt();
         if (runs < 1) {
-            std::fprintf(stderr, "usage: compile_bench [runs]   (runs >= 1, default 15)\n");
+            std::fprintf(stderr, "usage: compile_bench [runs]   (runs >= 1, default 31)\n");
             return 2;
         }
     }
