@@ -7,14 +7,19 @@
 #include "compiler/records/can_family_input.h"
 #include "editors/can/can_tables.h"
 #include "editors/canopen/canopen_tables.h"
+#include "editors/core/register_map.h"
 #include "editors/j1939/j1939_tables.h"
+#include "editors/modbus_rtu/modbus_rtu_tables.h"
+#include "editors/modbus_tcp/modbus_tcp_tables.h"
 #include "project/schema/project_schema.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -156,6 +161,50 @@ TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryM
     Grid_Editor_Config node_guard;
     node_guard.table = Node_Guard_Table();
     Expect_Table(node_guard, CANopen_Table_Schema(CANopen_Table::Node_Guard));
+}
+
+TEST_F(ProjectSchema, EveryMasterRequestEditorWritesTheSchemasRootAndAttributes)
+{
+    Expect_Table(Modbus_Write_Request_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Write_Request));
+    Expect_Table(Modbus_Read_Request_Config([] { return 2000; }), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Read_Request));
+    Expect_Table(Modbus_Read_Request_DM1_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Read_Request_DM1));
+    Expect_Table(Define_DM1_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms));
+    for (int model : Models) {
+        SCOPED_TRACE(model);
+        Expect_Table(Kalvo_Read_Request_Config(model), Modbus_RTU_Table_Schema(Modbus_RTU_Table::Read_Request));
+        Expect_Table(Kalvo_Write_Request_Config(model), Modbus_RTU_Table_Schema(Modbus_RTU_Table::Write_Request));
+    }
+}
+
+// The register map editor writes, for every model, the root and the attributes (in order) of
+// the map the model's frames use: Luntar its own pair, every other model the common pair.
+TEST_F(ProjectSchema, TheRegisterMapEditorWritesTheSchemasRootAndAttributesForEveryModel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Frame_List frames(1);
+    frames[0].Lista_Mod_Reg = {TMod_Reg{QStringLiteral("100"), 1, 2, 1}};
+    for (const Map_Direction direction : {Map_Direction::Receive, Map_Direction::Transmit}) {
+        const bool rx = direction == Map_Direction::Receive;
+        for (int model : Models) {
+            SCOPED_TRACE(std::string(rx ? "receive" : "transmit") + ", model " + std::to_string(model));
+            const Map_Table table = model == MODEL_LUNTAR ? (rx ? Map_Table::RInfoCob : Map_Table::TInfoCob)
+                                                          : (rx ? Map_Table::Define_Rec : Map_Table::Define_Trans);
+            const Table_Schema& schema = Map_Table_Schema(table);
+            EXPECT_EQ(Map_Root_Name(Layout_For(direction, model)), schema.root);
+            EXPECT_EQ(Map_Attributes(Layout_For(direction, model)).join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
+            const QString path = dir.filePath(QStringLiteral("map.xml"));
+            ASSERT_TRUE(Save_Register_Map(direction, model, path, frames));
+            const Table_File_Read read = Read_Table_File(path);
+            EXPECT_EQ(read.root_name, schema.root);
+            ASSERT_EQ(read.rows.size(), 1);
+            QStringList written = read.rows[0].attributes.keys();
+            QStringList expected = schema.attributes;
+            written.sort();
+            expected.sort();
+            EXPECT_EQ(written.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+        }
+    }
 }
 
 } // namespace
