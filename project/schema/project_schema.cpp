@@ -155,15 +155,29 @@ const Table_Schema& CANopen_Table_Schema(CANopen_Table table)
                                        "SendTimer", "Mnemonic"}};
     static const Table_Schema rpdo = {QStringLiteral("Define_RPDO"), {"COB-ID", "Dimension", "Offset", "Frame_J1939", "Mnemonic"}};
     static const Table_Schema node_guard = {QStringLiteral("Node_Guarding"), {"NodeID", "GuardTime", "LifeTimeFactor", "Mnemonic"}};
+    static const Table_Schema sdo_write = {QStringLiteral("DefineSDOServerTraJ1939"),
+                                           {"NrPdo", "Index", "SubIndex", "Dimension", "B1", "B2", "B3", "B4", "Send_SDO"}};
+    static const Table_Schema sdo_read = {QStringLiteral("DefineSDOServerRecJ1939"), sdo_write.attributes.mid(0, SDO_COL_SEND_SDO)};
+    static const QStringList frames = {"Priority", "DataPage", "PGN", "SA", "Mnemonic"};
+    static const Table_Schema sdo_client = {QStringLiteral("J1939_Frames_SDOClient"), frames};
+    static const Table_Schema node_guard_j1939 = {QStringLiteral("NG_J1939_Frames"), frames};
     switch (table) {
     case CANopen_Table::TPDO:
         return tpdo;
     case CANopen_Table::RPDO:
         return rpdo;
     case CANopen_Table::Node_Guard:
+        return node_guard;
+    case CANopen_Table::SDO_Server_Read:
+        return sdo_read;
+    case CANopen_Table::SDO_Server_Write:
+        return sdo_write;
+    case CANopen_Table::SDO_Client:
+        return sdo_client;
+    case CANopen_Table::Node_Guard_J1939:
         break;
     }
-    return node_guard;
+    return node_guard_j1939;
 }
 
 const Table_Schema& Modbus_TCP_Table_Schema(Modbus_TCP_Table table)

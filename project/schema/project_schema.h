@@ -2,7 +2,8 @@
 // The project folder's files in one place: each file's name for a model, and the root element
 // and attribute names of the J1939 frame tables (in both naming schemes), the raw CAN frame
 // tables, the CANopen PDO and node-guarding tables, the Modbus TCP request tables, the DM1
-// alarm table, the Modbus RTU request tables and the frame-to-register maps. The editors write with these names, the
+// alarm table, the Modbus RTU request tables, the frame-to-register maps and the
+// CANopen SDO tables. The editors write with these names, the
 // compiler and the description writers read with them and the shared state's paths are made
 // from them, so that a name is spelled once.
 //
@@ -137,11 +138,16 @@ enum CAN_Column {
 // The attribute of byte position k (1..8).
 QString CAN_Byte_Attribute(int k);
 
-// The CANopen PDO and node-guarding tables (one naming for every model).
+// The CANopen PDO, node-guarding, server SDO and SDO-client tables (one naming for every
+// model).
 enum class CANopen_Table {
     TPDO,
     RPDO,
     Node_Guard,
+    SDO_Server_Read,  // the SDOs a master reads, each on a byte of a receive frame
+    SDO_Server_Write, // the SDOs a master writes, each into a byte of a transmit frame
+    SDO_Client,       // the five J1939 frames of the SDO client
+    Node_Guard_J1939, // the five J1939 frames of node guarding
 };
 const Table_Schema& CANopen_Table_Schema(CANopen_Table table);
 
@@ -161,6 +167,17 @@ enum CANopen_Column {
     NG_COL_GUARD_TIME,
     NG_COL_LIFE_TIME_FACTOR,
     NG_COL_MNEMONIC,
+    SDO_COL_NR_PDO = 0, // the frame's row in its J1939 table, from 1
+    SDO_COL_INDEX,
+    SDO_COL_SUB_INDEX,
+    SDO_COL_DIMENSION,
+    SDO_COL_B1, // B1 .. B4: SDO_COL_B1 + 0 .. 3
+    SDO_COL_SEND_SDO = SDO_COL_B1 + 4, // the write table only
+    FRAMES_COL_PRIORITY = 0, // the SDO-client and node-guarding frame tables
+    FRAMES_COL_DATA_PAGE,
+    FRAMES_COL_PGN,
+    FRAMES_COL_SA,
+    FRAMES_COL_MNEMONIC,
 };
 
 // The Modbus TCP master request tables and the DM1 alarm table (Daskel; one naming).
