@@ -1,6 +1,7 @@
 // The project files' schema against its users: the shared state's paths and the compiler's
-// paths name the same files for every model, and every J1939 frame editor writes the root and
-// the attributes, in column order, that the schema gives for the model's naming scheme.
+// paths name the same files for every model, and every table editor (J1939 frames, raw CAN,
+// CANopen, Modbus requests, DM1 alarms, register maps, server SDOs, five-frame tables) writes
+// the root and the attributes, in column order, that the schema gives for the model.
 
 #include "compiler/core/project_input.h"
 #include "compiler/models/models.h"
