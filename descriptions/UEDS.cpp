@@ -2,6 +2,7 @@
 
 #include "compiler/core/conversions.h"
 #include "project/table_file.h"
+#include "project/schema/project_schema.h"
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
 #include "ground/file_save.h"
@@ -41,8 +42,11 @@ PDO_File_Read Read_PDO_File(const QString& path)
         if (read.entries.size() >= Max_PDO_Entries)
             break; // the tables hold ten PDOs of each kind
         PDO_Entry e;
-        e.Cob_ID = static_cast<uint16_t>(Tolerant_Int(row.Value(QStringLiteral("COB-ID")), 0x201));
-        int dim = row.Has(QStringLiteral("Dimension")) ? Tolerant_Int(row.Value(QStringLiteral("Dimension")), 8) : 8;
+        // Both PDO tables begin with the identifier and the length.
+        const QStringList& a = CANopen_Table_Schema(CANopen_Table::TPDO).attributes;
+        e.Cob_ID = static_cast<uint16_t>(Tolerant_Int(row.Value(a.at(PDO_COL_COB_ID)), 0x201));
+        const QString& dimension = a.at(PDO_COL_DIMENSION);
+        int dim = row.Has(dimension) ? Tolerant_Int(row.Value(dimension), 8) : 8;
         if (dim > 8)
             dim = 8;
         if (dim < 0)
@@ -76,9 +80,10 @@ SDO_File_Read Read_SDO_File(const QString& path, bool readonly)
         // Strict: a missing attribute or a text that is no integer stops with the message
         // naming the text.
         int values[3] = {};
-        const char* const names[3] = {"Index", "SubIndex", "Dimension"};
+        const QStringList& a = CANopen_Table_Schema(readonly ? CANopen_Table::SDO_Server_Read : CANopen_Table::SDO_Server_Write).attributes;
+        const QString names[3] = {a.at(SDO_COL_INDEX), a.at(SDO_COL_SUB_INDEX), a.at(SDO_COL_DIMENSION)};
         for (int k = 0; k < 3; ++k) {
-            const QString text = row.Value(QLatin1String(names[k]));
+            const QString text = row.Value(names[k]);
             if (!Try_Str_To_Int(text, values[k])) {
                 read.ok = false;
                 read.error = Strict_Int_Message(text);

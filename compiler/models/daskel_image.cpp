@@ -89,9 +89,8 @@ bool Bit_Function(uint32_t function_code)
 // The request editors leave the Start Bit cell of a register row as it stands, mostly empty,
 // and an empty cell is bit 0. A register request has no bit position: whatever its cell holds
 // reads tolerantly (0 when it is no number). A bit request needs a number or an empty cell.
-uint32_t Request_Start_Bit(const Table_Row& row, uint32_t function_code)
+uint32_t Request_Start_Bit(const Table_Row& row, const QString& name, uint32_t function_code)
 {
-    const QString name = QStringLiteral("StartBit");
     if (!Bit_Function(function_code))
         return U(row.Tolerant_Required(name, 0));
     if (row.Has(name) && Trim(row.Text(name)).isEmpty())
@@ -101,32 +100,40 @@ uint32_t Request_Start_Bit(const Table_Row& row, uint32_t function_code)
 
 Modbus_TCP_Req_Rec Read_Request(const Table_Row& row, Request_Kind kind, const QString& file_name)
 {
+    const bool write = kind == Request_Kind::Write;
+    const QStringList& names = Modbus_TCP_Table_Schema(write                                ? Modbus_TCP_Table::Write_Request
+                                                       : kind == Request_Kind::DM1_Read ? Modbus_TCP_Table::Read_Request_DM1
+                                                                                        : Modbus_TCP_Table::Read_Request)
+                                   .attributes;
+    // The write table has the on-change column the read tables lack.
+    const auto a = [&](Modbus_TCP_Write_Column write_col, Modbus_TCP_Read_Column read_col) {
+        return names.at(write ? write_col : read_col);
+    };
     Modbus_TCP_Req_Rec r;
-    const int position = row.Variant(QStringLiteral("Position"));
+    const int position = row.Variant(a(MBW_COL_POSITION, MBR_COL_POSITION));
     r.Position = U(kind == Request_Kind::DM1_Read ? position + DM1_AREA_START : position);
-    const QString type = row.Required(QStringLiteral("Type"));
-    const int points = row.Variant(QStringLiteral("NPoint"));
-    const uint32_t function_code
-        = kind == Request_Kind::Write ? Daskel_Write_Function(type, points) : Daskel_Read_Function(type);
-    r.Start_Bit = Request_Start_Bit(row, function_code);
-    r.Poll_Time = U(row.Variant(QStringLiteral("PollTime")));
-    r.Slave_ID = U(row.Variant(QStringLiteral("SlaveID")));
-    r.Address = U(row.Variant(QStringLiteral("Address")));
+    const QString type = row.Required(a(MBW_COL_TYPE, MBR_COL_TYPE));
+    const int points = row.Variant(a(MBW_COL_NPOINT, MBR_COL_NPOINT));
+    const uint32_t function_code = write ? Daskel_Write_Function(type, points) : Daskel_Read_Function(type);
+    r.Start_Bit = Request_Start_Bit(row, a(MBW_COL_START_BIT, MBR_COL_START_BIT), function_code);
+    r.Poll_Time = U(row.Variant(a(MBW_COL_POLL, MBR_COL_POLL)));
+    r.Slave_ID = U(row.Variant(a(MBW_COL_SLAVE, MBR_COL_SLAVE)));
+    r.Address = U(row.Variant(a(MBW_COL_ADDRESS, MBR_COL_ADDRESS)));
     r.Num_Points = U(points);
-    r.Port = U(row.Tolerant(QStringLiteral("Port"), 502));
-    r.IP_Address = IP_Address_Word(row.Required(QStringLiteral("IP_Address")),
+    r.Port = U(row.Tolerant(a(MBW_COL_PORT, MBR_COL_PORT), 502));
+    r.IP_Address = IP_Address_Word(row.Required(a(MBW_COL_IP, MBR_COL_IP)),
                                    QStringLiteral("Row %1 of the file \"%2\"").arg(row.Number()).arg(file_name));
-    r.Max_Error = U(row.Variant(QStringLiteral("MaxError")));
+    r.Max_Error = U(row.Variant(a(MBW_COL_MAX_ERROR, MBR_COL_MAX_ERROR)));
     r.Function_Code = function_code;
     r.Flags = 0;
-    if (kind == Request_Kind::Write) {
+    if (write) {
         r.Data_Byte_Count = 0;
-        if (row.Flag_Required(QStringLiteral("OnChange")))
+        if (row.Flag_Required(names.at(MBW_COL_ON_CHANGE)))
             r.Flags |= TCP_REQ_FLAG_ON_CHANGE;
     } else {
         r.Data_Byte_Count = Daskel_Read_Byte_Count(r.Function_Code, points);
     }
-    if (row.Flag(QStringLiteral("Swap")))
+    if (row.Flag(a(MBW_COL_SWAP, MBR_COL_SWAP)))
         r.Flags |= TCP_REQ_FLAG_SWAP;
     return r;
 }
@@ -206,24 +213,25 @@ void Read_DM1_Alarms(Par_Daskel& par, Daskel_Tables& t, const QString& path)
         return;
     const Table_File f = Table_File::Load(path, Root_Rule::First_Node);
     f.Check_Capacity(DM1_ALARMS);
+    const QStringList& n = Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms).attributes;
     for (int i = 0; i < f.Row_Count(); ++i) {
         const Table_Row row = f.Row(i);
         DM1_Alarm_Rec a;
-        a.Position = U(row.Variant(QStringLiteral("Position")) + DM1_AREA_START);
-        a.Bit_Pos = U(row.Tolerant_Required(QStringLiteral("Bit_Pos"), 0));
-        const int spn = row.Variant(QStringLiteral("SNP"));
-        const int fmi = row.Variant(QStringLiteral("FMI"));
-        const int cm = row.Variant(QStringLiteral("CM"));
-        const int ver_cm = row.Variant(QStringLiteral("Ver_CM"));
+        a.Position = U(row.Variant(n.at(DM1_COL_POSITION)) + DM1_AREA_START);
+        a.Bit_Pos = U(row.Tolerant_Required(n.at(DM1_COL_BIT), 0));
+        const int spn = row.Variant(n.at(DM1_COL_SPN));
+        const int fmi = row.Variant(n.at(DM1_COL_FMI));
+        const int cm = row.Variant(n.at(DM1_COL_CM));
+        const int ver_cm = row.Variant(n.at(DM1_COL_VER_CM));
         a.DTC = DM1_DTC_Word(U(spn), U(fmi), cm, ver_cm);
-        a.MIL = U(row.Variant(QStringLiteral("MIL")));
-        a.RSL = U(row.Variant(QStringLiteral("RSL")));
-        a.AWL = U(row.Variant(QStringLiteral("AWL")));
-        a.PL = U(row.Variant(QStringLiteral("PL")));
-        a.FMIL = U(row.Variant(QStringLiteral("FMIL")));
-        a.FRSL = U(row.Variant(QStringLiteral("FRSL")));
-        a.FAWL = U(row.Variant(QStringLiteral("FAWL")));
-        a.FPL = U(row.Variant(QStringLiteral("FPL")));
+        a.MIL = U(row.Variant(n.at(DM1_COL_MIL)));
+        a.RSL = U(row.Variant(n.at(DM1_COL_RSL)));
+        a.AWL = U(row.Variant(n.at(DM1_COL_AWL)));
+        a.PL = U(row.Variant(n.at(DM1_COL_PL)));
+        a.FMIL = U(row.Variant(n.at(DM1_COL_FMIL)));
+        a.FRSL = U(row.Variant(n.at(DM1_COL_FRSL)));
+        a.FAWL = U(row.Variant(n.at(DM1_COL_FAWL)));
+        a.FPL = U(row.Variant(n.at(DM1_COL_FPL)));
         t.alarms[static_cast<std::size_t>(i)] = a;
     }
     par.Num_DM1_Alarms = U(f.Row_Count());

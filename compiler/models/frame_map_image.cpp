@@ -9,6 +9,7 @@
 #include "compiler/records/j1939_frame_rows.h"
 #include "compiler/records/par_daskel.h"
 #include "compiler/records/reg_map_rec.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 
 #include <vector>
@@ -35,6 +36,8 @@ struct Names {
     J1939_Frame_Names frames;
     // maps
     QString map_index;
+    const Table_Schema* rx_map = nullptr;
+    const Table_Schema* tx_map = nullptr;
 };
 
 Names Names_For(int model)
@@ -54,7 +57,9 @@ Names Names_For(int model)
     n.sm_prefix = pick("MODBUS_TCP_SLAVE_SM", "SN");
     n.gat_prefix = pick("MODBUS_TCP_SLAVE_GAT", "GA");
     n.frames = J1939_Frame_Names_For(Naming_For(model));
-    n.map_index = pick("Mod_Index", "Index");
+    n.rx_map = &Map_Table_Schema(n.luntar ? Map_Table::RInfoCob : Map_Table::Define_Rec);
+    n.tx_map = &Map_Table_Schema(n.luntar ? Map_Table::TInfoCob : Map_Table::Define_Trans);
+    n.map_index = n.rx_map->attributes.at(n.luntar ? int(IMAP_COL_INDEX) : int(DMAP_COL_MOD_INDEX));
     return n;
 }
 
@@ -119,19 +124,20 @@ void Read_J1939_Frames_Luntar(Tables& t, const Table_File& rx, const Table_File&
 
 // The 0-based frame a map row names; -1 or less when it names none (a missing or non-numeric
 // frame attribute names none).
-int Map_Frame(const Table_Row& row, const Names& n)
+int Map_Frame(const Table_Row& row, const Table_Schema& map, bool luntar)
 {
-    if (n.luntar)
-        return row.Tolerant(QStringLiteral("NrPdo"), -1) - 1;
-    return row.Tolerant(QStringLiteral("Num_Frame"), -1);
+    if (luntar)
+        return row.Tolerant(map.attributes.at(IMAP_COL_NR_PDO), -1) - 1;
+    return row.Tolerant(map.attributes.at(DMAP_COL_NUM_FRAME), -1);
 }
 
 void Read_Reg_Maps_Luntar(Tables& t, const Table_File& rx_map, const Table_File& tx_map, const Names& n)
 {
+    const QStringList& ra = n.rx_map->attributes;
     rx_map.Check_Capacity(MAP_ENTRIES_PER_TABLE);
     for (int i = 0; i < rx_map.Row_Count(); ++i) {
         const Table_Row row = rx_map.Row(i);
-        const int frame = Map_Frame(row, n);
+        const int frame = Map_Frame(row, *n.rx_map, n.luntar);
         if (frame < 0 || frame >= t.rx_count)
             continue;
         Reg_Map_Rec& m = t.rx_map[static_cast<std::size_t>(t.rx_map_count)];
@@ -139,12 +145,12 @@ void Read_Reg_Maps_Luntar(Tables& t, const Table_File& rx_map, const Table_File&
         m.Frame_Index = static_cast<uint32_t>(frame);
         uint32_t hi, lo;
         if (n.luntar) {
-            const uint32_t p = static_cast<uint32_t>(row.Tolerant(QStringLiteral("PosComp"), 0));
+            const uint32_t p = static_cast<uint32_t>(row.Tolerant(ra.at(IMAP_COL_POS_COMP), 0));
             hi = p >> 16;
             lo = p & 0xFFFFu;
         } else {
-            hi = static_cast<uint32_t>(row.Tolerant(QStringLiteral("Byte_HiPart"), 0));
-            lo = static_cast<uint32_t>(row.Tolerant(QStringLiteral("Byte_LoPart"), 0));
+            hi = static_cast<uint32_t>(row.Tolerant(ra.at(DMAP_COL_HI_PART), 0));
+            lo = static_cast<uint32_t>(row.Tolerant(ra.at(DMAP_COL_LO_PART), 0));
         }
         const uint32_t offset = t.rx_frames[static_cast<std::size_t>(frame)].Data_Offset;
         m.High_Position = Map_Position(offset, hi);
@@ -152,24 +158,25 @@ void Read_Reg_Maps_Luntar(Tables& t, const Table_File& rx_map, const Table_File&
         ++t.rx_map_count;
     }
 
+    const QStringList& ta = n.tx_map->attributes;
     tx_map.Check_Capacity(MAP_ENTRIES_PER_TABLE);
     for (int i = 0; i < tx_map.Row_Count(); ++i) {
         const Table_Row row = tx_map.Row(i);
-        const int frame = Map_Frame(row, n);
+        const int frame = Map_Frame(row, *n.tx_map, n.luntar);
         if (frame < 0 || frame >= t.tx_count)
             continue;
         Reg_Map_Rec& m = t.tx_map[static_cast<std::size_t>(t.tx_map_count)];
-        m.Register_Index = static_cast<uint32_t>(row.Tolerant_Required(n.map_index, 100));
-        const int send = row.Tolerant(n.luntar ? QStringLiteral("Write_J1939") : QStringLiteral("Send_on_Write"), 0);
+        m.Register_Index = static_cast<uint32_t>(row.Tolerant_Required(ta.at(n.luntar ? int(IMAP_COL_INDEX) : int(DMAP_COL_MOD_INDEX)), 100));
+        const int send = row.Tolerant(ta.at(n.luntar ? int(IMAP_COL_WRITE) : int(DMAP_COL_SEND_ON_WRITE)), 0);
         m.Frame_Index = static_cast<uint32_t>(frame) | (send == 1 ? TX_MAP_SEND_ON_WRITE : 0u);
         uint32_t hi, lo;
-        const QString hi_name = QStringLiteral("Byte_HiPart");
-        const QString lo_name = QStringLiteral("Byte_LoPart");
+        const QString& hi_name = ta.at(n.luntar ? int(IMAP_COL_HI_PART) : int(DMAP_COL_HI_PART));
+        const QString& lo_name = ta.at(n.luntar ? int(IMAP_COL_LO_PART) : int(DMAP_COL_LO_PART));
         if (!n.luntar || (row.Has(hi_name) && row.Has(lo_name))) {
             hi = static_cast<uint32_t>(row.Tolerant(hi_name, 0));
             lo = static_cast<uint32_t>(row.Tolerant(lo_name, 0));
         } else {
-            const uint32_t p = static_cast<uint32_t>(row.Tolerant(QStringLiteral("PosComp"), 0));
+            const uint32_t p = static_cast<uint32_t>(row.Tolerant(ta.at(IMAP_COL_POS_COMP), 0));
             hi = (p >> 4) & 15u;
             lo = p & 15u;
         }

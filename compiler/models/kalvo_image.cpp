@@ -11,6 +11,7 @@
 #include "compiler/records/master_frame_rec.h"
 #include "compiler/records/j1939_frame_rows.h"
 #include "ground/text_number.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 
 #include <vector>
@@ -122,23 +123,29 @@ void Read_J1939_Frames_Kalvo(Par_Kalvo& par, Kalvo_Tables& t, const Table_File& 
 
 Request Read_Request(const Table_Row& row, bool write)
 {
+    const QStringList& names
+        = Modbus_RTU_Table_Schema(write ? Modbus_RTU_Table::Write_Request : Modbus_RTU_Table::Read_Request).attributes;
+    // The write table has the two flag columns the read table lacks.
+    const auto a = [&](Modbus_RTU_Write_Column write_col, Modbus_RTU_Read_Column read_col) {
+        return names.at(write ? write_col : read_col);
+    };
     Request r;
-    r.rec.Slave_ID = U(row.Variant(QStringLiteral("SlaveID")));
-    r.rec.Address = U(row.Variant(QStringLiteral("Address")));
-    r.rec.Num_Points = U(row.Variant(QStringLiteral("NPoint"))) & 0xFFFFu;
-    const QString type = row.Required(QStringLiteral("Type"));
+    r.rec.Slave_ID = U(row.Variant(a(RTUW_COL_SLAVE, RTUR_COL_SLAVE)));
+    r.rec.Address = U(row.Variant(a(RTUW_COL_ADDRESS, RTUR_COL_ADDRESS)));
+    r.rec.Num_Points = U(row.Variant(a(RTUW_COL_NPOINT, RTUR_COL_NPOINT))) & 0xFFFFu;
+    const QString type = row.Required(a(RTUW_COL_TYPE, RTUR_COL_TYPE));
     const int points = static_cast<int>(r.rec.Num_Points);
     r.rec.Function_Code = write ? Kalvo_Write_Function(type, points) : Kalvo_Read_Function(type);
     r.rec.Flags = 0;
     if (write) {
-        if (row.Text(QStringLiteral("OnChange")) == QLatin1String("Y"))
+        if (row.Text(names.at(RTUW_COL_ON_CHANGE)) == QLatin1String("Y"))
             r.rec.Flags |= KALVO_REQ_FLAG_ON_CHANGE;
-        if (row.Text(QStringLiteral("OnCMD")) == QLatin1String("Y"))
+        if (row.Text(names.at(RTUW_COL_ON_CMD)) == QLatin1String("Y"))
             r.rec.Flags |= KALVO_REQ_FLAG_ON_CMD;
     }
-    r.rec.Poll_Time = U(row.Variant(QStringLiteral("PollTime")));
-    r.rec.Max_Error = U(row.Variant(QStringLiteral("MaxError")));
-    r.map_text = row.Required(QStringLiteral("Regs_Status_Map"));
+    r.rec.Poll_Time = U(row.Variant(a(RTUW_COL_POLL, RTUR_COL_POLL)));
+    r.rec.Max_Error = U(row.Variant(a(RTUW_COL_MAX_ERROR, RTUR_COL_MAX_ERROR)));
+    r.map_text = row.Required(a(RTUW_COL_MAP, RTUR_COL_MAP));
     const uint32_t fc = r.rec.Function_Code;
     r.register_kind = write ? (fc != 5 && fc != 15) : (fc != 1 && fc != 2);
     return r;

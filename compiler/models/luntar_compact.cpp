@@ -8,6 +8,7 @@
 #include "compiler/records/compact_map_rows.h"
 #include "compiler/records/compact_receive.h"
 #include "compiler/records/j1939_frame_rows.h"
+#include "project/schema/project_schema.h"
 
 namespace {
 constexpr int BUFFER_SIZE = 65536;
@@ -86,11 +87,12 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
     const Table_File rx_map = Table_File::Load(paths.Define_J1939_Rec, Root_Rule::Document_Element);
     rx_map.Check_Capacity(RX_MAP_CAPACITY);
     int rx_map_count = 0;
+    const QStringList& ra = Map_Table_Schema(Map_Table::RInfoCob).attributes;
     for (int i = 0; i < rx_map.Row_Count(); ++i) {
         const Table_Row row = rx_map.Row(i);
-        const int index = row.Strict(QStringLiteral("Index"));
-        const int nr_pdo = row.Strict(QStringLiteral("NrPdo"));
-        const uint32_t pos_comp = U(row.Strict(QStringLiteral("PosComp")));
+        const int index = row.Strict(ra.at(IMAP_COL_INDEX));
+        const int nr_pdo = row.Strict(ra.at(IMAP_COL_NR_PDO));
+        const uint32_t pos_comp = U(row.Strict(ra.at(IMAP_COL_POS_COMP)));
         if (nr_pdo < 1 || nr_pdo > rx.rows.size())
             continue;
         Compact_Rx_Map_Row r;
@@ -105,13 +107,14 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
     // Transmit map.
     const Table_File tx_map = Table_File::Load(paths.Define_J1939_Tra, Root_Rule::Document_Element);
     tx_map.Check_Capacity(TX_MAP_CAPACITY);
+    const QStringList& ta = Map_Table_Schema(Map_Table::TInfoCob).attributes;
     for (int i = 0; i < tx_map.Row_Count(); ++i) {
         const Table_Row row = tx_map.Row(i);
         Compact_Tx_Map_Row r;
-        r.Index = U(row.Strict(QStringLiteral("Index")));
-        r.NrPdo = U(row.Strict(QStringLiteral("NrPdo")));
-        r.PosComp = U(row.Strict(QStringLiteral("PosComp")));
-        r.Write_J1939 = U(row.Tolerant(QStringLiteral("Write_J1939"), 0));
+        r.Index = U(row.Strict(ta.at(IMAP_COL_INDEX)));
+        r.NrPdo = U(row.Strict(ta.at(IMAP_COL_NR_PDO)));
+        r.PosComp = U(row.Strict(ta.at(IMAP_COL_POS_COMP)));
+        r.Write_J1939 = U(row.Tolerant(ta.at(IMAP_COL_WRITE), 0));
         Write_Compact_Tx_Map_Row(data, DATA_TX_MAP + COMPACT_TX_MAP_ROW_SIZE * i, r);
     }
 

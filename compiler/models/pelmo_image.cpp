@@ -9,6 +9,7 @@
 #include "compiler/records/pelmo_records.h"
 #include "compiler/records/j1939_frame_rows.h"
 #include "ground/text_number.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 
 #include <vector>
@@ -118,16 +119,18 @@ void Read_J1939_Tx_Pelmo(Pelmo_Tables& t, const Table_File& f)
 // The frame a map row names, or -1 when it names none of the frame_count frames.
 int Map_Frame(const Table_Row& row, int frame_count)
 {
-    const int n = Tolerant_Int(row.Required(QStringLiteral("Num_Frame")), -1);
+    const int n = Tolerant_Int(row.Required(Map_Table_Schema(Map_Table::Define_Rec).attributes.at(DMAP_COL_NUM_FRAME)), -1);
     return n >= 0 && n < frame_count ? n : -1;
 }
 
 Pelmo_Map_Rec Read_Map_Entry(const Table_Row& row)
 {
+    // The columns the two maps share, by the receive map's names.
+    const QStringList& a = Map_Table_Schema(Map_Table::Define_Rec).attributes;
     Pelmo_Map_Rec m;
-    m.Mod_Index = U(row.Variant(QStringLiteral("Mod_Index")));
-    m.High_Part = U(row.Variant(QStringLiteral("Byte_HiPart")));
-    m.Low_Part = U(row.Variant(QStringLiteral("Byte_LoPart")));
+    m.Mod_Index = U(row.Variant(a.at(DMAP_COL_MOD_INDEX)));
+    m.High_Part = U(row.Variant(a.at(DMAP_COL_HI_PART)));
+    m.Low_Part = U(row.Variant(a.at(DMAP_COL_LO_PART)));
     return m;
 }
 
@@ -153,7 +156,7 @@ void Read_Tx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f)
             continue;
         Pelmo_Map_Rec m = Read_Map_Entry(row);
         m.Data_Offset = (8u * U(n)) & 0xFFFFu;
-        m.Send_On_Write = U(row.Variant(QStringLiteral("Send_on_Write"))) & 0xFFu;
+        m.Send_On_Write = U(row.Variant(Map_Table_Schema(Map_Table::Define_Trans).attributes.at(DMAP_COL_SEND_ON_WRITE))) & 0xFFu;
         m.Num_Frame = U(n) & 0xFFu;
         t.tx_map.push_back(m);
     }

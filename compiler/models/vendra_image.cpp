@@ -12,6 +12,7 @@
 #include "compiler/records/canopen_tables.h"
 #include "compiler/records/par_can_family.h"
 #include "ground/text_number.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 
 #include <array>
@@ -113,7 +114,7 @@ void Read_Node_Guarding(Vendra_Compile& c, const QString& path, bool node_guardi
     c.par.Table7_Address = static_cast<uint32_t>(c.p);
     if (!node_guarding)
         return;
-    const Named_Table f = Named_Table::Load(path, QStringLiteral("Node_Guarding"));
+    const Named_Table f = Named_Table::Load(path, CANopen_Table_Schema(CANopen_Table::Node_Guard).root);
     if (!f.Exists())
         return;
     if (!f.Has_Root())
@@ -134,9 +135,10 @@ uint32_t Frame_Id(const Named_Table& f, int k, bool with_priority)
         return Default_Frame_Id(k);
     const Table_Row row = f.Row(k);
     int part[4] = {0, 0, 0, 0}; // Priority, DataPage, PGN, SA
-    const char* names[4] = {"Priority", "DataPage", "PGN", "SA"};
-    for (int i = with_priority ? 0 : 1; i < 4; ++i) {
-        const QString name = QLatin1String(names[i]);
+    // Both frame tables have the same columns.
+    const QStringList& names = CANopen_Table_Schema(CANopen_Table::SDO_Client).attributes;
+    for (int i = with_priority ? FRAMES_COL_PRIORITY : FRAMES_COL_DATA_PAGE; i <= FRAMES_COL_SA; ++i) {
+        const QString& name = names.at(i);
         if (!row.Has(name) || !Try_Str_To_Int(row.Text(name), part[i]))
             return Default_Frame_Id(k);
     }
@@ -169,11 +171,11 @@ void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const CAN_Fa
 
     // Read request, read answer (with priority), write requests 1/2 and 2/2, write answer
     // (with priority).
-    const Named_Table client = Named_Table::Load(paths.SDO_Client, QStringLiteral("J1939_Frames_SDOClient"));
+    const Named_Table client = Named_Table::Load(paths.SDO_Client, CANopen_Table_Schema(CANopen_Table::SDO_Client).root);
     const bool client_priority[CAN_FAMILY_FRAME_IDS] = {false, true, false, false, true};
     for (int k = 0; k < CAN_FAMILY_FRAME_IDS; ++k)
         par.*CAN_FAMILY_SDO_CLIENT_ID[k] = Frame_Id(client, k, client_priority[k]);
-    const Named_Table guard = Named_Table::Load(paths.NodeGuard_J1939, QStringLiteral("NG_J1939_Frames"));
+    const Named_Table guard = Named_Table::Load(paths.NodeGuard_J1939, CANopen_Table_Schema(CANopen_Table::Node_Guard_J1939).root);
     for (int k = 0; k < CAN_FAMILY_FRAME_IDS; ++k)
         par.*CAN_FAMILY_NODE_GUARD_ID[k] = Frame_Id(guard, k, true);
 }

@@ -119,7 +119,8 @@ uint32_t SDO_Size(int dimension)
 
 int SDO_Frame(const Table_Row& row)
 {
-    return row.Tolerant_Required(QStringLiteral("NrPdo"), -1) - 1;
+    // Both server SDO tables begin with the frame's row.
+    return row.Tolerant_Required(CANopen_Table_Schema(CANopen_Table::SDO_Server_Read).attributes.at(SDO_COL_NR_PDO), -1) - 1;
 }
 
 int PDO_Frame(const Table_Row& row)
@@ -133,15 +134,16 @@ int PDO_Frame(const Table_Row& row)
 SDO_Server_Rec Read_SDO_Server_Row(const Table_Row& row, bool written)
 {
     SDO_Server_Rec r;
-    r.Index = Number(row, "Index");
-    r.SubIndex = Number(row, "SubIndex");
-    r.Size = SDO_Size(row.Tolerant_Required(QStringLiteral("Dimension"), 0));
-    r.B1 = Number(row, "B1");
-    r.B2 = Number(row, "B2");
-    r.B3 = Number(row, "B3");
-    r.B4 = Number(row, "B4");
+    const CANopen_Table t = written ? CANopen_Table::SDO_Server_Write : CANopen_Table::SDO_Server_Read;
+    r.Index = Number(row, t, SDO_COL_INDEX);
+    r.SubIndex = Number(row, t, SDO_COL_SUB_INDEX);
+    r.Size = SDO_Size(row.Tolerant_Required(CANopen_Table_Schema(t).attributes.at(SDO_COL_DIMENSION), 0));
+    r.B1 = Number(row, t, SDO_COL_B1);
+    r.B2 = Number(row, t, SDO_COL_B1 + 1);
+    r.B3 = Number(row, t, SDO_COL_B1 + 2);
+    r.B4 = Number(row, t, SDO_COL_B1 + 3);
     if (written)
-        r.Send_SDO = Number(row, "Send_SDO");
+        r.Send_SDO = Number(row, t, SDO_COL_SEND_SDO);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "editors/common/grid_editor.h"
 #include "editors/core/canopen_pdo.h"
 #include "ground/text_number.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 #include "shell/widgets/message_box.h"
 
@@ -34,28 +35,30 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     cfg.table.rows = PDO_Rows;
     cfg.table.key_column = PDO_COBID;
     cfg.table.end = Table_End::Stop_At_Blank_Key;
-    cfg.table.root = tx ? QStringLiteral("Define_TPDO") : QStringLiteral("Define_RPDO");
+    const Table_Schema& schema = CANopen_Table_Schema(tx ? CANopen_Table::TPDO : CANopen_Table::RPDO);
+    const QStringList& a = schema.attributes;
+    cfg.table.root = schema.root;
     cfg.table.row_prefix_text = text(T_Error_In_Row_515, T_Error_In_Row_445);
 
-    Grid_Column frame = Text_Col(QStringLiteral("Frame_J1939"), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
+    Grid_Column frame = Text_Col(a.at(PDO_COL_FRAME), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
     frame.kind = Cell_Kind::List; // items set at every show
     frame.load = [state](const Table_Row_In& row) { return PDO_Frame_Cell(row, state->SL); };
     frame.save = [](const QString& cell) { return PDO_Frame_Attribute(cell); };
 
     cfg.table.columns = {
-        Text_Col(QStringLiteral("COB-ID"), text(T_COB_ID_503, T_COB_ID_436), 54),
-        Text_Col(QStringLiteral("Dimension"), text(T_Dimension_504, T_Dimension_437), 66),
-        Text_Col(QStringLiteral("Offset"), text(T_Start_Byte_505, T_Start_Byte_438), 66),
+        Text_Col(a.at(PDO_COL_COB_ID), text(T_COB_ID_503, T_COB_ID_436), 54),
+        Text_Col(a.at(PDO_COL_DIMENSION), text(T_Dimension_504, T_Dimension_437), 66),
+        Text_Col(a.at(PDO_COL_OFFSET), text(T_Start_Byte_505, T_Start_Byte_438), 66),
         frame,
     };
     if (tx) {
-        cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), T_Data_Change_507, 80));
-        cfg.table.columns.append(Check_Col(QStringLiteral("OnCAN"), T_On_CAN, 54));
-        cfg.table.columns.append(Check_Col(QStringLiteral("OnTimer"), T_On_Timer_508, 62));
-        cfg.table.columns.append(Text_Col(QStringLiteral("SendTimer"), T_Send_Timer_509, 72));
-        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_510));
+        cfg.table.columns.append(Check_Col(a.at(TPDO_COL_DATA_CHANGE), T_Data_Change_507, 80));
+        cfg.table.columns.append(Check_Col(a.at(TPDO_COL_ON_CAN), T_On_CAN, 54));
+        cfg.table.columns.append(Check_Col(a.at(TPDO_COL_ON_TIMER), T_On_Timer_508, 62));
+        cfg.table.columns.append(Text_Col(a.at(TPDO_COL_SEND_TIMER), T_Send_Timer_509, 72));
+        cfg.table.columns.append(Text_Col(a.at(TPDO_COL_MNEMONIC), T_Mnemonic_510));
     } else {
-        cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_440));
+        cfg.table.columns.append(Text_Col(a.at(RPDO_COL_MNEMONIC), T_Mnemonic_440));
     }
 
     const int together = text(T_Dimension_And_Start_Byte_Are_Not_Correct_Together_519, T_Dimension_And_Start_Byte_Are_Not_Correct_Together_449);
@@ -111,14 +114,16 @@ Grid_Table Node_Guard_Table()
     t.rows = 32;
     t.key_column = NG_NODEID;
     t.end = Table_End::Stop_At_Empty_Key;
-    t.root = QStringLiteral("Node_Guarding");
+    const Table_Schema& schema = CANopen_Table_Schema(CANopen_Table::Node_Guard);
+    const QStringList& a = schema.attributes;
+    t.root = schema.root;
     t.root_by_name = true;
     t.row_prefix_text = T_Error_In_Row_419;
     t.columns = {
-        Text_Col(QStringLiteral("NodeID"), T_Node_ID, 90),
-        Text_Col(QStringLiteral("GuardTime"), T_Guard_Time, 110),
-        Text_Col(QStringLiteral("LifeTimeFactor"), T_Life_Time_Factor, 120),
-        Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_410),
+        Text_Col(a.at(NG_COL_NODE_ID), T_Node_ID, 90),
+        Text_Col(a.at(NG_COL_GUARD_TIME), T_Guard_Time, 110),
+        Text_Col(a.at(NG_COL_LIFE_TIME_FACTOR), T_Life_Time_Factor, 120),
+        Text_Col(a.at(NG_COL_MNEMONIC), T_Mnemonic_410),
     };
     t.rules = {
         Range_Rule(NG_NODEID, 1, 127, T_Node_ID_Must_Be_Between_1_And_127),

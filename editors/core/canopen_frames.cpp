@@ -1,6 +1,7 @@
 #include "editors/core/canopen_frames.h"
 
 #include "ground/text_number.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/ULanguage.h"
 
 CANopen_J1939_Frame Default_Frame(int k)
@@ -22,7 +23,7 @@ QList<CANopen_J1939_Frame> Default_Frames()
 Five_Frames_Layout Client_SDO_Layout()
 {
     Five_Frames_Layout l;
-    l.root = QStringLiteral("J1939_Frames_SDOClient");
+    l.root = CANopen_Table_Schema(CANopen_Table::SDO_Client).root;
     l.has_priority[0] = false;
     l.has_priority[2] = false;
     l.has_priority[3] = false;
@@ -34,7 +35,7 @@ Five_Frames_Layout Client_SDO_Layout()
 Five_Frames_Layout Node_Guard_Frames_Layout()
 {
     Five_Frames_Layout l;
-    l.root = QStringLiteral("NG_J1939_Frames");
+    l.root = CANopen_Table_Schema(CANopen_Table::Node_Guard_J1939).root;
     l.data_page_items = 8;
     l.first_check_text = T_Error_In_Frame_J1939_1_PGN_Must_Be_Between_0x0000;
     return l;
@@ -53,22 +54,24 @@ bool List_Value(const QString& text, int items, int& value)
 
 bool Read_Frame(const Five_Frames_Layout& layout, int k, const Table_Row_In& row, CANopen_J1939_Frame& f)
 {
-    static const QString names[] = {QStringLiteral("DataPage"), QStringLiteral("PGN"), QStringLiteral("SA"),
-                                    QStringLiteral("Mnemonic")};
+    // Both frame tables have the same columns.
+    const QStringList& a = CANopen_Table_Schema(CANopen_Table::SDO_Client).attributes;
+    const QString names[] = {a.at(FRAMES_COL_DATA_PAGE), a.at(FRAMES_COL_PGN), a.at(FRAMES_COL_SA),
+                             a.at(FRAMES_COL_MNEMONIC)};
     for (const QString& n : names) {
         if (!row.Has(n))
             return false;
     }
     if (layout.has_priority[k]) {
-        if (!row.Has(QStringLiteral("Priority"))
-            || !List_Value(row.Value(QStringLiteral("Priority")), layout.priority_items, f.Priority))
+        if (!row.Has(a.at(FRAMES_COL_PRIORITY))
+            || !List_Value(row.Value(a.at(FRAMES_COL_PRIORITY)), layout.priority_items, f.Priority))
             return false;
     }
-    if (!List_Value(row.Value(QStringLiteral("DataPage")), layout.data_page_items, f.Data_Page))
+    if (!List_Value(row.Value(a.at(FRAMES_COL_DATA_PAGE)), layout.data_page_items, f.Data_Page))
         return false;
-    f.PGN = row.Value(QStringLiteral("PGN"));
-    f.SA = row.Value(QStringLiteral("SA"));
-    f.Mnemonic = row.Value(QStringLiteral("Mnemonic"));
+    f.PGN = row.Value(a.at(FRAMES_COL_PGN));
+    f.SA = row.Value(a.at(FRAMES_COL_SA));
+    f.Mnemonic = row.Value(a.at(FRAMES_COL_MNEMONIC));
     return true;
 }
 } // namespace
@@ -96,8 +99,7 @@ Five_Frames_Read Load_Five_Frames(const Five_Frames_Layout& layout, const QStrin
 
 QList<Table_Row_Out> Five_Frame_Rows(const Five_Frames_Layout& layout, const QList<CANopen_J1939_Frame>& frames)
 {
-    const QStringList names{QStringLiteral("Priority"), QStringLiteral("DataPage"), QStringLiteral("PGN"),
-                            QStringLiteral("SA"), QStringLiteral("Mnemonic")};
+    const QStringList& names = CANopen_Table_Schema(CANopen_Table::SDO_Client).attributes;
     QList<Table_Row_Out> rows;
     for (int k = 0; k < Five_Frame_Count && k < frames.size(); ++k) {
         const CANopen_J1939_Frame& f = frames[k];

@@ -18,9 +18,9 @@ SDO_Read Read_Result(const Table_File_Read& file)
     return r;
 }
 
-int Int_Attr(const Table_Row_In& row, const char* name, int def)
+int Int_Attr(const Table_Row_In& row, const QString& name, int def)
 {
-    return Str_To_Int_Def(row.Value(QLatin1String(name)), def);
+    return Str_To_Int_Def(row.Value(name), def);
 }
 
 // Texts of the two editors: the write editor's block is one longer (its send label).
@@ -30,20 +30,22 @@ int Used_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_Index
 
 } // namespace
 
+namespace {
+const Table_Schema& SDO_Schema(SDO_Direction direction)
+{
+    return CANopen_Table_Schema(direction == SDO_Direction::Read ? CANopen_Table::SDO_Server_Read
+                                                                 : CANopen_Table::SDO_Server_Write);
+}
+} // namespace
+
 QString SDO_Root_Name(SDO_Direction direction)
 {
-    return direction == SDO_Direction::Read ? QStringLiteral("DefineSDOServerRecJ1939")
-                                            : QStringLiteral("DefineSDOServerTraJ1939");
+    return SDO_Schema(direction).root;
 }
 
 QStringList SDO_Attributes(SDO_Direction direction)
 {
-    QStringList names{QStringLiteral("NrPdo"), QStringLiteral("Index"), QStringLiteral("SubIndex"),
-                      QStringLiteral("Dimension"), QStringLiteral("B1"), QStringLiteral("B2"),
-                      QStringLiteral("B3"), QStringLiteral("B4")};
-    if (direction == SDO_Direction::Write)
-        names.append(QStringLiteral("Send_SDO"));
-    return names;
+    return SDO_Schema(direction).attributes;
 }
 
 SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO_Frame_List& frames)
@@ -69,22 +71,23 @@ SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_L
 {
     const Table_File_Read file = Read_Table_File(sdo_file);
     SDO_Read r = Read_Result(file);
+    const QStringList& a = SDO_Schema(direction).attributes;
     for (const Table_Row_In& row : file.rows) {
-        const int k = Int_Attr(row, "NrPdo", -1) - 1;
+        const int k = Int_Attr(row, a.at(SDO_COL_NR_PDO), -1) - 1;
         if (k < 0 || k >= frames.size()) {
             ++r.dropped;
             continue;
         }
         TSDO s;
-        s.Index = row.Value(QStringLiteral("Index"));
-        s.SubIndex = row.Value(QStringLiteral("SubIndex"));
-        s.Dimension = Int_Attr(row, "Dimension", 0);
-        s.Byte1 = Int_Attr(row, "B1", 0);
-        s.Byte2 = Int_Attr(row, "B2", 0);
-        s.Byte3 = Int_Attr(row, "B3", 0);
-        s.Byte4 = Int_Attr(row, "B4", 0);
+        s.Index = row.Value(a.at(SDO_COL_INDEX));
+        s.SubIndex = row.Value(a.at(SDO_COL_SUB_INDEX));
+        s.Dimension = Int_Attr(row, a.at(SDO_COL_DIMENSION), 0);
+        s.Byte1 = Int_Attr(row, a.at(SDO_COL_B1), 0);
+        s.Byte2 = Int_Attr(row, a.at(SDO_COL_B1 + 1), 0);
+        s.Byte3 = Int_Attr(row, a.at(SDO_COL_B1 + 2), 0);
+        s.Byte4 = Int_Attr(row, a.at(SDO_COL_B1 + 3), 0);
         if (direction == SDO_Direction::Write)
-            s.Send_on_Write = Int_Attr(row, "Send_SDO", 0);
+            s.Send_on_Write = Int_Attr(row, a.at(SDO_COL_SEND_SDO), 0);
         frames[k].Lista_SDOs.append(s);
     }
     return r;

@@ -18,35 +18,12 @@ Map_Layout Layout_For(Map_Direction direction, int model)
 
 QString Map_Root_Name(Map_Layout layout)
 {
-    switch (layout) {
-    case Map_Layout::Define_Rec:
-        return QStringLiteral("DefineRecJ1939");
-    case Map_Layout::Define_Trans:
-        return QStringLiteral("DefineTransJ1939");
-    case Map_Layout::RInfoCob:
-        return QStringLiteral("RInfoCob");
-    case Map_Layout::TInfoCob:
-        return QStringLiteral("TInfoCob");
-    }
-    return QString();
+    return Map_Table_Schema(layout).root;
 }
 
 QStringList Map_Attributes(Map_Layout layout)
 {
-    switch (layout) {
-    case Map_Layout::Define_Rec:
-        return {QStringLiteral("Num_Frame"), QStringLiteral("Mod_Index"), QStringLiteral("Byte_HiPart"),
-                QStringLiteral("Byte_LoPart")};
-    case Map_Layout::Define_Trans:
-        return {QStringLiteral("Num_Frame"), QStringLiteral("Mod_Index"), QStringLiteral("Byte_HiPart"),
-                QStringLiteral("Byte_LoPart"), QStringLiteral("Send_on_Write")};
-    case Map_Layout::RInfoCob:
-        return {QStringLiteral("Index"), QStringLiteral("NrPdo"), QStringLiteral("PosComp")};
-    case Map_Layout::TInfoCob:
-        return {QStringLiteral("Index"), QStringLiteral("NrPdo"), QStringLiteral("PosComp"), QStringLiteral("Write_J1939"),
-                QStringLiteral("Byte_HiPart"), QStringLiteral("Byte_LoPart")};
-    }
-    return {};
+    return Map_Table_Schema(layout).attributes;
 }
 
 int Offered_Bytes(const TJ1939_Frame& frame)
@@ -107,9 +84,9 @@ TJ1939_Frame Frame_From_Row(Map_Direction direction, int model, const Table_Row_
     return f;
 }
 
-int Int_Attr(const Table_Row_In& row, const char* name, int def)
+int Int_Attr(const Table_Row_In& row, const QString& name, int def)
 {
-    return Str_To_Int_Def(row.Value(QLatin1String(name)), def);
+    return Str_To_Int_Def(row.Value(name), def);
 }
 
 } // namespace
@@ -132,37 +109,38 @@ Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& ma
     for (const Table_Row_In& row : file.rows) {
         TMod_Reg reg;
         int k = -1;
+        const QStringList& a = Map_Table_Schema(layout).attributes;
         switch (layout) {
         case Map_Layout::Define_Rec:
         case Map_Layout::Define_Trans:
-            k = Int_Attr(row, "Num_Frame", -1);
-            reg.Ind_Mod = row.Value(QStringLiteral("Mod_Index"));
-            reg.HiPart = Int_Attr(row, "Byte_HiPart", 0);
-            reg.LoPart = Int_Attr(row, "Byte_LoPart", 0);
+            k = Int_Attr(row, a.at(DMAP_COL_NUM_FRAME), -1);
+            reg.Ind_Mod = row.Value(a.at(DMAP_COL_MOD_INDEX));
+            reg.HiPart = Int_Attr(row, a.at(DMAP_COL_HI_PART), 0);
+            reg.LoPart = Int_Attr(row, a.at(DMAP_COL_LO_PART), 0);
             if (layout == Map_Layout::Define_Trans)
-                reg.Write = Int_Attr(row, "Send_on_Write", 0);
+                reg.Write = Int_Attr(row, a.at(DMAP_COL_SEND_ON_WRITE), 0);
             break;
         case Map_Layout::RInfoCob: {
-            k = Int_Attr(row, "NrPdo", -1) - 1;
-            reg.Ind_Mod = row.Value(QStringLiteral("Index"));
-            const uint32_t p = static_cast<uint32_t>(Int_Attr(row, "PosComp", 0));
+            k = Int_Attr(row, a.at(IMAP_COL_NR_PDO), -1) - 1;
+            reg.Ind_Mod = row.Value(a.at(IMAP_COL_INDEX));
+            const uint32_t p = static_cast<uint32_t>(Int_Attr(row, a.at(IMAP_COL_POS_COMP), 0));
             reg.HiPart = static_cast<int>(p >> 16);
             reg.LoPart = static_cast<int>(p & 0xFFFFu);
             break;
         }
         case Map_Layout::TInfoCob: {
-            k = Int_Attr(row, "NrPdo", -1) - 1;
-            reg.Ind_Mod = row.Value(QStringLiteral("Index"));
-            if (row.Has(QStringLiteral("Byte_HiPart")) && row.Has(QStringLiteral("Byte_LoPart"))) {
+            k = Int_Attr(row, a.at(IMAP_COL_NR_PDO), -1) - 1;
+            reg.Ind_Mod = row.Value(a.at(IMAP_COL_INDEX));
+            if (row.Has(a.at(IMAP_COL_HI_PART)) && row.Has(a.at(IMAP_COL_LO_PART))) {
                 // Frames of more than 15 bytes do not fit PosComp's nibbles: the byte attributes win.
-                reg.HiPart = Int_Attr(row, "Byte_HiPart", 0);
-                reg.LoPart = Int_Attr(row, "Byte_LoPart", 0);
+                reg.HiPart = Int_Attr(row, a.at(IMAP_COL_HI_PART), 0);
+                reg.LoPart = Int_Attr(row, a.at(IMAP_COL_LO_PART), 0);
             } else {
-                const int p = Int_Attr(row, "PosComp", 0);
+                const int p = Int_Attr(row, a.at(IMAP_COL_POS_COMP), 0);
                 reg.HiPart = (p >> 4) & 15;
                 reg.LoPart = p & 15;
             }
-            reg.Write = Int_Attr(row, "Write_J1939", 0);
+            reg.Write = Int_Attr(row, a.at(IMAP_COL_WRITE), 0);
             break;
         }
         }

@@ -9,6 +9,7 @@
 // Everything here is plain logic (no widgets): the dialogs hold the controls and call into it.
 
 #include "ground/op_result.h"
+#include "project/schema/project_schema.h"
 
 #include <QList>
 #include <QString>
@@ -39,13 +40,9 @@ struct TJ1939_Frame {
 
 using Frame_List = QList<TJ1939_Frame>;
 
-// The file layouts: one for Pelmo and Brelix in each direction, and Luntar's own pair.
-enum class Map_Layout {
-    Define_Rec,   // root "DefineRecJ1939": Num_Frame, Mod_Index, Byte_HiPart, Byte_LoPart
-    Define_Trans, // root "DefineTransJ1939": the same + Send_on_Write
-    RInfoCob,     // root "RInfoCob": Index, NrPdo, PosComp = Hi * 65536 + Lo
-    TInfoCob,     // root "TInfoCob": Index, NrPdo, PosComp = Hi * 16 + Lo, Write_J1939, Byte_HiPart, Byte_LoPart
-};
+// The file layouts: one for Pelmo and Brelix in each direction, and Luntar's own pair (root and
+// attributes in the project files' schema).
+using Map_Layout = Map_Table;
 
 Map_Layout Layout_For(Map_Direction direction, int model);
 QString Map_Root_Name(Map_Layout layout);

@@ -2,14 +2,15 @@
 
 #include "editors/common/grid_editor_texts.h"
 #include "editors/core/modbus_requests.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
 namespace {
 
-Grid_Column Map_Col(int header)
+Grid_Column Map_Col(const QString& attribute, int header)
 {
-    Grid_Column c = Text_Col(QStringLiteral("Regs_Status_Map"), header, 180);
+    Grid_Column c = Text_Col(attribute, header, 180);
     c.load_default = QString();
     return c;
 }
@@ -45,16 +46,18 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
     Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Read_Req_File; }, 480, KR_SLAVE,
                                            {276, 277, 278, 288, 289, 290, 377, 291, 293, 292}, 750);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    cfg.table.root = QStringLiteral("ModbusWriteRequest"); // the same root name as the write file
+    const Table_Schema& schema = Modbus_RTU_Table_Schema(Modbus_RTU_Table::Read_Request);
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
+    cfg.table.root = schema.root; // the same root name as the write file
     cfg.table.columns = {
-        Text_Col("SlaveID", T_Slave_ID_279, 60),
-        List_Col("Type", T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 115),
-        Text_Col("Address", T_Address_281, 60),
-        Text_Col("NPoint", T_NPoint_282, 55),
-        Text_Col("PollTime", T_Poll_Time_283, 65),
-        Text_Col("MaxError", T_Max_Error_284, 65),
-        Map_Col(T_Registers_Status_Map_710),
-        Text_Col("Mnemonic", T_Mnemonic_287),
+        Text_Col(a(KR_SLAVE), T_Slave_ID_279, 60),
+        List_Col(a(KR_TYPE), T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 115),
+        Text_Col(a(KR_ADDRESS), T_Address_281, 60),
+        Text_Col(a(KR_NPOINT), T_NPoint_282, 55),
+        Text_Col(a(KR_POLL), T_Poll_Time_283, 65),
+        Text_Col(a(KR_MAXERR), T_Max_Error_284, 65),
+        Map_Col(a(KR_MAP), T_Registers_Status_Map_710),
+        Text_Col(a(KR_MNEMONIC), T_Mnemonic_287),
     };
     auto registers = [](const Grid_Row_View& r) { return !Is_Status_Type(r.Cell(KR_TYPE)); };
     cfg.table.rules = {
@@ -74,21 +77,23 @@ Grid_Editor_Config Kalvo_Write_Request_Config(int model)
     Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, KW_SLAVE,
                                            {249, 250, 251, 262, 263, 264, 378, 265, 267, 266}, 880);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    cfg.table.root = QStringLiteral("ModbusWriteRequest");
-    Grid_Column on_cmd = Check_Col("OnCMD", T_On_CMD, 60);
+    const Table_Schema& schema = Modbus_RTU_Table_Schema(Modbus_RTU_Table::Write_Request);
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
+    cfg.table.root = schema.root;
+    Grid_Column on_cmd = Check_Col(a(KW_ONCMD), T_On_CMD, 60);
     on_cmd.load_default = QStringLiteral("N");
     on_cmd.hidden = model != MODEL_KALVO;
     cfg.table.columns = {
-        Text_Col("SlaveID", T_Slave_ID_252, 60),
-        List_Col("Type", T_Type_253, {"Coil Status", "Holding Register"}, 115),
-        Text_Col("Address", T_Address_254, 60),
-        Text_Col("NPoint", T_NPoint_255, 55),
-        Text_Col("PollTime", T_Poll_Time_256, 65),
-        Check_Col("OnChange", T_On_Change, 70),
+        Text_Col(a(KW_SLAVE), T_Slave_ID_252, 60),
+        List_Col(a(KW_TYPE), T_Type_253, {"Coil Status", "Holding Register"}, 115),
+        Text_Col(a(KW_ADDRESS), T_Address_254, 60),
+        Text_Col(a(KW_NPOINT), T_NPoint_255, 55),
+        Text_Col(a(KW_POLL), T_Poll_Time_256, 65),
+        Check_Col(a(KW_ONCHANGE), T_On_Change, 70),
         on_cmd,
-        Text_Col("MaxError", T_Max_Error_258, 65),
-        Map_Col(T_Registers_Status_Map_709),
-        Text_Col("Mnemonic", T_Mnemonic_261),
+        Text_Col(a(KW_MAXERR), T_Max_Error_258, 65),
+        Map_Col(a(KW_MAP), T_Registers_Status_Map_709),
+        Text_Col(a(KW_MNEMONIC), T_Mnemonic_261),
     };
     auto registers = [](const Grid_Row_View& r) { return !Is_Coil_Status(r.Cell(KW_TYPE)); };
     cfg.table.rules = {

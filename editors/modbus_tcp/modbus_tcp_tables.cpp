@@ -2,14 +2,15 @@
 
 #include "editors/common/grid_editor_texts.h"
 #include "editors/core/modbus_requests.h"
+#include "project/schema/project_schema.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
 namespace {
 
-Grid_Column Swap_Col(int header)
+Grid_Column Swap_Col(const QString& attribute, int header)
 {
-    Grid_Column c = Check_Col(QStringLiteral("Swap"), header, 40);
+    Grid_Column c = Check_Col(attribute, header, 40);
     c.load_default = QStringLiteral("N");
     return c;
 }
@@ -53,31 +54,34 @@ Grid_Rule Position_Rule(int col, int text, std::function<int()> count)
 
 const QStringList Bits = Number_Items(0, 8);
 
-QList<Grid_Column> Read_Columns(int position_count)
+QList<Grid_Column> Read_Columns(const Table_Schema& schema, int position_count)
 {
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
     return {
-        Text_Col("IP_Address", T_Slave_IP_Address, 108),
-        Text_Col("Port", T_Port_325, 38),
-        Text_Col("SlaveID", T_Slave_ID_279, 55),
-        List_Col("Type", T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 100),
-        Text_Col("Address", T_Address_281, 55),
-        Text_Col("NPoint", T_NPoint_282, 50),
-        Text_Col("PollTime", T_Poll_Time_283, 60),
-        Text_Col("MaxError", T_Max_Error_284, 62),
-        List_Col("Position", T_Position_285, Number_Items(0, position_count), 55),
-        List_Col("StartBit", T_Start_Bit_286, Bits, 55),
-        Swap_Col(T_Swap_712),
-        Text_Col("Mnemonic", T_Mnemonic_287),
+        Text_Col(a(MR_IP), T_Slave_IP_Address, 108),
+        Text_Col(a(MR_PORT), T_Port_325, 38),
+        Text_Col(a(MR_SLAVE), T_Slave_ID_279, 55),
+        List_Col(a(MR_TYPE), T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 100),
+        Text_Col(a(MR_ADDRESS), T_Address_281, 55),
+        Text_Col(a(MR_NPOINT), T_NPoint_282, 50),
+        Text_Col(a(MR_POLL), T_Poll_Time_283, 60),
+        Text_Col(a(MR_MAXERR), T_Max_Error_284, 62),
+        List_Col(a(MR_POSITION), T_Position_285, Number_Items(0, position_count), 55),
+        List_Col(a(MR_STARTBIT), T_Start_Bit_286, Bits, 55),
+        Swap_Col(a(MR_SWAP), T_Swap_712),
+        Text_Col(a(MR_MNEMONIC), T_Mnemonic_287),
     };
 }
 
 // The read request tables; caption and description are those of each table.
-Grid_Editor_Config Read_Base(QString (*file)(), int rows, int width, int caption, int desc, int position_count,
+Grid_Editor_Config Read_Base(Modbus_TCP_Table table, QString (*file)(), int rows, int width, int caption, int desc, int position_count,
                              std::function<int()> positions)
 {
     Grid_Editor_Config cfg = Editor_Config(file, rows, MR_IP, {caption, desc, 278, 288, 289, 290, -1, 291, 293, 292}, width);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    cfg.table.columns = Read_Columns(position_count);
+    const Table_Schema& schema = Modbus_TCP_Table_Schema(table);
+    cfg.table.root = schema.root;
+    cfg.table.columns = Read_Columns(schema, position_count);
     cfg.table.rules = {
         IP_Rule(MR_IP, T_Slave_IP_Address_Must_Be_A_Valid_TCP_IP_Address_319),
         Range_Rule(MR_PORT, 1, 65535, T_Port_Must_Be_Between_0_And_65535),
@@ -100,21 +104,23 @@ Grid_Editor_Config Modbus_Write_Request_Config()
     Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, MW_IP,
                                            {249, 250, 251, 262, 263, 264, -1, 265, 267, 266}, 884);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    cfg.table.root = QStringLiteral("ModbusWriteRequest");
+    const Table_Schema& schema = Modbus_TCP_Table_Schema(Modbus_TCP_Table::Write_Request);
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
+    cfg.table.root = schema.root;
     cfg.table.columns = {
-        Text_Col("IP_Address", T_Slave_IP_Address, 108),
-        Text_Col("Port", T_Port_325, 38),
-        Text_Col("SlaveID", T_Slave_ID_252, 55),
-        List_Col("Type", T_Type_253, {"Coil Status", "Holding Register"}, 100),
-        Text_Col("Address", T_Address_254, 55),
-        Text_Col("NPoint", T_NPoint_255, 50),
-        Text_Col("PollTime", T_Poll_Time_256, 60),
-        Check_Col("OnChange", T_On_Change, 70),
-        Text_Col("MaxError", T_Max_Error_258, 62),
-        List_Col("Position", T_Position_259, Number_Items(0, NUM_DATA_BYTES_Daskel), 55),
-        List_Col("StartBit", T_Start_Bit_260, Bits, 55),
-        Swap_Col(T_Swap_711),
-        Text_Col("Mnemonic", T_Mnemonic_261),
+        Text_Col(a(MW_IP), T_Slave_IP_Address, 108),
+        Text_Col(a(MW_PORT), T_Port_325, 38),
+        Text_Col(a(MW_SLAVE), T_Slave_ID_252, 55),
+        List_Col(a(MW_TYPE), T_Type_253, {"Coil Status", "Holding Register"}, 100),
+        Text_Col(a(MW_ADDRESS), T_Address_254, 55),
+        Text_Col(a(MW_NPOINT), T_NPoint_255, 50),
+        Text_Col(a(MW_POLL), T_Poll_Time_256, 60),
+        Check_Col(a(MW_ONCHANGE), T_On_Change, 70),
+        Text_Col(a(MW_MAXERR), T_Max_Error_258, 62),
+        List_Col(a(MW_POSITION), T_Position_259, Number_Items(0, NUM_DATA_BYTES_Daskel), 55),
+        List_Col(a(MW_STARTBIT), T_Start_Bit_260, Bits, 55),
+        Swap_Col(a(MW_SWAP), T_Swap_711),
+        Text_Col(a(MW_MNEMONIC), T_Mnemonic_261),
     };
     cfg.table.rules = {
         IP_Rule(MW_IP, T_Slave_IP_Address_Must_Be_A_Valid_TCP_IP_Address_322),
@@ -133,18 +139,14 @@ Grid_Editor_Config Modbus_Write_Request_Config()
 
 Grid_Editor_Config Modbus_Read_Request_Config(std::function<int()> positions)
 {
-    Grid_Editor_Config cfg = Read_Base([] { return Modbus_Read_Req_File; }, 480, 833, 276, 277, NUM_DATA_BYTES_Daskel,
-                                       std::move(positions));
-    cfg.table.root = QStringLiteral("ModbusReadRequest");
-    return cfg;
+    return Read_Base(Modbus_TCP_Table::Read_Request, [] { return Modbus_Read_Req_File; }, 480, 833, 276, 277,
+                     NUM_DATA_BYTES_Daskel, std::move(positions));
 }
 
 Grid_Editor_Config Modbus_Read_Request_DM1_Config()
 {
-    Grid_Editor_Config cfg = Read_Base([] { return Modbus_Read_Req_DM1_File; }, 100, 834, 721, 722, NUM_DM1_BYTES_Daskel,
-                                       [] { return NUM_DM1_BYTES_Daskel; });
-    cfg.table.root = QStringLiteral("ModbusReadRequest_DM1");
-    return cfg;
+    return Read_Base(Modbus_TCP_Table::Read_Request_DM1, [] { return Modbus_Read_Req_DM1_File; }, 100, 834, 721, 722,
+                     NUM_DM1_BYTES_Daskel, [] { return NUM_DM1_BYTES_Daskel; });
 }
 
 Grid_Editor_Config Define_DM1_Config()
@@ -153,23 +155,25 @@ Grid_Editor_Config Define_DM1_Config()
     Grid_Editor_Config cfg = Editor_Config([] { return Define_Alarms_DM1_File; }, 100, DM_POSITION,
                                            {723, 724, 728, 725, 726, 727, -1, 291, 744, 292}, 995);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    cfg.table.root = QStringLiteral("Define_Alarms_DM1");
+    const Table_Schema& schema = Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms);
+    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
+    cfg.table.root = schema.root;
     cfg.table.columns = {
-        Text_Col("Position", T_Position_729, 60),
-        List_Col("Bit_Pos", T_Bit_730, Bits, 45),
-        Text_Col("SNP", T_SPN, 70),
-        Text_Col("FMI", T_FMI, 45),
-        List_Col("CM", T_CM_SPN, {"0", "1"}, 70),
-        List_Col("Ver_CM", T_Ver_CM, {"1", "2", "3", "4"}, 60),
-        Text_Col("MIL", T_MIL, 45),
-        Text_Col("RSL", T_RSL, 45),
-        Text_Col("AWL", T_AWL, 45),
-        Text_Col("PL", T_PL, 45),
-        Text_Col("FMIL", T_FMIL, 45),
-        Text_Col("FRSL", T_FRSL, 45),
-        Text_Col("FAWL", T_FAWL, 45),
-        Text_Col("FPL", T_FPL, 45),
-        Text_Col("Mnemonic", T_Mnemonic_743),
+        Text_Col(a(DM_POSITION), T_Position_729, 60),
+        List_Col(a(DM_BIT), T_Bit_730, Bits, 45),
+        Text_Col(a(DM_SNP), T_SPN, 70),
+        Text_Col(a(DM_FMI), T_FMI, 45),
+        List_Col(a(DM_CM), T_CM_SPN, {"0", "1"}, 70),
+        List_Col(a(DM_VER_CM), T_Ver_CM, {"1", "2", "3", "4"}, 60),
+        Text_Col(a(DM_MIL), T_MIL, 45),
+        Text_Col(a(DM_RSL), T_RSL, 45),
+        Text_Col(a(DM_AWL), T_AWL, 45),
+        Text_Col(a(DM_PL), T_PL, 45),
+        Text_Col(a(DM_FMIL), T_FMIL, 45),
+        Text_Col(a(DM_FRSL), T_FRSL, 45),
+        Text_Col(a(DM_FAWL), T_FAWL, 45),
+        Text_Col(a(DM_FPL), T_FPL, 45),
+        Text_Col(a(DM_MNEMONIC), T_Mnemonic_743),
     };
     cfg.table.rules = {
         Position_Rule(DM_POSITION, T_Position_Must_Be_Between_0_And_745, [] { return NUM_DM1_BYTES_Daskel; }),

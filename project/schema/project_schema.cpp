@@ -155,15 +155,93 @@ const Table_Schema& CANopen_Table_Schema(CANopen_Table table)
                                        "SendTimer", "Mnemonic"}};
     static const Table_Schema rpdo = {QStringLiteral("Define_RPDO"), {"COB-ID", "Dimension", "Offset", "Frame_J1939", "Mnemonic"}};
     static const Table_Schema node_guard = {QStringLiteral("Node_Guarding"), {"NodeID", "GuardTime", "LifeTimeFactor", "Mnemonic"}};
+    static const Table_Schema sdo_write = {QStringLiteral("DefineSDOServerTraJ1939"),
+                                           {"NrPdo", "Index", "SubIndex", "Dimension", "B1", "B2", "B3", "B4", "Send_SDO"}};
+    static const Table_Schema sdo_read = {QStringLiteral("DefineSDOServerRecJ1939"), sdo_write.attributes.mid(0, SDO_COL_SEND_SDO)};
+    static const QStringList frames = {"Priority", "DataPage", "PGN", "SA", "Mnemonic"};
+    static const Table_Schema sdo_client = {QStringLiteral("J1939_Frames_SDOClient"), frames};
+    static const Table_Schema node_guard_j1939 = {QStringLiteral("NG_J1939_Frames"), frames};
     switch (table) {
     case CANopen_Table::TPDO:
         return tpdo;
     case CANopen_Table::RPDO:
         return rpdo;
     case CANopen_Table::Node_Guard:
+        return node_guard;
+    case CANopen_Table::SDO_Server_Read:
+        return sdo_read;
+    case CANopen_Table::SDO_Server_Write:
+        return sdo_write;
+    case CANopen_Table::SDO_Client:
+        return sdo_client;
+    case CANopen_Table::Node_Guard_J1939:
         break;
     }
-    return node_guard;
+    return node_guard_j1939;
+}
+
+const Table_Schema& Modbus_TCP_Table_Schema(Modbus_TCP_Table table)
+{
+    static const QStringList write = {"IP_Address", "Port", "SlaveID", "Type", "Address", "NPoint", "PollTime",
+                                      "OnChange", "MaxError", "Position", "StartBit", "Swap", "Mnemonic"};
+    static const QStringList read = [] {
+        QStringList a = write;
+        a.removeAt(MBW_COL_ON_CHANGE);
+        return a;
+    }();
+    static const Table_Schema write_req = {QStringLiteral("ModbusWriteRequest"), write};
+    static const Table_Schema read_req = {QStringLiteral("ModbusReadRequest"), read};
+    static const Table_Schema read_dm1 = {QStringLiteral("ModbusReadRequest_DM1"), read};
+    static const Table_Schema alarms = {QStringLiteral("Define_Alarms_DM1"),
+                                        {"Position", "Bit_Pos", "SNP", "FMI", "CM", "Ver_CM", "MIL", "RSL", "AWL", "PL",
+                                         "FMIL", "FRSL", "FAWL", "FPL", "Mnemonic"}};
+    switch (table) {
+    case Modbus_TCP_Table::Write_Request:
+        return write_req;
+    case Modbus_TCP_Table::Read_Request:
+        return read_req;
+    case Modbus_TCP_Table::Read_Request_DM1:
+        return read_dm1;
+    case Modbus_TCP_Table::DM1_Alarms:
+        break;
+    }
+    return alarms;
+}
+
+const Table_Schema& Modbus_RTU_Table_Schema(Modbus_RTU_Table table)
+{
+    static const Table_Schema write_req = {QStringLiteral("ModbusWriteRequest"),
+                                           {"SlaveID", "Type", "Address", "NPoint", "PollTime", "OnChange", "OnCMD",
+                                            "MaxError", "Regs_Status_Map", "Mnemonic"}};
+    static const Table_Schema read_req = [] {
+        Table_Schema r = write_req;
+        r.attributes.removeAt(RTUW_COL_ON_CMD);
+        r.attributes.removeAt(RTUW_COL_ON_CHANGE);
+        return r;
+    }();
+    return table == Modbus_RTU_Table::Write_Request ? write_req : read_req;
+}
+
+const Table_Schema& Map_Table_Schema(Map_Table table)
+{
+    static const Table_Schema define_trans = {QStringLiteral("DefineTransJ1939"),
+                                              {"Num_Frame", "Mod_Index", "Byte_HiPart", "Byte_LoPart", "Send_on_Write"}};
+    static const Table_Schema define_rec = {QStringLiteral("DefineRecJ1939"),
+                                            define_trans.attributes.mid(0, DMAP_COL_SEND_ON_WRITE)};
+    static const Table_Schema tinfo = {QStringLiteral("TInfoCob"),
+                                       {"Index", "NrPdo", "PosComp", "Write_J1939", "Byte_HiPart", "Byte_LoPart"}};
+    static const Table_Schema rinfo = {QStringLiteral("RInfoCob"), tinfo.attributes.mid(0, IMAP_COL_WRITE)};
+    switch (table) {
+    case Map_Table::Define_Rec:
+        return define_rec;
+    case Map_Table::Define_Trans:
+        return define_trans;
+    case Map_Table::RInfoCob:
+        return rinfo;
+    case Map_Table::TInfoCob:
+        break;
+    }
+    return tinfo;
 }
 
 QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column)

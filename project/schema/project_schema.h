@@ -1,7 +1,9 @@
 #pragma once
 // The project folder's files in one place: each file's name for a model, and the root element
 // and attribute names of the J1939 frame tables (in both naming schemes), the raw CAN frame
-// tables and the CANopen PDO and node-guarding tables. The editors write with these names, the
+// tables, the CANopen PDO and node-guarding tables, the Modbus TCP request tables, the DM1
+// alarm table, the Modbus RTU request tables, the frame-to-register maps and the
+// CANopen SDO tables. The editors write with these names, the
 // compiler and the description writers read with them and the shared state's paths are made
 // from them, so that a name is spelled once.
 //
@@ -136,11 +138,16 @@ enum CAN_Column {
 // The attribute of byte position k (1..8).
 QString CAN_Byte_Attribute(int k);
 
-// The CANopen PDO and node-guarding tables (one naming for every model).
+// The CANopen PDO, node-guarding, server SDO and SDO-client tables (one naming for every
+// model).
 enum class CANopen_Table {
     TPDO,
     RPDO,
     Node_Guard,
+    SDO_Server_Read,  // the SDOs a master reads, each on a byte of a receive frame
+    SDO_Server_Write, // the SDOs a master writes, each into a byte of a transmit frame
+    SDO_Client,       // the five J1939 frames of the SDO client
+    Node_Guard_J1939, // the five J1939 frames of node guarding
 };
 const Table_Schema& CANopen_Table_Schema(CANopen_Table table);
 
@@ -160,6 +167,142 @@ enum CANopen_Column {
     NG_COL_GUARD_TIME,
     NG_COL_LIFE_TIME_FACTOR,
     NG_COL_MNEMONIC,
+    SDO_COL_NR_PDO = 0, // the frame's row in its J1939 table, from 1
+    SDO_COL_INDEX,
+    SDO_COL_SUB_INDEX,
+    SDO_COL_DIMENSION,
+    SDO_COL_B1, // B1 .. B4: SDO_COL_B1 + 0 .. 3
+    SDO_COL_SEND_SDO = SDO_COL_B1 + 4, // the write table only
+    FRAMES_COL_PRIORITY = 0, // the SDO-client and node-guarding frame tables
+    FRAMES_COL_DATA_PAGE,
+    FRAMES_COL_PGN,
+    FRAMES_COL_SA,
+    FRAMES_COL_MNEMONIC,
+};
+
+// The Modbus TCP master request tables and the DM1 alarm table (Daskel; one naming).
+enum class Modbus_TCP_Table {
+    Write_Request,
+    Read_Request,
+    Read_Request_DM1,
+    DM1_Alarms,
+};
+const Table_Schema& Modbus_TCP_Table_Schema(Modbus_TCP_Table table);
+
+// Column positions (0-based) in the write request table.
+enum Modbus_TCP_Write_Column {
+    MBW_COL_IP,
+    MBW_COL_PORT,
+    MBW_COL_SLAVE,
+    MBW_COL_TYPE,
+    MBW_COL_ADDRESS,
+    MBW_COL_NPOINT,
+    MBW_COL_POLL,
+    MBW_COL_ON_CHANGE,
+    MBW_COL_MAX_ERROR,
+    MBW_COL_POSITION,
+    MBW_COL_START_BIT,
+    MBW_COL_SWAP,
+    MBW_COL_MNEMONIC,
+};
+// Column positions (0-based) in the read and DM1 read request tables: the write columns
+// without the on-change flag.
+enum Modbus_TCP_Read_Column {
+    MBR_COL_IP,
+    MBR_COL_PORT,
+    MBR_COL_SLAVE,
+    MBR_COL_TYPE,
+    MBR_COL_ADDRESS,
+    MBR_COL_NPOINT,
+    MBR_COL_POLL,
+    MBR_COL_MAX_ERROR,
+    MBR_COL_POSITION,
+    MBR_COL_START_BIT,
+    MBR_COL_SWAP,
+    MBR_COL_MNEMONIC,
+};
+// Column positions (0-based) in the DM1 alarm table.
+enum DM1_Alarm_Column {
+    DM1_COL_POSITION,
+    DM1_COL_BIT,
+    DM1_COL_SPN,
+    DM1_COL_FMI,
+    DM1_COL_CM,
+    DM1_COL_VER_CM,
+    DM1_COL_MIL,
+    DM1_COL_RSL,
+    DM1_COL_AWL,
+    DM1_COL_PL,
+    DM1_COL_FMIL,
+    DM1_COL_FRSL,
+    DM1_COL_FAWL,
+    DM1_COL_FPL,
+    DM1_COL_MNEMONIC,
+};
+
+// The Modbus RTU master request tables (Kalvo; one naming). Both files have the root
+// of the write requests.
+enum class Modbus_RTU_Table {
+    Read_Request,
+    Write_Request,
+};
+const Table_Schema& Modbus_RTU_Table_Schema(Modbus_RTU_Table table);
+
+// Column positions (0-based) in the write request table; RTUW_COL_MAP holds the
+// register/status map text.
+enum Modbus_RTU_Write_Column {
+    RTUW_COL_SLAVE,
+    RTUW_COL_TYPE,
+    RTUW_COL_ADDRESS,
+    RTUW_COL_NPOINT,
+    RTUW_COL_POLL,
+    RTUW_COL_ON_CHANGE,
+    RTUW_COL_ON_CMD,
+    RTUW_COL_MAX_ERROR,
+    RTUW_COL_MAP,
+    RTUW_COL_MNEMONIC,
+};
+// Column positions (0-based) in the read request table: the write columns without the two
+// flags.
+enum Modbus_RTU_Read_Column {
+    RTUR_COL_SLAVE,
+    RTUR_COL_TYPE,
+    RTUR_COL_ADDRESS,
+    RTUR_COL_NPOINT,
+    RTUR_COL_POLL,
+    RTUR_COL_MAX_ERROR,
+    RTUR_COL_MAP,
+    RTUR_COL_MNEMONIC,
+};
+
+// The frame-to-register map tables: one pair in the common scheme (Pelmo, Brelix) and
+// Luntar's own pair in the variant scheme.
+enum class Map_Table {
+    Define_Rec,   // Define_J1939_Rec.xml
+    Define_Trans, // Define_J1939_Tra.xml
+    RInfoCob,     // RInfoCob.xml: the positions packed as Hi * 65536 + Lo
+    TInfoCob,     // TInfoCob.xml: the positions packed as Hi * 16 + Lo, and as bytes
+};
+const Table_Schema& Map_Table_Schema(Map_Table table);
+
+// Column positions (0-based) in the Define_Rec and Define_Trans tables (the send-on-write
+// flag only in Define_Trans).
+enum Define_Map_Column {
+    DMAP_COL_NUM_FRAME,
+    DMAP_COL_MOD_INDEX,
+    DMAP_COL_HI_PART,
+    DMAP_COL_LO_PART,
+    DMAP_COL_SEND_ON_WRITE,
+};
+// Column positions (0-based) in the RInfoCob and TInfoCob tables (RInfoCob has the first
+// three).
+enum Info_Map_Column {
+    IMAP_COL_INDEX,
+    IMAP_COL_NR_PDO,
+    IMAP_COL_POS_COMP,
+    IMAP_COL_WRITE,
+    IMAP_COL_HI_PART,
+    IMAP_COL_LO_PART,
 };
 
 // The attribute of a column, by naming scheme.

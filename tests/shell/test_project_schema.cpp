@@ -1,20 +1,28 @@
 // The project files' schema against its users: the shared state's paths and the compiler's
-// paths name the same files for every model, and every J1939 frame editor writes the root and
-// the attributes, in column order, that the schema gives for the model's naming scheme.
+// paths name the same files for every model, and every table editor (J1939 frames, raw CAN,
+// CANopen, Modbus requests, DM1 alarms, register maps, server SDOs, five-frame tables) writes
+// the root and the attributes, in column order, that the schema gives for the model.
 
 #include "compiler/core/project_input.h"
 #include "compiler/models/models.h"
 #include "compiler/records/can_family_input.h"
 #include "editors/can/can_tables.h"
 #include "editors/canopen/canopen_tables.h"
+#include "editors/core/canopen_frames.h"
+#include "editors/core/canopen_server_sdo.h"
+#include "editors/core/register_map.h"
 #include "editors/j1939/j1939_tables.h"
+#include "editors/modbus_rtu/modbus_rtu_tables.h"
+#include "editors/modbus_tcp/modbus_tcp_tables.h"
 #include "project/schema/project_schema.h"
+#include "project/table_file.h"
 #include "shell/core/UComon.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -156,6 +164,97 @@ TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryM
     Grid_Editor_Config node_guard;
     node_guard.table = Node_Guard_Table();
     Expect_Table(node_guard, CANopen_Table_Schema(CANopen_Table::Node_Guard));
+}
+
+TEST_F(ProjectSchema, EveryMasterRequestEditorWritesTheSchemasRootAndAttributes)
+{
+    Expect_Table(Modbus_Write_Request_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Write_Request));
+    Expect_Table(Modbus_Read_Request_Config([] { return 2000; }), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Read_Request));
+    Expect_Table(Modbus_Read_Request_DM1_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Read_Request_DM1));
+    Expect_Table(Define_DM1_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms));
+    for (int model : Models) {
+        SCOPED_TRACE(model);
+        Expect_Table(Kalvo_Read_Request_Config(model), Modbus_RTU_Table_Schema(Modbus_RTU_Table::Read_Request));
+        Expect_Table(Kalvo_Write_Request_Config(model), Modbus_RTU_Table_Schema(Modbus_RTU_Table::Write_Request));
+    }
+}
+
+// The file at path has the schema's root, the given number of rows, and the schema's
+// attributes in its first row (a read keeps no attribute order).
+void Expect_Written(const QString& path, const Table_Schema& schema, int rows = 1)
+{
+    const Table_File_Read read = Read_Table_File(path);
+    EXPECT_EQ(read.root_name, schema.root);
+    ASSERT_EQ(read.rows.size(), rows);
+    QStringList written = read.rows[0].attributes.keys();
+    QStringList expected = schema.attributes;
+    written.sort();
+    expected.sort();
+    EXPECT_EQ(written.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+}
+
+// The register map editor writes, for every model, the root and the attributes (in order) of
+// the map the model's frames use: Luntar its own pair, every other model the common pair.
+TEST_F(ProjectSchema, TheRegisterMapEditorWritesTheSchemasRootAndAttributesForEveryModel)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Frame_List frames(1);
+    frames[0].Lista_Mod_Reg = {TMod_Reg{QStringLiteral("100"), 1, 2, 1}};
+    for (const Map_Direction direction : {Map_Direction::Receive, Map_Direction::Transmit}) {
+        const bool rx = direction == Map_Direction::Receive;
+        for (int model : Models) {
+            SCOPED_TRACE(std::string(rx ? "receive" : "transmit") + ", model " + std::to_string(model));
+            const Map_Table table = model == MODEL_LUNTAR ? (rx ? Map_Table::RInfoCob : Map_Table::TInfoCob)
+                                                          : (rx ? Map_Table::Define_Rec : Map_Table::Define_Trans);
+            const Table_Schema& schema = Map_Table_Schema(table);
+            EXPECT_EQ(Map_Root_Name(Layout_For(direction, model)), schema.root);
+            EXPECT_EQ(Map_Attributes(Layout_For(direction, model)).join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
+            const QString path = dir.filePath(QStringLiteral("map.xml"));
+            ASSERT_TRUE(Save_Register_Map(direction, model, path, frames));
+            Expect_Written(path, schema);
+        }
+    }
+}
+
+// The server SDO editors and the two five-frame editors (SDO client, node guarding) write the
+// schema's roots and attributes; the SDO editors' row order is the schema's column order.
+TEST_F(ProjectSchema, TheSDOAndFiveFrameEditorsWriteTheSchemasRootsAndAttributes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    using namespace Server_SDO;
+    SDO_Frame_List frames(1);
+    TSDO sdo;
+    sdo.Index = QStringLiteral("0x2000");
+    sdo.SubIndex = QStringLiteral("1");
+    frames[0].Lista_SDOs = {sdo};
+    const std::pair<SDO_Direction, CANopen_Table> sdo_cases[] = {{SDO_Direction::Read, CANopen_Table::SDO_Server_Read},
+                                                                 {SDO_Direction::Write, CANopen_Table::SDO_Server_Write}};
+    for (const auto& [direction, table] : sdo_cases) {
+        SCOPED_TRACE(direction == SDO_Direction::Read ? "read SDOs" : "write SDOs");
+        const Table_Schema& schema = CANopen_Table_Schema(table);
+        EXPECT_EQ(SDO_Root_Name(direction), schema.root);
+        EXPECT_EQ(SDO_Attributes(direction).join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
+        const QString path = dir.filePath(QStringLiteral("sdo.xml"));
+        ASSERT_TRUE(Save_SDO_File(direction, path, frames));
+        Expect_Written(path, schema);
+    }
+    const std::pair<Five_Frames_Layout, CANopen_Table> frame_cases[] = {
+        {Client_SDO_Layout(), CANopen_Table::SDO_Client}, {Node_Guard_Frames_Layout(), CANopen_Table::Node_Guard_J1939}};
+    for (const auto& [layout, table] : frame_cases) {
+        SCOPED_TRACE(layout.root.toStdString());
+        const Table_Schema& schema = CANopen_Table_Schema(table);
+        const QString path = dir.filePath(QStringLiteral("frames.xml"));
+        ASSERT_TRUE(Save_Five_Frames(layout, path, Default_Frames()).ok);
+        const QList<Table_Row_Out> rows = Five_Frame_Rows(layout, Default_Frames());
+        ASSERT_FALSE(rows.isEmpty());
+        QStringList names;
+        for (const auto& [name, value] : rows[0])
+            names << name;
+        EXPECT_EQ(names.join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
+        Expect_Written(path, schema, Five_Frame_Count);
+    }
 }
 
 } // namespace
