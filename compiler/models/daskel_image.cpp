@@ -107,7 +107,7 @@ Modbus_TCP_Req_Rec Read_Request(const Table_Row& row, Request_Kind kind, const Q
                                    .attributes;
     // The write table has the on-change column the read tables lack.
     const auto a = [&](Modbus_TCP_Write_Column write_col, Modbus_TCP_Read_Column read_col) {
-        return names.at(write ? write_col : read_col);
+        return names.at(write ? static_cast<int>(write_col) : static_cast<int>(read_col));
     };
     Modbus_TCP_Req_Rec r;
     const int position = row.Variant(a(MBW_COL_POSITION, MBR_COL_POSITION));

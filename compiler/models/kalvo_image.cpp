@@ -127,7 +127,7 @@ Request Read_Request(const Table_Row& row, bool write)
         = Modbus_RTU_Table_Schema(write ? Modbus_RTU_Table::Write_Request : Modbus_RTU_Table::Read_Request).attributes;
     // The write table has the two flag columns the read table lacks.
     const auto a = [&](Modbus_RTU_Write_Column write_col, Modbus_RTU_Read_Column read_col) {
-        return names.at(write ? write_col : read_col);
+        return names.at(write ? static_cast<int>(write_col) : static_cast<int>(read_col));
     };
     Request r;
     r.rec.Slave_ID = U(row.Variant(a(RTUW_COL_SLAVE, RTUR_COL_SLAVE)));

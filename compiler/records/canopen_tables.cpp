@@ -52,11 +52,6 @@ const Record_Field<N> node_guard[] = {
     {&N::Guard_Time, 2, 2, "Guard_Time"},
 };
 
-uint32_t Number(const Table_Row& row, const char* name)
-{
-    return static_cast<uint32_t>(row.Tolerant_Required(QLatin1String(name), 0));
-}
-
 // The value of a column of a CANopen table, tolerant with default 0 but required.
 uint32_t Number(const Table_Row& row, CANopen_Table table, int column)
 {

@@ -95,8 +95,9 @@ TEST_F(Port_Fixture, ProbeDoesNotTakeTheTerminalAndClosesIt)
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
         const QString target = QFile::symLinkTarget(fds.filePath(fd));
-        if (target == p.slave_path)
+        if (target == p.slave_path) {
             EXPECT_EQ(fd.toInt(), p.slave) << "a probe descriptor stayed open";
+        }
     }
 }
 

@@ -59,8 +59,9 @@ protected:
         const QString folder = Projects_Folder + QStringLiteral("/P");
         QDir().mkpath(folder + "/bin");
         QFile::remove(folder + "/ParGen.xml");
-        if (!par_gen.isEmpty())
+        if (!par_gen.isEmpty()) {
             ASSERT_TRUE(Write_Test_File(folder + "/ParGen.xml", par_gen.toUtf8()));
+        }
         Project_Name = QStringLiteral("P");
         Project_Folder = folder;
         Set_Files();
