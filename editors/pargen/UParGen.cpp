@@ -65,7 +65,26 @@ TFParGen::TFParGen(QWidget* parent)
     : TPlexarDialog(parent)
 {
     setObjectName(QStringLiteral("FParGen"));
+    created_model_ = Device_Model;
+    Set_Lang();
+}
+
+void TFParGen::Ensure_Built()
+{
+    if (built_)
+        return;
+    built_ = true;
+    // Creating the controls fires their change signals; that is no change by the user.
+    const bool was_changed = Is_Change;
     FormCreate();
+    Is_Change = was_changed;
+}
+
+void TFParGen::setVisible(bool visible)
+{
+    if (visible)
+        Ensure_Built();
+    TPlexarDialog::setVisible(visible);
 }
 
 // ---------------------------------------------------------------- control factories
@@ -205,7 +224,7 @@ void TFParGen::Address_Rows(QWidget* box, const QString& label_prefix, const QSt
 
 void TFParGen::FormCreate()
 {
-    const int model = Device_Model;
+    const int model = created_model_;
     const auto items = [model](const char* list) { return ParGen_List_Items(QString::fromLatin1(list), model); };
 
     // Variant box.
@@ -350,9 +369,8 @@ void TFParGen::FormCreate()
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
 
     Collapse_Expand_Creation();
-    Move_GroupBoxs();
+    Move_GroupBoxs(model);
     Set_Lang();
-    Is_Change = false;
 }
 
 void TFParGen::Collapse_Expand_Creation()
@@ -380,6 +398,8 @@ void TFParGen::Set_Lang()
         L_SW_Desc->setText(LT(T_Set_Communication_Setting));
         Fit_Label(L_SW_Desc);
     }
+    if (!built_)
+        return;
     Set_Captions([this](const QString& name) { return Control(name); }, Lang_Captions, Check_Height);
     // The slave's parity items follow the language; the first is chosen again.
     const bool was_loading = loading_;
@@ -401,11 +421,13 @@ void TFParGen::Set_Lang()
 
 QWidget* TFParGen::Control(const QString& name) const
 {
+    const_cast<TFParGen*>(this)->Ensure_Built();
     return controls_.value(name, nullptr);
 }
 
 QGroupBox* TFParGen::Box(const QString& name) const
 {
+    const_cast<TFParGen*>(this)->Ensure_Built();
     return boxes_.value(name, nullptr);
 }
 
@@ -437,7 +459,13 @@ QSet<QString> TFParGen::Collapsed_Boxes() const
 
 void TFParGen::Move_GroupBoxs()
 {
-    const ParGen_Layout L = Compute_ParGen_Layout(Device_Model, CB_Select_Device->currentIndex(), Collapsed_Boxes(),
+    Ensure_Built();
+    Move_GroupBoxs(Device_Model);
+}
+
+void TFParGen::Move_GroupBoxs(int model)
+{
+    const ParGen_Layout L = Compute_ParGen_Layout(model, CB_Select_Device->currentIndex(), Collapsed_Boxes(),
                                                   custom_expanded_again_);
     for (QGroupBox* box : boxes_)
         box->hide();
@@ -493,6 +521,7 @@ void TFParGen::Btn_GB_Expande(const QString& box)
 
 ParGen_Values TFParGen::Current_Values() const
 {
+    const_cast<TFParGen*>(this)->Ensure_Built();
     ParGen_Values v;
     for (const ParGen_Element& e : ParGen_Elements(Device_Model)) {
         if (e.form == Par_Form::Fixed)
@@ -510,6 +539,7 @@ ParGen_Values TFParGen::Current_Values() const
 
 void TFParGen::Apply_Values(const ParGen_Values& values)
 {
+    Ensure_Built();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         QWidget* w = Control(it.key());
         if (auto* edit = qobject_cast<QLineEdit*>(w)) {

@@ -25,6 +25,12 @@ public:
 
     void Set_Lang() override;
 
+    // The controls are built at the first show, or before it by the first call that needs them
+    // (Control, Box, the values, the layout); until then the public control pointers are null
+    // and Set_Lang gives only the title, the build applying the texts. Building twice does nothing.
+    void Ensure_Built();
+    void setVisible(bool visible) override;
+
     // Lays the dialog out for the configured model, the chosen hardware variant and the
     // collapsed boxes.
     void Move_GroupBoxs();
@@ -71,6 +77,7 @@ protected:
 
 private:
     void FormCreate();
+    void Move_GroupBoxs(int model);
     void FormShow() override;
     void Collapse_Expand_Creation();
     void Btn_OKClick();
@@ -97,5 +104,7 @@ private:
     QMap<QString, QString> field_label_;   // edit -> the label object that names it
     QList<TDot_Chain*> octet_chains_;      // one "." chain of octet edits per address box
     bool custom_expanded_again_ = false;
+    bool built_ = false;
+    int created_model_ = 0; // the model the dialog was created for; its lists and first layout follow it
     bool loading_ = false;
 };

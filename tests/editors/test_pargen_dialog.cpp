@@ -535,3 +535,32 @@ TEST_F(ParGenDialog, Grabs)
     if (!out.isEmpty())
         collapsed.save(QDir(out).filePath("pargen_luntar_collapsed.png"));
 }
+
+TEST_F(ParGenDialog, ControlsServeCallersBeforeTheFirstShowAndTakeTheTextsOfTheLanguageThen)
+{
+    // A language change between creation and the first show reaches the shown captions.
+    TFParGen& d = Open(MODEL_LUNTAR, false);
+    Lang_Texts[T_Baudrate_40] = QStringLiteral("Bitrate");
+    Lang_Texts[T_Set_Communication_37] = QStringLiteral("Communication");
+    d.Set_Lang();
+    EXPECT_EQ(d.windowTitle(), "Communication");
+    Show();
+    auto* baud = dlg->findChild<QLabel*>("L_J1939_Baud");
+    ASSERT_NE(baud, nullptr);
+    EXPECT_EQ(baud->text(), "Bitrate");
+    EXPECT_FALSE(dlg->Is_Change);
+
+    // Before any show: the controls, the values and the layout are there for the callers.
+    dlg.reset();
+    TFParGen& e = Open(MODEL_LUNTAR, false);
+    EXPECT_NE(qobject_cast<QLineEdit*>(e.Control("E_TO_J1939")), nullptr);
+    EXPECT_EQ(e.Current_Values().value("CB_Baud_J1939"), "5");
+    ASSERT_NE(e.CB_Baud_J1939, nullptr);
+    EXPECT_EQ(e.CB_Baud_J1939->currentText(), "250K");
+    EXPECT_EQ(e.width(), 312);
+    EXPECT_FALSE(e.Is_Change);
+    // The first show builds nothing more.
+    e.Apply_Values({{QStringLiteral("E_TO_J1939"), QStringLiteral("7")}});
+    Show();
+    EXPECT_EQ(dlg->findChildren<QLineEdit*>("E_TO_J1939").size(), 1);
+}
