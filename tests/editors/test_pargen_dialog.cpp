@@ -198,8 +198,9 @@ TEST_F(ParGenDialog, DefaultsPassAndOkWritesTheModelsElementsInOrder)
         // The written defaults are those of a missing file.
         const ParGen_Values defaults = ParGen_Defaults(model, false);
         for (const ParGen_Element& e : ParGen_Elements(model))
-            if (e.form != Par_Form::Fixed)
+            if (e.form != Par_Form::Fixed) {
                 EXPECT_EQ(Value(elements, e.name), defaults.value(e.control)) << e.name.toStdString();
+            }
         dlg.reset();
     }
 }
