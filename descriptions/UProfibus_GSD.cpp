@@ -46,15 +46,16 @@ Table_Rows Read_Rows(const QString& path)
     return t;
 }
 
-// A general parameters file that exists but is not well-formed XML ends the operation with the
-// parser's message, as a broken table file does; a missing one reads as both options off.
-GSD_Result ParGen_Readable(const QString& path)
+// Reads the general parameters file once. A file that exists but is not well-formed XML ends the
+// operation with the parser's message, as a broken table file does; a missing one reads as both
+// options off.
+GSD_Result Read_ParGen_Once(const QString& path, Xml_File& file)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    const Xml_File x = Read_Xml_File(path);
-    if (!x.well_formed)
-        return {false, x.error};
+    file = Read_Xml_File(path);
+    if (!file.well_formed)
+        return {false, file.error};
     return {};
 }
 
@@ -102,12 +103,13 @@ QString Module_Line(bool input, int n, int length)
 GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString& receive_path, const QString& transmit_path)
 {
     d = GSD_Data();
-    const GSD_Result readable = ParGen_Readable(pargen_path);
+    Xml_File pargen;
+    const GSD_Result readable = Read_ParGen_Once(pargen_path, pargen);
     if (!readable.ok)
         return readable;
     auto option = [&](const char* name) {
         bool found = false;
-        const QString text = Read_ParGen_Element(pargen_path, QLatin1String(name), &found);
+        const QString text = ParGen_Element_Text(pargen, QLatin1String(name), &found);
         return found && Str_To_Int_Def(text, 0) == 1;
     };
     d.Profi_Module = option("Profi_Module");
@@ -149,11 +151,12 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
 {
     if (!QFileInfo::exists(pargen_path))
         return {};
-    const GSD_Result readable = ParGen_Readable(pargen_path);
+    Xml_File pargen;
+    const GSD_Result readable = Read_ParGen_Once(pargen_path, pargen);
     if (!readable.ok)
         return readable;
     auto option = [&](const char* name) {
-        return Read_ParGen_Element(pargen_path, QLatin1String(name)) == QLatin1String("1");
+        return ParGen_Element_Text(pargen, QLatin1String(name)) == QLatin1String("1");
     };
     const bool module = option("Profi_Module");
     const bool send = option("Profi_Send_J1939");

@@ -4,9 +4,13 @@
 
 QString Read_ParGen_Element(const QString& path, const QString& name, bool* found)
 {
+    return ParGen_Element_Text(Read_Xml_File(path), name, found);
+}
+
+QString ParGen_Element_Text(const Xml_File& x, const QString& name, bool* found)
+{
     if (found)
         *found = false;
-    const Xml_File x = Read_Xml_File(path);
     const Xml_Row* e = x.root_found ? x.First_Row_Named(name) : nullptr;
     if (!e)
         return QString();
