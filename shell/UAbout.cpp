@@ -34,6 +34,7 @@ QPixmap Maker_Picture()
 TFAbout::TFAbout(QWidget* parent)
     : TPlexarDialog(parent, false)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(QStringLiteral("About..."));
     Set_Client_Size(406, 148);

@@ -11,6 +11,7 @@
 TFNew_Project::TFNew_Project(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FNew_Project"));
     Set_Client_Size(331, 162);
 

@@ -59,6 +59,7 @@ constexpr int Name_Top[3] = {56, 110, 164};
 TFSoftOptions::TFSoftOptions(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FSoftOptions"));
     Set_Client_Size(509, 373);
 

@@ -83,6 +83,7 @@ const Usb_Updater* Updater_Of(int model)
 TFBoot::TFBoot(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBoot"));
 
     // Title panel: the title area's labels move into it.

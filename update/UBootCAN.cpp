@@ -52,6 +52,7 @@ const Can_Updater* Updater_Of(int model)
 TFBootCAN::TFBootCAN(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBootCAN"));
     Set_Client_Size(350, 233);
 

@@ -14,6 +14,7 @@
 TFBootSer::TFBootSer(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBootSer"));
     Set_Client_Size(350, 233);
 

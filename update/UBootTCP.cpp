@@ -33,6 +33,7 @@ QLineEdit* Make_Edit(QWidget* parent, const char* name, int left)
 TFBootTCP::TFBootTCP(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBootTCP"));
     Set_Client_Size(350, 233);
 

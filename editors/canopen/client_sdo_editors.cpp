@@ -97,6 +97,7 @@ TFDefine_Client_SDO::TFDefine_Client_SDO(QWidget* parent)
     : TPlexarDialog(parent)
     , Layout(Client_SDO_Layout())
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FDefine_Client_SDO"));
     constexpr int label_x = 16, pri_x = 296, dp_x = 366, pgn_x = 436, sa_x = 536, mn_x = 626;
     constexpr int list_w = 60, pgn_w = 90, sa_w = 80, mn_w = 142;
@@ -231,6 +232,7 @@ TFDefine_NodeGuard::TFDefine_NodeGuard(QWidget* parent)
     , Nodes(Node_Guard_Table())
     , Layout(Node_Guard_Frames_Layout())
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FDefine_NodeGuard"));
     constexpr int width = 635, height = 495;
     constexpr int left = 16, grid_w = width - 2 * left;

@@ -75,6 +75,7 @@ public:
 TFrame_List_Editor::TFrame_List_Editor(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     L_J1939_Frame_Desc1 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc1"), 0, 0);
     L_J1939_Frame_Desc2 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc2"), 0, 0);
     L_List_Desc1 = Make_Label(this, QStringLiteral("L_List_Desc1"), 0, 0);

@@ -30,6 +30,7 @@ TGrid_Editor::TGrid_Editor(Grid_Editor_Config config, QWidget* parent)
     : TPlexarDialog(parent)
     , config_(std::move(config))
 {
+    Ensure_Built(); // controls built at once (transitional)
     Set_Client_Size(config_.width, config_.height);
 
     sga = new TPlexarGrid(this);

@@ -32,6 +32,7 @@ QStringList Map_Items(int last)
 TFConf_Regs_Kalvo::TFConf_Regs_Kalvo(QWidget* parent)
     : TPlexarDialog(parent)
 {
+    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FConf_Regs_Kalvo"));
     Set_Client_Size(Form_Width, Form_Height);
 

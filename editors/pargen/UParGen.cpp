@@ -69,22 +69,12 @@ TFParGen::TFParGen(QWidget* parent)
     Set_Lang();
 }
 
-void TFParGen::Ensure_Built()
+void TFParGen::Build_Controls()
 {
-    if (built_)
-        return;
-    built_ = true;
     // Creating the controls fires their change signals; that is no change by the user.
     const bool was_changed = Is_Change;
     FormCreate();
     Is_Change = was_changed;
-}
-
-void TFParGen::setVisible(bool visible)
-{
-    if (visible)
-        Ensure_Built();
-    TPlexarDialog::setVisible(visible);
 }
 
 // ---------------------------------------------------------------- control factories
@@ -398,7 +388,7 @@ void TFParGen::Set_Lang()
         L_SW_Desc->setText(LT(T_Set_Communication_Setting));
         Fit_Label(L_SW_Desc);
     }
-    if (!built_)
+    if (!Is_Built())
         return;
     Set_Captions([this](const QString& name) { return Control(name); }, Lang_Captions, Check_Height);
     // The slave's parity items follow the language; the first is chosen again.

@@ -26,10 +26,7 @@ public:
     void Set_Lang() override;
 
     // The controls are built at the first show, or before it by the first call that needs them
-    // (Control, Box, the values, the layout); until then the public control pointers are null
-    // and Set_Lang gives only the title, the build applying the texts. Building twice does nothing.
-    void Ensure_Built();
-    void setVisible(bool visible) override;
+    // (Control, Box, the values, the layout); until then Set_Lang gives only the title.
 
     // Lays the dialog out for the configured model, the chosen hardware variant and the
     // collapsed boxes.
@@ -71,6 +68,7 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
+    void Build_Controls() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void Cancel_Requested() override { Btn_CancelClick(); }
@@ -104,7 +102,6 @@ private:
     QMap<QString, QString> field_label_;   // edit -> the label object that names it
     QList<TDot_Chain*> octet_chains_;      // one "." chain of octet edits per address box
     bool custom_expanded_again_ = false;
-    bool built_ = false;
     int created_model_ = 0; // the model the dialog was created for; its lists and first layout follow it
     bool loading_ = false;
 };

@@ -43,6 +43,7 @@ int Show_Dialog(Dialog_Id id, int arg)
     TPlexarDialog* d = Dialog(id);
     if (!d)
         return -1;
+    d->Ensure_Built();
     d->Prepare(arg);
     return d->exec();
 }

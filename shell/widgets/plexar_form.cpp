@@ -150,15 +150,49 @@ Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
 
 TPlexarDialog::TPlexarDialog(QWidget* parent, bool with_title_area)
     : QDialog(parent)
+    , with_title_area_(with_title_area)
 {
     Apply_Form_Style(this);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
-    if (with_title_area) {
+}
+
+void TPlexarDialog::Keep_Creation_Texts()
+{
+    creation_texts_ = Lang_Texts; // shared, not copied
+    keep_creation_texts_ = true;
+}
+
+void TPlexarDialog::Ensure_Built()
+{
+    if (built_)
+        return;
+    // Set first: the build's own calls (Set_Lang, the dialog's public calls) see a built dialog.
+    built_ = true;
+    if (with_title_area_) {
         const Title_Area t = Add_Title_Area(this);
         L_SW_Code = t.L_SW_Code;
         L_SW_Desc = t.L_SW_Desc;
     }
+    if (!keep_creation_texts_) {
+        Build_Controls();
+        return;
+    }
+    // The build reads the texts of the dialog's creation; the current ones come back after it,
+    // also when the build throws.
+    struct Restore {
+        QStringList current;
+        ~Restore() { Lang_Texts = current; }
+    } restore{Lang_Texts};
+    Lang_Texts = creation_texts_;
+    Build_Controls();
+}
+
+void TPlexarDialog::setVisible(bool visible)
+{
+    if (visible)
+        Ensure_Built();
+    QDialog::setVisible(visible);
 }
 
 void TPlexarDialog::Set_Client_Size(int width, int height)

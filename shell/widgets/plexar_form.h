@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QLabel>
 #include <QRgb>
+#include <QStringList>
 #include <functional>
 #include <span>
 
@@ -62,10 +63,22 @@ void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool 
 
 // Base of the configurator's modal dialogs. Enter in an edit field never presses a button;
 // Esc runs Cancel_Requested (the dialog's Cancel), which by default rejects.
+//
+// Every dialog object exists from program start, but its controls (the title area included)
+// are built once, at its first show or before it by the first call that needs them: the
+// dialog's public calls that use controls begin with Ensure_Built, and Show_Dialog builds
+// before Prepare. Until then the control pointers are null, and Set_Lang of an unbuilt dialog
+// leaves the texts to the build.
 class TPlexarDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TPlexarDialog(QWidget* parent = nullptr, bool with_title_area = true);
+
+    // Builds the controls (title area, then Build_Controls) unless they are built already.
+    void Ensure_Built();
+    bool Is_Built() const { return built_; }
+    // A show builds the controls first.
+    void setVisible(bool visible) override;
 
     // Applies the interface texts of the dialog (captions, hints). Dialogs override it.
     virtual void Set_Lang() {}
@@ -86,9 +99,23 @@ public:
     QLabel* L_SW_Desc = nullptr;
 
 protected:
+    // Creates the dialog's controls and applies its texts; the title area stands already.
+    // Default: nothing.
+    virtual void Build_Controls() {}
+    // For the dialogs whose captions keep the language of their creation (they follow no
+    // language change): the build takes its texts from the interface texts as they were when
+    // this was called, normally in the constructor. Texts taken later (messages) are current.
+    void Keep_Creation_Texts();
+
     void keyPressEvent(QKeyEvent* event) override;
     // Esc and the window's close button come here; the default rejects the dialog.
     virtual void Cancel_Requested() { reject(); }
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    bool with_title_area_ = true;
+    bool built_ = false;
+    bool keep_creation_texts_ = false;
+    QStringList creation_texts_;
 };
