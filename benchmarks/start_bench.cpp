@@ -1,7 +1,7 @@
 // Start benchmark (run by hand): the configurator Plexar_J1939_ModbusSlave, run from a copy in
 // a temporary program folder, against the floor program start_floor (one Qt Widgets window),
 // both on the offscreen platform. Each run is measured from the exec of the program until it
-// reports its main window shown ("shown" on its standard output, PLEXAR_CONFIGURATOR_AUTO_CLOSE=1),
+// reports its main window shown and painted ("shown" on its standard output, PLEXAR_CONFIGURATOR_AUTO_CLOSE=1),
 // and its peak resident memory is the child's own maxrss (wait4). The two programs run in turn,
 // repeated; the medians and their ratios are printed.
 //

@@ -19,6 +19,6 @@ int main(int argc, char** argv)
     window.resize(360, 420);
     window.setWindowTitle(QStringLiteral("Floor"));
     window.show();
-    Auto_Close_After_Show(app);
+    Auto_Close_After_Show(window);
     return app.exec();
 }

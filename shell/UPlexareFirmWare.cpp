@@ -140,19 +140,19 @@ QPushButton* TFPlexareFirmWare::Make_Step_Button(const char* name, const QString
     auto* b = new TStep_Button(caption, this);
     b->setObjectName(QLatin1String(name));
     b->resize(170, 36);
-    b->setIcon(Standard_Icon(QStyle::SP_ArrowRight));
+    b->setIcon(Window_Icon(Window_Picture::Step_Arrow));
     b->setFocusPolicy(Qt::TabFocus);
     b->hide();
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
     return b;
 }
 
-QPushButton* TFPlexareFirmWare::Make_Picture_Button(const char* name, int left, int style_icon)
+QPushButton* TFPlexareFirmWare::Make_Picture_Button(const char* name, int left, Window_Picture picture)
 {
     auto* b = new QPushButton(this);
     b->setObjectName(QLatin1String(name));
     b->setGeometry(left, 8, 50, 50);
-    b->setIcon(Standard_Icon(static_cast<QStyle::StandardPixmap>(style_icon)));
+    b->setIcon(Window_Icon(picture));
     b->setIconSize(QSize(32, 32));
     connect(b, &QPushButton::clicked, this, [this, b] { Btn_Click(b); });
     return b;
@@ -261,9 +261,9 @@ void TFPlexareFirmWare::Lay_Out()
     L_Korvel->hide();
     connect(L_Korvel, &TLinkLabel::clicked, this, [] { Open_Web_Link(Maker_Page_Link()); });
 
-    Btn_Info = Make_Picture_Button("Btn_Info", 516, QStyle::SP_MessageBoxInformation);
-    Btn_Opz = Make_Picture_Button("Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
-    Btn_Close = Make_Picture_Button("Btn_Close", 632, QStyle::SP_DialogCloseButton);
+    Btn_Info = Make_Picture_Button("Btn_Info", 516, Window_Picture::Information);
+    Btn_Opz = Make_Picture_Button("Btn_Opz", 574, Window_Picture::Options);
+    Btn_Close = Make_Picture_Button("Btn_Close", 632, Window_Picture::Close);
 
     Btn_New = Make_Step_Button("Btn_New", QStringLiteral("New Configuration"));
     Btn_Open = Make_Step_Button("Btn_Open", QStringLiteral("Open Configuration"));

@@ -4,6 +4,7 @@
 // parameters, tables, device update).
 
 #include "ground/op_result.h"
+#include "shell/widgets/standard_icons.h"
 
 #include <QLabel>
 #include <QString>
@@ -119,7 +120,7 @@ protected:
 
 private:
     QPushButton* Make_Step_Button(const char* name, const QString& caption);
-    QPushButton* Make_Picture_Button(const char* name, int left, int style_icon);
+    QPushButton* Make_Picture_Button(const char* name, int left, Window_Picture picture);
     void Lay_Out();
     void Set_Project_Labels();
 };

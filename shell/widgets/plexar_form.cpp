@@ -40,6 +40,25 @@ void Apply_Form_Style(QWidget* form)
     form->setFont(Plexar_Font());
 }
 
+namespace {
+// The size hint of a plain-text label without word wrap, frame, indent, buddy or minimum
+// size, measured as the label measures it but with one text layout (the label's own hint lays
+// the text out three times); any other label gives its own hint.
+QSize Plain_Label_Size(const QLabel* label)
+{
+    if (label->text().isEmpty() || label->frameWidth() != 0 || label->indent() >= 0 || label->minimumWidth() > 0
+        || label->minimumHeight() > 0)
+        return label->sizeHint();
+    const QMargins m = label->contentsMargins();
+    const int extra = 2 * label->margin();
+    // The label expands tabs and drops centring, which only moves the text.
+    const int flags = (int(label->alignment()) | Qt::TextExpandTabs) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const int width = 2000 - (extra + m.left() + m.right());
+    const QRect br = label->fontMetrics().boundingRect(0, 0, width, 2000, flags, label->text());
+    return QSize(br.width() + extra + m.left() + m.right(), br.height() + extra + m.top() + m.bottom());
+}
+} // namespace
+
 void Fit_Label(QLabel* label)
 {
     if (label->wordWrap() || label->layout() || label->textFormat() != Qt::PlainText || label->isWindow() || label->buddy()
@@ -61,7 +80,7 @@ void Fit_Label(QLabel* label)
         return;
     }
     label->ensurePolished();
-    const QSize s = label->sizeHint();
+    const QSize s = Plain_Label_Size(label);
     if (!s.isValid()) {
         label->adjustSize();
         return;

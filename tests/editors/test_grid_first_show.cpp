@@ -87,6 +87,41 @@ TEST(GridFirstShow, FittedLabelsTakeTheSizeOfAFreshMeasure)
             EXPECT_EQ(fitted.size(), measured.size()) << text.toStdString() << " " << font.key().toStdString();
         }
     }
+    // Margins, contents margins, alignments, tabs and ampersands are measured as the label
+    // measures them.
+    struct Setup {
+        int margin;
+        QMargins contents;
+        Qt::Alignment align;
+        const char* text;
+    };
+    const Setup setups[] = {
+        {3, {}, Qt::AlignLeft | Qt::AlignVCenter, "Margin"},
+        {0, {2, 1, 4, 5}, Qt::AlignLeft | Qt::AlignVCenter, "Contents margins"},
+        {1, {1, 1, 1, 1}, Qt::AlignCenter, "Centred text"},
+        {0, {}, Qt::AlignRight | Qt::AlignBottom, "Right and bottom"},
+        {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Tab\tstop"},
+        {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Save && Exit & go"},
+        {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Two\nlines"},
+        {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Gr\xc3\xb6\xc3\x9fe \xc3\xa9t\xc3\xa9 \xe2\x80\x94 1/10 ms"},
+    };
+    for (const QFont& font : {Plexar_Font(), Plexar_Font(20, true)}) {
+        for (const Setup& setup : setups) {
+            QLabel* labels[2] = {new QLabel(&form), new QLabel(&form)};
+            for (QLabel* l : labels) {
+                l->setTextFormat(Qt::PlainText);
+                l->setFont(font);
+                l->setMargin(setup.margin);
+                l->setContentsMargins(setup.contents);
+                l->setAlignment(setup.align);
+                l->setText(QString::fromUtf8(setup.text));
+            }
+            Fit_Label(labels[0]);
+            labels[1]->adjustSize();
+            EXPECT_EQ(labels[0]->size(), labels[1]->size()) << setup.text << " " << font.key().toStdString();
+        }
+    }
+
     // A fixed height bounds the size as it bounds adjustSize's.
     for (int round = 0; round < 2; ++round) {
         QLabel fitted(QStringLiteral("Title"), &form);

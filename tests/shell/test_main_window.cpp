@@ -406,3 +406,47 @@ TEST_F(Main_Window_Test, WebLinkOpensTheMakersPage)
     EXPECT_EQ(w->L_Korvel->cursor().shape(), Qt::PointingHandCursor);
     w->hide();
 }
+
+// The buttons' pictures are drawn at the size each button asks for: every step button and
+// picture button shows a picture that covers a good part of its square, and a disabled button
+// shows it in greys.
+TEST_F(Main_Window_Test, ButtonPicturesAreDrawnAtTheirSize)
+{
+    auto w = Start();
+    const auto coverage = [](const QImage& img, bool* coloured) {
+        int opaque = 0;
+        *coloured = false;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.alpha() < 128)
+                    continue;
+                ++opaque;
+                if (qAbs(c.red() - c.green()) > 24 || qAbs(c.green() - c.blue()) > 24)
+                    *coloured = true;
+            }
+        }
+        return double(opaque) / (img.width() * img.height());
+    };
+    const char* const names[] = {"Btn_New", "Btn_Open", "Btn_Prm_Gen", "Btn_CreateBin", "Btn_Info", "Btn_Opz", "Btn_Close"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr);
+        ASSERT_FALSE(b->icon().isNull());
+        const QSize size = b->iconSize();
+        const QImage enabled = b->icon().pixmap(size, QIcon::Normal).toImage();
+        ASSERT_EQ(enabled.size(), size);
+        bool coloured = false;
+        EXPECT_GT(coverage(enabled, &coloured), 0.15);
+        // The options sheet and the close cross are drawn in greys; the arrow and the
+        // information disc carry colour.
+        const bool grey_picture = QLatin1String(name) == QLatin1String("Btn_Opz") || QLatin1String(name) == QLatin1String("Btn_Close");
+        EXPECT_EQ(coloured, !grey_picture);
+        const QImage disabled = b->icon().pixmap(size, QIcon::Disabled).toImage();
+        EXPECT_GT(coverage(disabled, &coloured), 0.15);
+        EXPECT_FALSE(coloured);
+        // A larger request gives a sharper picture, not a scaled one.
+        EXPECT_EQ(b->icon().pixmap(size * 2).size(), size * 2);
+    }
+}
