@@ -41,14 +41,30 @@ void Apply_Form_Style(QWidget* form)
 }
 
 namespace {
-// The size hint of a plain-text label without word wrap, frame, indent, buddy or minimum
-// size, measured as the label measures it but with one text layout (the label's own hint lays
-// the text out three times); any other label gives its own hint.
+// What the size of a plain one-line label depends on.
+struct Label_Key {
+    QFont font;
+    int margin;
+    int alignment;
+    QMargins contents;
+    QString text;
+    bool operator==(const Label_Key& o) const
+    {
+        return margin == o.margin && alignment == o.alignment && contents == o.contents && text == o.text && font == o.font;
+    }
+};
+size_t qHash(const Label_Key& k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.font, k.margin, k.alignment, k.contents.left(), k.contents.top(), k.contents.right(),
+                      k.contents.bottom(), k.text);
+}
+
+// The size hint of a plain-text label without word wrap, frame or indent, measured as the
+// label measures it but with one text layout (the label's own hint lays the text out three
+// times). The label's minimum and maximum sizes bound it when it is resized, as they bound the
+// hint.
 QSize Plain_Label_Size(const QLabel* label)
 {
-    if (label->text().isEmpty() || label->frameWidth() != 0 || label->indent() >= 0 || label->minimumWidth() > 0
-        || label->minimumHeight() > 0)
-        return label->sizeHint();
     const QMargins m = label->contentsMargins();
     const int extra = 2 * label->margin();
     // The label expands tabs and drops centring, which only moves the text.
@@ -62,29 +78,21 @@ QSize Plain_Label_Size(const QLabel* label)
 void Fit_Label(QLabel* label)
 {
     if (label->wordWrap() || label->layout() || label->textFormat() != Qt::PlainText || label->isWindow() || label->buddy()
-        || label->style() != QApplication::style()) {
+        || label->style() != QApplication::style() || label->text().isEmpty() || label->frameWidth() != 0
+        || label->indent() >= 0) {
         label->adjustSize();
         return;
     }
     // Measuring a text is the cost of a label; the program's forms repeat the same captions.
-    static QHash<QString, QSize> sizes;
-    const QMargins m = label->contentsMargins();
-    const QString key = label->font().key() + QLatin1Char('\x1f') + QString::number(label->margin()) + QLatin1Char(',')
-                        + QString::number(label->indent()) + QLatin1Char(',') + QString::number(int(label->alignment()))
-                        + QLatin1Char(',') + QString::number(m.left()) + QLatin1Char(',') + QString::number(m.top())
-                        + QLatin1Char(',') + QString::number(m.right()) + QLatin1Char(',') + QString::number(m.bottom())
-                        + QLatin1Char('\x1f') + label->text();
+    static QHash<Label_Key, QSize> sizes;
+    label->ensurePolished(); // the style may give the label its font
+    const Label_Key key{label->font(), label->margin(), int(label->alignment()), label->contentsMargins(), label->text()};
     const auto it = sizes.constFind(key);
     if (it != sizes.constEnd()) {
         label->resize(*it);
         return;
     }
-    label->ensurePolished();
     const QSize s = Plain_Label_Size(label);
-    if (!s.isValid()) {
-        label->adjustSize();
-        return;
-    }
     sizes.insert(key, s);
     label->resize(s);
 }
