@@ -206,9 +206,9 @@ TFPlexareFirmWare::TFPlexareFirmWare(const QString& exe_folder, QWidget* parent)
     SW_Desc_Text = mi < 0 ? QString() : SW_Descriptions[mi];
     setWindowTitle(Window_Caption);
     L_SW_Code->setText(SW_Code_Text);
-    L_SW_Code->adjustSize();
+    Fit_Label(L_SW_Code);
     L_SW_Desc->setText(SW_Desc_Text);
-    L_SW_Desc->adjustSize();
+    Fit_Label(L_SW_Desc);
 
     // 7. Interface texts: English overlaid by the chosen language.
     Load_Language();
@@ -406,8 +406,8 @@ void TFPlexareFirmWare::Set_Project_Labels()
         L_Name_Conf->setText(LT(T_None_Configuration_Opened));
         L_Name_Conf_L2->setText(LT(T_Use_Step1_To_Open_Or_Create_New_Configuration));
     }
-    L_Name_Conf->adjustSize();
-    L_Name_Conf_L2->adjustSize();
+    Fit_Label(L_Name_Conf);
+    Fit_Label(L_Name_Conf_L2);
 }
 
 // Captions of the main window: the step titles and the step buttons.
@@ -509,8 +509,8 @@ void TFPlexareFirmWare::Create_New_Project()
         // The dialog has set the project state and the file paths.
         L_Name_Conf->setText(LT(T_Opened_Configuration_Of_The_Converter));
         L_Name_Conf_L2->setText(Project_Name);
-        L_Name_Conf->adjustSize();
-        L_Name_Conf_L2->adjustSize();
+        Fit_Label(L_Name_Conf);
+        Fit_Label(L_Name_Conf_L2);
     }
 }
 
