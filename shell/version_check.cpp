@@ -3,12 +3,9 @@
 #include "ground/text_number.h"
 #include "shell/core/UComon.h"
 
+#include "shell/http_get.h"
+
 #include <QDesktopServices>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -85,51 +82,13 @@ QByteArray Version_Query(const QString& host, const QString& code, int timeout_m
     query.addQueryItem(QStringLiteral("nomesw"), code);
     url.setQuery(query);
 
-    QNetworkAccessManager manager;
-    manager.setCookieJar(nullptr); // no jar: nothing is stored or sent
-    manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(timeout_ms);
-
-    QNetworkReply* reply = manager.get(request);
-    QByteArray body;
-    bool too_long = false;
-    bool timed_out = false;
-
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        timed_out = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        body += reply->read(Version_Reply_Limit + 1 - body.size());
-        if (body.size() > Version_Reply_Limit) {
-            too_long = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(timeout_ms);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    deadline.stop();
-
-    if (!too_long && reply->error() == QNetworkReply::NoError)
-        body += reply->read(Version_Reply_Limit + 1 - body.size());
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = !timed_out && !too_long && reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299
-                    && body.size() <= Version_Reply_Limit;
-    delete reply;
-    return ok ? body : QByteArray();
+    const QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    const std::optional<Http_Response> reply = Http_Get(url.host(), quint16(url.port(80)),
+                                                        url.authority(QUrl::FullyEncoded).toLatin1(), target,
+                                                        timeout_ms, Version_Reply_Limit);
+    if (!reply || reply->status < 200 || reply->status > 299)
+        return QByteArray();
+    return reply->body;
 }
 
 bool Check_Version()

@@ -3,7 +3,7 @@
 // configurator for this model, and the web addresses on that server (download page, maker's
 // page) with the helpers that show and open them.
 //
-// The query is a plain HTTP GET on Web_Host (which may carry "host:port") with the path
+// The query is a plain HTTP/1.0 GET on Web_Host (which may carry "host:port") with the path
 // "/home/download/GetversionSW.asp" and the query "nomesw=" + the model's query code. No cookie
 // is sent or kept, redirects are not followed, the whole request has a time-out and only a small
 // body is read. The answer ("VER. 3.301") only ever decides whether a newer version exists:

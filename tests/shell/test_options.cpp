@@ -376,7 +376,7 @@ TEST_F(Options, CheckNowShowsTheLinkOrNoUpdate)
 
     server.Answer(200, "VER. 3.301");
     QTest::mouseClick(d.Btn_Check_Update, Qt::LeftButton);
-    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWLuntar HTTP/1.1"));
+    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWLuntar HTTP/1.0"));
     EXPECT_FALSE(d.LL_Check_Update->isHidden());
     const QString link = QStringLiteral("http://") + server.Host() + QStringLiteral("/Home/download/download.asp#HDLuntar");
     EXPECT_EQ(d.LL_Check_Update_Link, link);
@@ -413,7 +413,7 @@ TEST_F(Options, QuibboLinkUsesPelmosFragmentAndTextIsEscaped)
     TFSoftOptions d;
     d.show();
     d.Btn_Check_UpdateClick();
-    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWPelmo HTTP/1.1"));
+    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWPelmo HTTP/1.0"));
     EXPECT_TRUE(d.LL_Check_Update_Link.endsWith(QStringLiteral("#HDPelmo")));
     EXPECT_TRUE(d.LL_Check_Update->text().contains(QStringLiteral("&lt;img src=x&gt; &amp; more")));
     EXPECT_FALSE(d.LL_Check_Update->text().contains(QStringLiteral("<img")));

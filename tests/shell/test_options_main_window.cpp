@@ -74,7 +74,7 @@ TEST_F(Options_Main_Window, TimerFirstTickAfter60sThenEveryTwoHoursShowsTheLink)
     w->Timer_Update->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Requests().isEmpty(); }, 3000));
     QTest::qWait(20);
-    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWLuntar HTTP/1.1"));
+    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWLuntar HTTP/1.0"));
     EXPECT_TRUE(w->Timer_Update->isActive());
     EXPECT_EQ(w->Timer_Update->interval(), 7200000);
     EXPECT_FALSE(w->LL_Update->isHidden());
@@ -100,7 +100,7 @@ TEST_F(Options_Main_Window, QuibboMainWindowLinkEndsWithQuibbo)
     server.Answer(200, "VER. 1.102");
     auto w = Start();
     w->Timer_UpdateTimer();
-    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWPelmo HTTP/1.1"));
+    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWPelmo HTTP/1.0"));
     EXPECT_EQ(w->LL_Update->Url, QStringLiteral("http://") + server.Host() + QStringLiteral("/Home/download/download.asp#Quibbo"));
 }
 

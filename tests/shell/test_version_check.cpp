@@ -108,7 +108,7 @@ TEST_F(VersionCheck, NewerVersionSendsTheExactQueryWithoutCookies)
     EXPECT_TRUE(Check_Version());
     EXPECT_TRUE(Check_Version());
     ASSERT_EQ(server.Requests().size(), 2);
-    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWLuntar HTTP/1.1"));
+    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWLuntar HTTP/1.0"));
     EXPECT_EQ(server.First_Header("Host"), server.Host().toLatin1());
     for (const QByteArray& request : server.Requests())
         EXPECT_FALSE(request.toLower().contains("\ncookie:")) << request.constData();
@@ -134,7 +134,7 @@ TEST_F(VersionCheck, QuibboAsksAsPelmo)
     Web_Host = server.Host();
     server.Answer(200, "VER. 1.102");
     EXPECT_TRUE(Check_Version());
-    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWPelmo HTTP/1.1"));
+    EXPECT_EQ(server.First_Request_Line(), QByteArray("GET /home/download/GetversionSW.asp?nomesw=SWPelmo HTTP/1.0"));
     server.Answer(200, "VER. 1.101");
     EXPECT_FALSE(Check_Version());
 }
