@@ -90,57 +90,58 @@ QString Frames_Text(const QList<CANopen_J1939_Frame>& frames)
     return parts.join(QLatin1Char(';'));
 }
 
-std::vector<Call> Map_Calls()
+// The calls of the frame list editors, and those of the configuration D.
+template <class D>
+std::vector<Call> Frame_List_Calls(std::vector<Call> own)
 {
-    using M = TDefine_J1939_Map;
-    return {
-        {"Selected_Frame", On<M>([](M& d) { return QString::number(d.Selected_Frame()); })},
-        {"Selected_Entry", On<M>([](M& d) { return QString::number(d.Selected_Entry()); })},
-        Do<M>("Set_Lang", &M::Set_Lang),
-        Do<M>("FormShow", &M::FormShow),
-        Do<M>("Aggiorna_Lista_Frame", &M::Aggiorna_Lista_Frame),
-        Do<M>("Aggiorna_Lista_Entries", &M::Aggiorna_Lista_Entries),
-        Do<M>("Aggiorna_Green_Fields", &M::Aggiorna_Green_Fields),
-        Do<M>("Aggiorna_Lista_Byte", &M::Aggiorna_Lista_Byte),
-        Do<M>("Aggiorna_Lista_ModReg", &M::Aggiorna_Lista_ModReg),
-        Do<M>("LB_J1939_FramesClick", &M::LB_J1939_FramesClick),
-        Do<M>("LB_EntriesClick", &M::LB_EntriesClick),
-        Do<M>("Add_Mod_Reg", &M::Add_Mod_Reg),
-        Do<M>("Modify_Mod_Reg", &M::Modify_Mod_Reg),
-        Do<M>("Delete_Mod_Reg", &M::Delete_Mod_Reg),
-        Do<M>("Copy_Mod_Reg", &M::Copy_Mod_Reg),
-        Do<M>("Paste_Mod_Reg", &M::Paste_Mod_Reg),
-        Do<M>("Btn_OKClick", &M::Btn_OKClick),
-        {"Set_Frame_Header", On<M>([](M& d) {
-             d.Set_Frame_Header(QStringLiteral("DP  PGN  SA"));
-             return QString();
-         })},
-    };
-}
-
-std::vector<Call> Server_SDO_Calls()
-{
-    using D = TDefine_Server_SDO;
-    return {
+    std::vector<Call> calls = {
         {"Selected_Frame", On<D>([](D& d) { return QString::number(d.Selected_Frame()); })},
         {"Selected_Entry", On<D>([](D& d) { return QString::number(d.Selected_Entry()); })},
         Do<D>("Set_Lang", &D::Set_Lang),
         Do<D>("FormShow", &D::FormShow),
         Do<D>("Aggiorna_Lista_Frame", &D::Aggiorna_Lista_Frame),
-        Do<D>("Aggiorna_Lista_SDOs", &D::Aggiorna_Lista_SDOs),
+        Do<D>("Aggiorna_Lista_Entries", &D::Aggiorna_Lista_Entries),
         Do<D>("Aggiorna_Green_Fields", &D::Aggiorna_Green_Fields),
         Do<D>("Aggiorna_Lista_Byte", &D::Aggiorna_Lista_Byte),
+        Do<D>("LB_J1939_FramesClick", &D::LB_J1939_FramesClick),
+        Do<D>("LB_EntriesClick", &D::LB_EntriesClick),
+        Do<D>("Btn_OKClick", &D::Btn_OKClick),
+        {"Set_Frame_Header", On<D>([](D& d) {
+             d.Set_Frame_Header(QStringLiteral("DP  PGN  SA"));
+             return QString();
+         })},
+    };
+    calls.insert(calls.end(), own.begin(), own.end());
+    return calls;
+}
+
+std::vector<Call> Map_Calls()
+{
+    using M = TDefine_J1939_Map;
+    return Frame_List_Calls<M>({
+        Do<M>("Aggiorna_Lista_ModReg", &M::Aggiorna_Lista_ModReg),
+        Do<M>("Add_Mod_Reg", &M::Add_Mod_Reg),
+        Do<M>("Modify_Mod_Reg", &M::Modify_Mod_Reg),
+        Do<M>("Delete_Mod_Reg", &M::Delete_Mod_Reg),
+        Do<M>("Copy_Mod_Reg", &M::Copy_Mod_Reg),
+        Do<M>("Paste_Mod_Reg", &M::Paste_Mod_Reg),
+    });
+}
+
+std::vector<Call> Server_SDO_Calls()
+{
+    using D = TDefine_Server_SDO;
+    return Frame_List_Calls<D>({
+        Do<D>("Aggiorna_Lista_SDOs", &D::Aggiorna_Lista_SDOs),
         Do<D>("Aggiorna_Byte_SDO", &D::Aggiorna_Byte_SDO),
         Do<D>("CB_Dim_SDOChange", &D::CB_Dim_SDOChange),
-        Do<D>("LB_J1939_FramesClick", &D::LB_J1939_FramesClick),
         Do<D>("LB_SDOsClick", &D::LB_SDOsClick),
         Do<D>("Add_SDO", &D::Add_SDO),
         Do<D>("Modify_SDO", &D::Modify_SDO),
         Do<D>("Delete_SDO", &D::Delete_SDO),
         Do<D>("Copy_SDO", &D::Copy_SDO),
         Do<D>("Paste_SDO", &D::Paste_SDO),
-        Do<D>("Btn_OKClick", &D::Btn_OKClick),
-    };
+    });
 }
 
 template <class D>
