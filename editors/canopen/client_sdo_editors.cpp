@@ -97,8 +97,13 @@ TFDefine_Client_SDO::TFDefine_Client_SDO(QWidget* parent)
     : TPlexarDialog(parent)
     , Layout(Client_SDO_Layout())
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FDefine_Client_SDO"));
+    Set_Client_Size(Width, Height);
+    Set_Lang();
+}
+
+void TFDefine_Client_SDO::Build_Controls()
+{
     constexpr int label_x = 16, pri_x = 296, dp_x = 366, pgn_x = 436, sa_x = 536, mn_x = 626;
     constexpr int list_w = 60, pgn_w = 90, sa_w = 80, mn_w = 142;
     constexpr int titles_y = 70, first_y = 90, step = 28;
@@ -147,15 +152,13 @@ TFDefine_Client_SDO::TFDefine_Client_SDO(QWidget* parent)
     E_SA_Res_Write = Line[4].SA;
     E_Mnemonic_Res_Write = Line[4].Mnemonic;
 
-    constexpr int width = 784, height = 278;
-    Btn_Cancel = Make_Button(this, "Btn_Cancel", width - 16 - Button_W, 238);
-    Btn_OK = Make_Button(this, "Btn_OK", width - 16 - 2 * Button_W - 9, 238);
+    Btn_Cancel = Make_Button(this, "Btn_Cancel", Width - 16 - Button_W, 238);
+    Btn_OK = Make_Button(this, "Btn_OK", Width - 16 - 2 * Button_W - 9, 238);
     connect(Btn_OK, &QPushButton::clicked, this, &TFDefine_Client_SDO::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFDefine_Client_SDO::Btn_CancelClick);
 
     if (L_SW_Code)
         L_SW_Code->setText(SW_Code_Text);
-    Set_Client_Size(width, height);
     Set_Lang();
 }
 
@@ -179,12 +182,16 @@ void TFDefine_Client_SDO::Set_Lang()
 {
     setWindowTitle(LT(T_Define_SDO_Client));
     Desc_Text = LT(T_Define_J1939_Frames_To_Use_The_Client_SDO_Requests);
+    // The build applies the captions.
+    if (!Is_Built())
+        return;
     Set_Label(L_SW_Desc, Desc_Text);
     Set_Captions(this, Client_SDO_Captions);
 }
 
 void TFDefine_Client_SDO::FormShow()
 {
+    Ensure_Built();
     Set_Label(L_SW_Desc, Desc_Text);
     const Five_Frames_Read r = Load_Five_Frames(Layout, SDO_Client_File);
     for (int k = 0; k < Five_Frame_Count; ++k)
@@ -195,6 +202,7 @@ void TFDefine_Client_SDO::FormShow()
 
 QList<CANopen_J1939_Frame> TFDefine_Client_SDO::Frames() const
 {
+    const_cast<TFDefine_Client_SDO*>(this)->Ensure_Built();
     QList<CANopen_J1939_Frame> frames;
     for (const Frame_Line_Controls& line : Line)
         frames.append(line.Value());
@@ -203,6 +211,7 @@ QList<CANopen_J1939_Frame> TFDefine_Client_SDO::Frames() const
 
 bool TFDefine_Client_SDO::Controlla_Dati()
 {
+    Ensure_Built();
     const QList<CANopen_J1939_Frame> frames = Frames();
     QString error = Check_Five_Frames(Layout, frames);
     if (error.isEmpty())
@@ -232,9 +241,14 @@ TFDefine_NodeGuard::TFDefine_NodeGuard(QWidget* parent)
     , Nodes(Node_Guard_Table())
     , Layout(Node_Guard_Frames_Layout())
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FDefine_NodeGuard"));
-    constexpr int width = 635, height = 495;
+    Set_Client_Size(Width, Height);
+    Set_Lang();
+}
+
+void TFDefine_NodeGuard::Build_Controls()
+{
+    constexpr int width = Width;
     constexpr int left = 16, grid_w = width - 2 * left;
 
     L_NG_J1939_Title1 = Make_Label(this, QStringLiteral("L_NG_J1939_Title1"), left, 68);
@@ -273,7 +287,6 @@ TFDefine_NodeGuard::TFDefine_NodeGuard(QWidget* parent)
 
     if (L_SW_Code)
         L_SW_Code->setText(SW_Code_Text);
-    Set_Client_Size(width, height);
     Set_Lang();
 }
 
@@ -294,6 +307,9 @@ void TFDefine_NodeGuard::Set_Lang()
 {
     setWindowTitle(LT(T_Define_Node_Guarding_403));
     Desc_Text = LT(T_Define_Node_Guarding_404);
+    // The build applies the captions.
+    if (!Is_Built())
+        return;
     Set_Label(L_SW_Desc, Desc_Text);
     Set_Captions(this, Node_Guard_Captions);
     sga->Set_Header(0, LT(T_Number_406));
@@ -303,6 +319,7 @@ void TFDefine_NodeGuard::Set_Lang()
 
 void TFDefine_NodeGuard::FormShow()
 {
+    Ensure_Built();
     Set_Label(L_SW_Desc, Desc_Text);
     sga->Clear_Data();
     sga->Select_Cell(1, 1);
@@ -326,6 +343,7 @@ void TFDefine_NodeGuard::FormShow()
 
 QList<CANopen_J1939_Frame> TFDefine_NodeGuard::Frames() const
 {
+    const_cast<TFDefine_NodeGuard*>(this)->Ensure_Built();
     QList<CANopen_J1939_Frame> frames;
     for (const Frame_Line_Controls& line : Line)
         frames.append(line.Value());
@@ -334,6 +352,7 @@ QList<CANopen_J1939_Frame> TFDefine_NodeGuard::Frames() const
 
 bool TFDefine_NodeGuard::Controlla_Dati()
 {
+    Ensure_Built();
     const Grid_Check_Result nodes = Check_Grid_Rows(Nodes, sga->Rows());
     if (!nodes.ok) {
         Error_Box(this, nodes.message);

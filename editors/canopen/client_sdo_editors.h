@@ -29,6 +29,8 @@ struct Frame_Line_Controls {
     CANopen_J1939_Frame Value() const;
 };
 
+// The controls of both dialogs are built at their first show, or before it by the first public
+// call that needs them; until then the control pointers are null.
 class TFDefine_Client_SDO : public TPlexarDialog {
     Q_OBJECT
 public:
@@ -84,7 +86,13 @@ public:
 
     Frame_Line_Controls Line[Five_Frame_Count];
 
+protected:
+    void Build_Controls() override;
+
 private:
+    static constexpr int Width = 784;
+    static constexpr int Height = 278;
+
     Five_Frames_Layout Layout;
     QString Desc_Text;
 };
@@ -127,7 +135,13 @@ public:
 
     Frame_Line_Controls Line[Five_Frame_Count];
 
+protected:
+    void Build_Controls() override;
+
 private:
+    static constexpr int Width = 635;
+    static constexpr int Height = 495;
+
     Grid_Table Nodes;
     Five_Frames_Layout Layout;
     QString Desc_Text;

@@ -14,6 +14,14 @@ TDefine_Server_SDO::TDefine_Server_SDO(SDO_Direction direction, QWidget* parent)
     : TFrame_List_Editor(parent)
     , Dir(direction)
 {
+    setObjectName(Dir == SDO_Direction::Write ? QStringLiteral("FDefine_Server_SDO_Write") : QStringLiteral("FDefine_Server_SDO_Read"));
+    Set_Client_Size(629, 572);
+    Set_Lang();
+}
+
+void TDefine_Server_SDO::Build_Controls()
+{
+    TFrame_List_Editor::Build_Controls();
     const bool write = Dir == SDO_Direction::Write;
     LB_SDOs = LB_Entries;
     LB_SDOs->setObjectName(QStringLiteral("LB_SDOs"));
@@ -84,10 +92,8 @@ TDefine_Server_SDO::TDefine_Server_SDO(SDO_Direction direction, QWidget* parent)
     Btn_OK->setGeometry(panel_x + panel_w - 2 * button_w - gap, 532, button_w, 27);
     Btn_Cancel->setGeometry(panel_x + panel_w - button_w, 532, button_w, 27);
 
-    setObjectName(write ? QStringLiteral("FDefine_Server_SDO_Write") : QStringLiteral("FDefine_Server_SDO_Read"));
     if (L_SW_Code)
         L_SW_Code->setText(SW_Code_Text);
-    Set_Client_Size(629, 572);
     Set_Lang();
     Aggiorna_Lista_Byte();
     Clear_Panel();
@@ -136,6 +142,9 @@ void TDefine_Server_SDO::Set_Lang()
     };
     setWindowTitle(text(T_Define_SDO_Server_In_Read, T_Define_SDO_Server_In_Write));
     Desc_Text = text(T_Define_Read_Server_SDOs_For_Receive_J1939_Frames, T_Define_Write_Server_SDOs_For_Transmit_J1939_Frames);
+    // The build applies the captions.
+    if (!Is_Built())
+        return;
     Set_Captions(this, Server_SDO_Captions, !read);
     Set_Frame_Header(text(T_DP_PGN_SA_454, T_DP_PGN_SA_478));
     if (!read)
@@ -144,6 +153,7 @@ void TDefine_Server_SDO::Set_Lang()
 
 void TDefine_Server_SDO::Aggiorna_Byte_SDO()
 {
+    Ensure_Built();
     // 0 "4 Bytes": all four; 1 "2 Bytes": bytes 1 and 2; 2 "1 Bytes": byte 1.
     const int dim = CB_Dim_SDO->currentIndex();
     const int used = dim == 1 ? 2 : dim == 2 ? 1 : 4;

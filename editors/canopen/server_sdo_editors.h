@@ -59,13 +59,14 @@ public:
     void Aggiorna_Byte_SDO();
     void CB_Dim_SDOChange() { Aggiorna_Byte_SDO(); }
     void LB_SDOsClick() { LB_EntriesClick(); }
-    void Add_SDO() { Btn_Click(Btn_Create); }
-    void Modify_SDO() { Btn_Click(Btn_Modify); }
-    void Delete_SDO() { Btn_Click(Btn_Delete); }
-    void Copy_SDO() { Btn_Click(Btn_Copy); }
-    void Paste_SDO() { Btn_Click(Btn_Paste); }
+    void Add_SDO() { Press(&TFrame_List_Editor::Btn_Create); }
+    void Modify_SDO() { Press(&TFrame_List_Editor::Btn_Modify); }
+    void Delete_SDO() { Press(&TFrame_List_Editor::Btn_Delete); }
+    void Copy_SDO() { Press(&TFrame_List_Editor::Btn_Copy); }
+    void Paste_SDO() { Press(&TFrame_List_Editor::Btn_Paste); }
 
 protected:
+    void Build_Controls() override;
     int Frame_Count() const override { return Lista_J1939_Frame.size(); }
     QString Frame_Text(int frame) const override;
     int Frame_Byte_Count(int frame) const override;

@@ -75,7 +75,10 @@ public:
 TFrame_List_Editor::TFrame_List_Editor(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
+}
+
+void TFrame_List_Editor::Build_Controls()
+{
     L_J1939_Frame_Desc1 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc1"), 0, 0);
     L_J1939_Frame_Desc2 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc2"), 0, 0);
     L_List_Desc1 = Make_Label(this, QStringLiteral("L_List_Desc1"), 0, 0);
@@ -126,6 +129,7 @@ TFrame_List_Editor::TFrame_List_Editor(QWidget* parent)
 
 void TFrame_List_Editor::Set_Frame_Header(const QString& text)
 {
+    Ensure_Built();
     L_J1939_Frame_Desc2->setText(text);
     L_J1939_Frame_Desc2->adjustSize();
     // A stop under the start of every word after the first.
@@ -202,6 +206,9 @@ int Selected_Row(const QListWidget* lb)
 
 int TFrame_List_Editor::Selected_Frame() const
 {
+    // Nothing is selected before the lists exist.
+    if (!Is_Built())
+        return -1;
     const int k = Selected_Row(LB_J1939_Frames);
     return k >= 0 && k < Frame_Count() ? k : -1;
 }
@@ -217,6 +224,7 @@ int TFrame_List_Editor::Selected_Entry() const
 
 void TFrame_List_Editor::Aggiorna_Lista_Frame()
 {
+    Ensure_Built();
     Updating = true;
     LB_J1939_Frames->clear();
     for (int k = 0; k < Frame_Count(); ++k)
@@ -227,6 +235,7 @@ void TFrame_List_Editor::Aggiorna_Lista_Frame()
 
 void TFrame_List_Editor::Aggiorna_Lista_Entries()
 {
+    Ensure_Built();
     Updating = true;
     LB_Entries->clear();
     const int k = Selected_Frame();
@@ -240,6 +249,7 @@ void TFrame_List_Editor::Aggiorna_Lista_Entries()
 
 void TFrame_List_Editor::Aggiorna_Green_Fields()
 {
+    Ensure_Built();
     const int k = Selected_Frame();
     const int i = Selected_Entry();
     if (k >= 0 && i >= 0)
@@ -250,6 +260,7 @@ void TFrame_List_Editor::Aggiorna_Green_Fields()
 
 void TFrame_List_Editor::Aggiorna_Lista_Byte()
 {
+    Ensure_Built();
     const int k = Selected_Frame();
     const int count = k >= 0 ? Frame_Byte_Count(k) : 0;
     QStringList items;
@@ -266,6 +277,7 @@ void TFrame_List_Editor::Aggiorna_Lista_Byte()
 
 void TFrame_List_Editor::LB_J1939_FramesClick()
 {
+    Ensure_Built();
     Aggiorna_Lista_Entries();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
@@ -274,6 +286,7 @@ void TFrame_List_Editor::LB_J1939_FramesClick()
 
 void TFrame_List_Editor::LB_EntriesClick()
 {
+    Ensure_Built();
     Aggiorna_Green_Fields();
     After_Entry_Click();
 }
@@ -300,6 +313,7 @@ QString TFrame_List_Editor::No_Choice_Text()
 
 void TFrame_List_Editor::FormShow()
 {
+    Ensure_Built();
     if (L_SW_Desc) {
         L_SW_Desc->setText(Desc_Text);
         L_SW_Desc->adjustSize();
@@ -348,8 +362,15 @@ void TFrame_List_Editor::Check_And_Store(int k, int i)
     Aggiorna_Lista_Entries();
 }
 
+void TFrame_List_Editor::Press(QPushButton* TFrame_List_Editor::*button)
+{
+    Ensure_Built();
+    Btn_Click(this->*button);
+}
+
 void TFrame_List_Editor::Btn_Click(QPushButton* sender)
 {
+    Ensure_Built();
     if (sender == Btn_Create) {
         Create_Entry();
     } else if (sender == Btn_Modify) {
@@ -374,6 +395,7 @@ void TFrame_List_Editor::Btn_Click(QPushButton* sender)
 
 void TFrame_List_Editor::Btn_OKClick()
 {
+    Ensure_Built();
     if (Frame_Table_Bad) {
         Error_Box(this, Refused_Save_Text());
         return;

@@ -21,6 +21,9 @@ class TFrame_List_Editor : public TPlexarDialog {
 public:
     explicit TFrame_List_Editor(QWidget* parent = nullptr);
 
+    // The controls are built at the first show, or before it by the first public call that
+    // needs them; until then the pointers are null.
+
     // Frame list with its two labels, entry list with its two labels, buttons.
     QLabel* L_J1939_Frame_Desc1 = nullptr;
     QLabel* L_J1939_Frame_Desc2 = nullptr;
@@ -75,6 +78,12 @@ public:
     static QString No_Choice_Text();
 
 protected:
+    // Frame list, entry list, their labels and the buttons; a configuration places them and
+    // adds its panel in its own override, after calling this one.
+    void Build_Controls() override;
+    // Builds the controls and presses one of the five entry buttons (Btn_Create ... Btn_Paste).
+    void Press(QPushButton* TFrame_List_Editor::*button);
+
     // What a show read.
     struct Load_Report {
         QString frame_file;

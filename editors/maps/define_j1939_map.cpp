@@ -12,6 +12,14 @@ TDefine_J1939_Map::TDefine_J1939_Map(Map_Direction direction, QWidget* parent)
     : TFrame_List_Editor(parent)
     , Dir(direction)
 {
+    setObjectName(Dir == Map_Direction::Transmit ? QStringLiteral("FDefineTransJ1939") : QStringLiteral("FDefineRecJ1939"));
+    Set_Client_Size(629, 496);
+    Set_Lang();
+}
+
+void TDefine_J1939_Map::Build_Controls()
+{
+    TFrame_List_Editor::Build_Controls();
     const bool transmit = Dir == Map_Direction::Transmit;
     LB_Modbus_Regs = LB_Entries;
     LB_Modbus_Regs->setObjectName(QStringLiteral("LB_Modbus_Regs"));
@@ -71,8 +79,6 @@ TDefine_J1939_Map::TDefine_J1939_Map(Map_Direction direction, QWidget* parent)
     Btn_OK->setGeometry(panel_x + panel_w - 2 * button_w - gap, 456, button_w, 27);
     Btn_Cancel->setGeometry(panel_x + panel_w - button_w, 456, button_w, 27);
 
-    setObjectName(transmit ? QStringLiteral("FDefineTransJ1939") : QStringLiteral("FDefineRecJ1939"));
-    Set_Client_Size(629, 496);
     Set_Lang();
     Aggiorna_Lista_Byte();
 }
@@ -112,6 +118,9 @@ void TDefine_J1939_Map::Set_Lang()
     };
     setWindowTitle(text(T_Define_Receive_J1939, T_Define_Transmit_J1939));
     Desc_Text = text(T_Define_Modbus_Registers_For_Receive_J1939_Frames, T_Define_Modbus_Registers_For_Transmit_J1939_Frames);
+    // The build applies the captions.
+    if (!Is_Built())
+        return;
     Set_Captions(this, J1939_Map_Captions, !receive);
     Set_Frame_Header(text(T_DP_PGN_SA_117, T_PRIOR_DP_PGN_SA));
     if (!receive) {

@@ -42,13 +42,14 @@ public:
     Map_Direction Direction() const { return Dir; }
 
     void Aggiorna_Lista_ModReg() { Aggiorna_Lista_Entries(); }
-    void Add_Mod_Reg() { Btn_Click(Btn_Create); }
-    void Modify_Mod_Reg() { Btn_Click(Btn_Modify); }
-    void Delete_Mod_Reg() { Btn_Click(Btn_Delete); }
-    void Copy_Mod_Reg() { Btn_Click(Btn_Copy); }
-    void Paste_Mod_Reg() { Btn_Click(Btn_Paste); }
+    void Add_Mod_Reg() { Press(&TFrame_List_Editor::Btn_Create); }
+    void Modify_Mod_Reg() { Press(&TFrame_List_Editor::Btn_Modify); }
+    void Delete_Mod_Reg() { Press(&TFrame_List_Editor::Btn_Delete); }
+    void Copy_Mod_Reg() { Press(&TFrame_List_Editor::Btn_Copy); }
+    void Paste_Mod_Reg() { Press(&TFrame_List_Editor::Btn_Paste); }
 
 protected:
+    void Build_Controls() override;
     int Frame_Count() const override { return Lista_J1939_Frame.size(); }
     QString Frame_Text(int frame) const override;
     int Frame_Byte_Count(int frame) const override;

@@ -32,10 +32,15 @@ QStringList Map_Items(int last)
 TFConf_Regs_Kalvo::TFConf_Regs_Kalvo(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FConf_Regs_Kalvo"));
     Set_Client_Size(Form_Width, Form_Height);
+    // The captions keep the language of program start.
+    Keep_Creation_Texts();
+    Set_Lang();
+}
 
+void TFConf_Regs_Kalvo::Build_Controls()
+{
     P_Points = new QWidget(this);
     P_Points->setObjectName(QStringLiteral("P_Points"));
     P_Points->setGeometry(0, 64, Form_Width, 38);
@@ -100,6 +105,9 @@ void TFConf_Regs_Kalvo::Set_Lang()
 {
     setWindowTitle(LT(T_Configure_Registers));
     desc_ = LT(T_Configure_Of_Registers);
+    // The build applies the captions.
+    if (!Is_Built())
+        return;
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
         L_SW_Desc->adjustSize();
@@ -138,6 +146,7 @@ void TFConf_Regs_Kalvo::Fill_Bytes(int frame)
 
 void TFConf_Regs_Kalvo::FormShow()
 {
+    Ensure_Built();
     auto set_label = [](QLabel* label, int text, const QString& value) {
         label->setText(LT(text) + QStringLiteral(" : ") + value);
         label->adjustSize();
@@ -188,6 +197,7 @@ void TFConf_Regs_Kalvo::FormShow()
 
 void TFConf_Regs_Kalvo::Decode_String_Setting()
 {
+    Ensure_Built();
     const Map_Walk walk = Walk_Regs_Status_Map(STR_Conf_Points, Type_Points == 1);
     auto cell_text = [](int v) { return v == 0 ? Map_None_Item : QString::number(v); };
     for (int k = 0; k < walk.groups.size() && k < NB; ++k) {
@@ -198,11 +208,13 @@ void TFConf_Regs_Kalvo::Decode_String_Setting()
 
 void TFConf_Regs_Kalvo::CB_Sel_FrameJ1939Change(int index)
 {
+    Ensure_Built();
     Fill_Bytes(index);
 }
 
 void TFConf_Regs_Kalvo::Btn_ImportClick()
 {
+    Ensure_Built();
     const int frame = CB_Sel_FrameJ1939->currentIndex();
     const int byte = CB_Available_Byte->currentIndex();
     if (frame < 0 || frame >= Def_J1939.size() || byte < 0)
@@ -219,6 +231,7 @@ void TFConf_Regs_Kalvo::Btn_ImportClick()
 
 void TFConf_Regs_Kalvo::ACG_Modbus_RegsDblClickCell(int ARow, int ACol)
 {
+    Ensure_Built();
     if (ARow < 1 || ARow > ACG_Modbus_Regs->Data_Rows() || (ACol != 1 && ACol != 2))
         return;
     if (ACol == 2 && Type_Points == 0)
@@ -239,5 +252,6 @@ void TFConf_Regs_Kalvo::ACG_Modbus_RegsDblClickCell(int ARow, int ACol)
 
 QString TFConf_Regs_Kalvo::Map_Text() const
 {
+    const_cast<TFConf_Regs_Kalvo*>(this)->Ensure_Built();
     return Format_Regs_Status_Map(ACG_Modbus_Regs->Rows());
 }

@@ -19,8 +19,13 @@ class TFConf_Regs_Kalvo : public TPlexarDialog {
 public:
     explicit TFConf_Regs_Kalvo(QWidget* parent = nullptr);
 
-    // Fixed captions: set at creation only (a language change reaches them at the next start).
+    // Fixed captions: those of the program's start, also when the controls are built later (a
+    // language change reaches them at the next start).
     void Set_Lang() override;
+
+    // The controls are built at the first show, or before it by the first public call that
+    // needs them; until then the control pointers are null. The caller's fields below need no
+    // controls.
 
     // Rebuilds the labels, frame lists and grid from the caller's fields (run by every show
     // by the program).
@@ -66,6 +71,9 @@ public:
     QPushButton* Btn_Import = nullptr;
     QPushButton* Btn_OK = nullptr;
     QPushButton* Btn_Cancel = nullptr;
+
+protected:
+    void Build_Controls() override;
 
 private:
     void Fill_Bytes(int frame);

@@ -446,6 +446,7 @@ TEST_F(CANopenEditors, ClientSdoDefaultsChecksAndSave)
     TFDefine_Client_SDO d;
     EXPECT_EQ(S(d.windowTitle()), "Define SDO Client");
     EXPECT_EQ(d.size(), QSize(784, 278));
+    d.Ensure_Built();
     EXPECT_EQ(S(d.L_Title_Row_Res_Write->text()), "Answer frame J1939 for awrite SDO");
     Open(d);
     EXPECT_TRUE(boxes.empty());
@@ -517,6 +518,7 @@ TEST_F(CANopenEditors, NodeGuardWritesBothFiles)
     TFDefine_NodeGuard d;
     EXPECT_EQ(S(d.windowTitle()), "Define Node Guarding");
     EXPECT_EQ(d.size(), QSize(635, 495));
+    d.Ensure_Built();
     EXPECT_EQ(d.sga->Data_Rows(), 32);
     EXPECT_EQ(S(d.sga->Header(3)), "Life Time Factor");
     Open(d);

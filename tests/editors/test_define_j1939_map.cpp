@@ -471,6 +471,8 @@ TEST_F(DefineMap, SetLangTakesTheTextsOfTheList)
     Lang_Texts[126] = "Make";
     TFDefineRecJ1939 r;
     TFDefineTransJ1939 t;
+    r.Ensure_Built();
+    t.Ensure_Built();
     EXPECT_EQ(S(r.L_J1939_Frame_Desc1->text()), "Frames R");
     EXPECT_EQ(S(t.L_J1939_Frame_Desc1->text()), "Frames T");
     EXPECT_EQ(S(r.Btn_Create->text()), "Make");

@@ -534,6 +534,7 @@ TEST_F(KalvoDialogs, MapDialogKeepsItsFixedCaptionsOfProgramStart)
     Lang_Texts[288] = "Bene";
     Change_Language();
     EXPECT_EQ(d.Btn_OK->text(), "Bene");          // the request dialog follows at once
+    map->Ensure_Built();                          // built after the change, as at its first show
     EXPECT_EQ(map->Btn_Import->text(), "Import"); // the map dialog's fixed captions do not
     EXPECT_EQ(map->L_J1939Frame->text(), "Select J1939 Frame");
     map->STR_SlaveID = "4";

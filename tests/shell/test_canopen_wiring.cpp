@@ -39,6 +39,8 @@ TEST_F(CANopen_Wiring, DialogsRegisteredAndRecaptioned)
     for (const auto& [id, text] : captions)
         EXPECT_EQ(Dialog(id)->windowTitle().toStdString(), QStringLiteral("Caption %1").arg(text).toStdString());
     auto* read = static_cast<TFDefine_Server_SDO_Read*>(Dialog(Dialog_Id::FDefine_Server_SDO_Read));
+    // Built after the change (as at its first show): it shows the new texts.
+    read->Ensure_Built();
     EXPECT_EQ(read->L_SDO_Ind_Desc2->text().toStdString(), "Index (new)");
     auto* tpdo = static_cast<TFDefine_TPDO*>(Dialog(Dialog_Id::FDefine_TPDO));
     EXPECT_EQ(tpdo->sga->Header(PDO_ONCAN).toStdString(), "CAN (new)");
