@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -196,7 +197,11 @@ TEST_F(GridFirstBuild, NewDialogHasNoControlsAndItsFirstShowBuildsThemAsBefore)
         d.reject();
     });
     EXPECT_EQ(Show_Dialog(Dialog_Id::FModbusWriteRequest), QDialog::Rejected);
-    Expect_Built_As_Before(d, Editors()[7], QStringLiteral("Show_Dialog"));
+    const std::vector<Editor_Kind> editors = Editors();
+    const auto kind = std::find_if(editors.begin(), editors.end(),
+                                   [](const Editor_Kind& e) { return e.id == Dialog_Id::FModbusWriteRequest; });
+    ASSERT_NE(kind, editors.end());
+    Expect_Built_As_Before(d, *kind, QStringLiteral("Show_Dialog"));
 }
 
 TEST_F(GridFirstBuild, LanguageChangeBeforeTheFirstShowGivesTheNewTextsAtTheBuild)
