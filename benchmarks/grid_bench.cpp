@@ -2,7 +2,7 @@
 // 13 columns, a 2000-item list column) opened from a full table file and saved with OK, each
 // against a floor measured in the same run:
 //
-//  - open: the dialog object exists (as after program start); its first show loads the file
+//  - open: the dialog object exists with its controls built; its first show loads the file
 //    into the grid and paints it. Floor: a plain QTableWidget with the same columns, its rows
 //    filled from the same file by a QXmlStreamReader, then shown and painted.
 //  - reopen: a later show of the same dialog (the grid's rows exist already), for information.
@@ -206,6 +206,8 @@ int main(int argc, char** argv)
         QFile::remove(Modbus_Write_Req_File);
         QFile::copy(source, Modbus_Write_Req_File);
         auto dialog = std::make_unique<TFModbusWriteRequest>();
+        // Its controls made before the open, as the floor's table is.
+        dialog->Ensure_Built();
         auto floor = Floor_Table();
         Settle();
 

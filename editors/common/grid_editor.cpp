@@ -30,9 +30,13 @@ TGrid_Editor::TGrid_Editor(Grid_Editor_Config config, QWidget* parent)
     : TPlexarDialog(parent)
     , config_(std::move(config))
 {
-    Ensure_Built(); // controls built at once (transitional)
     Set_Client_Size(config_.width, config_.height);
+    // The window title and the description; the controls come at the first show.
+    TGrid_Editor::Set_Lang();
+}
 
+void TGrid_Editor::Build_Controls()
+{
     sga = new TPlexarGrid(this);
     sga->setGeometry(0, Title_Height, config_.width, config_.height - Title_Height - Button_Panel_Height);
     sga->Configure(config_.table.columns, config_.width);
@@ -69,7 +73,8 @@ TGrid_Editor::TGrid_Editor(Grid_Editor_Config config, QWidget* parent)
 
     if (L_SW_Code)
         L_SW_Code->setText(SW_Code_Text);
-    Set_Lang();
+    // The grid editor's own texts, also in the editors whose Set_Lang keeps them.
+    TGrid_Editor::Set_Lang();
 }
 
 void TGrid_Editor::Set_Lang()
@@ -80,6 +85,8 @@ void TGrid_Editor::Set_Lang()
         L_SW_Desc->setText(desc_);
         Fit_Label(L_SW_Desc);
     }
+    if (!Is_Built())
+        return;
     sga->Set_Header(0, Text_Or(config_.number_header_text, config_.number_header));
     for (int i = 0; i < config_.table.columns.size(); ++i) {
         const Grid_Column& col = config_.table.columns[i];
@@ -95,6 +102,7 @@ void TGrid_Editor::Set_Lang()
 
 void TGrid_Editor::FormShow()
 {
+    Ensure_Built();
     // The title area shows the table's description, not the program's.
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
@@ -123,6 +131,7 @@ void TGrid_Editor::FormShow()
 
 bool TGrid_Editor::Controllo_dati()
 {
+    Ensure_Built();
     const Grid_Check_Result r = Check_Grid_Rows(config_.table, sga->Rows());
     if (r.ok)
         return true;
@@ -135,6 +144,7 @@ bool TGrid_Editor::Controllo_dati()
 
 void TGrid_Editor::Btn_OKClick()
 {
+    Ensure_Built();
     if (!Controllo_dati())
         return;
     const QString path = config_.file_path ? config_.file_path() : QString();
@@ -153,6 +163,7 @@ void TGrid_Editor::Btn_CancelClick()
 
 void TGrid_Editor::Btn_DelRowClick()
 {
+    Ensure_Built();
     const int row = sga->Current_Row();
     if (row < 1)
         return;
@@ -165,6 +176,7 @@ void TGrid_Editor::Btn_DelRowClick()
 
 void TGrid_Editor::Btn_InsRowClick()
 {
+    Ensure_Built();
     const int row = sga->Current_Row();
     if (row >= 1)
         Insert_Row(row);
@@ -172,6 +184,7 @@ void TGrid_Editor::Btn_InsRowClick()
 
 void TGrid_Editor::Delete_Row(int num_row)
 {
+    Ensure_Built();
     Grid_Rows rows = sga->Rows();
     Delete_Grid_Row(rows, num_row);
     sga->Set_Rows(rows);
@@ -179,6 +192,7 @@ void TGrid_Editor::Delete_Row(int num_row)
 
 void TGrid_Editor::Insert_Row(int num_row)
 {
+    Ensure_Built();
     Grid_Rows rows = sga->Rows();
     Insert_Grid_Row(rows, num_row);
     sga->Set_Rows(rows);

@@ -19,7 +19,10 @@ class TGrid_Editor : public TPlexarDialog {
 public:
     TGrid_Editor(Grid_Editor_Config config, QWidget* parent = nullptr);
 
+    // The window title and description; the controls' texts once they are built.
     void Set_Lang() override;
+
+    // The calls below build the controls first when the dialog was never shown.
 
     // Clears the grid and reloads it from the table file (run by every show by the program).
     // Rows of the file beyond the grid's last row are not loaded; a warning says that OK drops
@@ -36,6 +39,7 @@ public:
 
     const Grid_Editor_Config& Config() const { return config_; }
 
+    // Null until the controls are built.
     TPlexarGrid* sga = nullptr;
     QWidget* P_Button = nullptr;
     QPushButton* Btn_OK = nullptr;
@@ -44,6 +48,8 @@ public:
     QPushButton* Btn_InsRow = nullptr;
 
 protected:
+    // The grid (the table's columns and rows), the button panel and the texts.
+    void Build_Controls() override;
     void Cancel_Requested() override { Btn_CancelClick(); }
     Grid_Editor_Config config_;
 

@@ -16,6 +16,11 @@ TKalvo_Request_Editor::TKalvo_Request_Editor(Grid_Editor_Config config, bool rea
     , map_col_(read ? int(KR_MAP) : int(KW_MAP))
 {
     config_.double_click = [this](TGrid_Editor&, int row, int col) { return Map_Double_Click(row, col); };
+}
+
+void TKalvo_Request_Editor::Build_Controls()
+{
+    TGrid_Editor::Build_Controls();
     Btn_RegMap = new QPushButton(QStringLiteral("Map"), P_Button);
     Btn_RegMap->setObjectName(QStringLiteral("Btn_RegMap"));
     // After Delete Row and Insert Row.
@@ -31,6 +36,7 @@ int TKalvo_Request_Editor::Check_Map(const QString& str_map, int NumPoint, int T
 
 void TKalvo_Request_Editor::Set_Map(int Index_Row)
 {
+    Ensure_Built();
     auto* map = qobject_cast<TFConf_Regs_Kalvo*>(Dialog(Dialog_Id::FConf_Regs_Kalvo));
     if (!map || Index_Row < 1 || Index_Row > sga->Data_Rows())
         return;
@@ -49,6 +55,7 @@ void TKalvo_Request_Editor::Set_Map(int Index_Row)
 
 void TKalvo_Request_Editor::Btn_RegMapClick()
 {
+    Ensure_Built();
     const int row = sga->Current_Row();
     if (row >= 1 && !Trim(sga->Cell(KR_SLAVE, row)).isEmpty())
         Set_Map(row);
@@ -56,6 +63,7 @@ void TKalvo_Request_Editor::Btn_RegMapClick()
 
 bool TKalvo_Request_Editor::Map_Double_Click(int row, int col)
 {
+    Ensure_Built();
     if (row < 1 || col != map_col_ || Trim(sga->Cell(KR_SLAVE, row)).isEmpty())
         return false;
     Set_Map(row);
@@ -66,6 +74,11 @@ TFModbusReadReq_Kalvo::TFModbusReadReq_Kalvo(QWidget* parent)
     : TKalvo_Request_Editor(Kalvo_Read_Request_Config(Device_Model), true, parent)
 {
     setObjectName(QStringLiteral("FModbusReadReq_Kalvo"));
+}
+
+void TFModbusReadReq_Kalvo::Build_Controls()
+{
+    TKalvo_Request_Editor::Build_Controls();
     sga->setObjectName(QStringLiteral("ACG_Modbus_Read"));
 }
 
@@ -73,5 +86,10 @@ TFModbusWriteReq_Kalvo::TFModbusWriteReq_Kalvo(QWidget* parent)
     : TKalvo_Request_Editor(Kalvo_Write_Request_Config(Device_Model), false, parent)
 {
     setObjectName(QStringLiteral("FModbusWriteReq_Kalvo"));
+}
+
+void TFModbusWriteReq_Kalvo::Build_Controls()
+{
+    TKalvo_Request_Editor::Build_Controls();
     sga->setObjectName(QStringLiteral("ACG_Modbus_Write"));
 }

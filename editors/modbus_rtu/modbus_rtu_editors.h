@@ -19,10 +19,13 @@ public:
     // The Map button: Set_Map for the current data row when its Slave ID is not blank.
     void Btn_RegMapClick();
 
+    // Null until the controls are built.
     QPushButton* Btn_RegMap = nullptr;
 
 protected:
     TKalvo_Request_Editor(Grid_Editor_Config config, bool read, QWidget* parent);
+    // The grid editor's controls and the Map button.
+    void Build_Controls() override;
     // Double click on a cell: the map cell of a row with a Slave ID opens the map dialog.
     bool Map_Double_Click(int row, int col);
 
@@ -36,6 +39,9 @@ class TFModbusReadReq_Kalvo : public TKalvo_Request_Editor {
 public:
     explicit TFModbusReadReq_Kalvo(QWidget* parent = nullptr);
     bool ACG_Modbus_ReadDblClickCell(int ARow, int ACol) { return Map_Double_Click(ARow, ACol); }
+
+protected:
+    void Build_Controls() override;
 };
 
 class TFModbusWriteReq_Kalvo : public TKalvo_Request_Editor {
@@ -43,4 +49,7 @@ class TFModbusWriteReq_Kalvo : public TKalvo_Request_Editor {
 public:
     explicit TFModbusWriteReq_Kalvo(QWidget* parent = nullptr);
     bool ACG_Modbus_WriteDblClickCell(int ARow, int ACol) { return Map_Double_Click(ARow, ACol); }
+
+protected:
+    void Build_Controls() override;
 };

@@ -7,6 +7,11 @@ TFModbusWriteRequest::TFModbusWriteRequest(QWidget* parent)
     : TGrid_Editor(Modbus_Write_Request_Config(), parent)
 {
     setObjectName(QStringLiteral("FModbusWriteRequest"));
+}
+
+void TFModbusWriteRequest::Build_Controls()
+{
+    TGrid_Editor::Build_Controls();
     sga->setObjectName(QStringLiteral("ACG_Modbus_Write"));
 }
 
@@ -20,13 +25,18 @@ TFModbusReadRequest::TFModbusReadRequest(QWidget* parent)
     , app_NUM_DATA_BYTES_Daskel(NUM_DATA_BYTES_Daskel)
 {
     setObjectName(QStringLiteral("FModbusReadRequest"));
-    sga->setObjectName(QStringLiteral("ACG_Modbus_Read"));
     // The DM1 switch of the general parameters decides, at every show, how many positions the
     // ordinary read requests may use.
     config_.before_load = [this](TGrid_Editor&) {
         app_NUM_DATA_BYTES_Daskel = Daskel_Read_Positions(ParGen_File);
         sga->Set_List_Items(MR_POSITION, Number_Items(0, app_NUM_DATA_BYTES_Daskel));
     };
+}
+
+void TFModbusReadRequest::Build_Controls()
+{
+    TGrid_Editor::Build_Controls();
+    sga->setObjectName(QStringLiteral("ACG_Modbus_Read"));
 }
 
 bool TFModbusReadRequest::Check_IP_Address(const QString& IP_Address)
@@ -38,6 +48,11 @@ TFModbusReadRequest_DM1_J1939::TFModbusReadRequest_DM1_J1939(QWidget* parent)
     : TGrid_Editor(Modbus_Read_Request_DM1_Config(), parent)
 {
     setObjectName(QStringLiteral("FModbusReadRequest_DM1_J1939"));
+}
+
+void TFModbusReadRequest_DM1_J1939::Build_Controls()
+{
+    TGrid_Editor::Build_Controls();
     sga->setObjectName(QStringLiteral("ACG_Modbus_Read"));
 }
 
@@ -50,5 +65,10 @@ TFDefineDM1_J1939::TFDefineDM1_J1939(QWidget* parent)
     : TGrid_Editor(Define_DM1_Config(), parent)
 {
     setObjectName(QStringLiteral("FDefineDM1_J1939"));
+}
+
+void TFDefineDM1_J1939::Build_Controls()
+{
+    TGrid_Editor::Build_Controls();
     sga->setObjectName(QStringLiteral("ACG"));
 }

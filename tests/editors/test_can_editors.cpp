@@ -252,6 +252,8 @@ TEST_F(CANEditors, LayoutTextsAndLanguageKeptUntilRestart)
     auto* tx = new TFTransmit_CAN_Frames;
     Register_Dialog(Dialog_Id::FReceive_CAN_Frames, rx);
     Register_Dialog(Dialog_Id::FTransmit_CAN_Frames, tx);
+    rx->Ensure_Built();
+    tx->Ensure_Built();
     EXPECT_EQ(rx->objectName(), QStringLiteral("FReceive_CAN_Frames"));
     EXPECT_EQ(rx->windowTitle(), QStringLiteral("Receive CAN Frames"));
     EXPECT_EQ(tx->windowTitle(), QStringLiteral("Transmit CAN Frames"));
@@ -276,6 +278,7 @@ TEST_F(CANEditors, LayoutTextsAndLanguageKeptUntilRestart)
     EXPECT_EQ(tx->windowTitle(), QStringLiteral("Transmit CAN Frames"));
     // A dialog created after the change (the next start) has the new texts.
     TFReceive_CAN_Frames later;
+    later.Ensure_Built();
     EXPECT_EQ(later.windowTitle(), QStringLiteral("Trames CAN recues"));
     EXPECT_EQ(later.sga->Header(1), QStringLiteral("Ident"));
 

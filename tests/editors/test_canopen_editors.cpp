@@ -125,6 +125,7 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
           "<row COB-ID=\"0x183\" Dimension=\"4\" Offset=\"5\"/>"
           "</Define_TPDO><!--SW_VERSION = 1.100-->");
     TFDefine_TPDO d;
+    d.Ensure_Built();
     EXPECT_EQ(S(d.windowTitle()), "Define Transmit PDO");
     EXPECT_EQ(d.size(), QSize(700, 337));
     EXPECT_EQ(d.sga->Data_Rows(), 10);
@@ -176,6 +177,7 @@ TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
 {
     Write(J1939_Transmit_File, Transmit_Frames);
     TFDefine_RPDO d;
+    d.Ensure_Built();
     EXPECT_EQ(S(d.windowTitle()), "Define Receive PDO");
     EXPECT_EQ(d.sga->Data_Columns(), 5);
     Open(d);

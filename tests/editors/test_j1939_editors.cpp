@@ -337,18 +337,22 @@ TEST_F(J1939Editors, VariantChangeAndHiddenColumns)
     // Kalvo shows Default Values, Daskel hides it; sizes follow the model.
     Use_Model(MODEL_KALVO);
     TFTransmit_J1939_Daskel k;
+    k.Ensure_Built();
     EXPECT_FALSE(k.sga->isColumnHidden(10));
     EXPECT_EQ(k.width(), 954);
     Use_Model(MODEL_DASKEL);
     TFTransmit_J1939_Daskel dk;
+    dk.Ensure_Built();
     EXPECT_TRUE(dk.sga->isColumnHidden(10));
     EXPECT_EQ(dk.width(), 774);
     EXPECT_EQ(dk.sga->Header(10), "Default Values");
     EXPECT_EQ(dk.windowTitle(), "Transmit J1939");
     TFTransmitJ1939 pel;
+    pel.Ensure_Built();
     EXPECT_EQ(pel.sga->List_Items(5), QStringList({"On Data Change", "On Timer", "On Request"}));
     Use_Model(MODEL_PELMO);
     TFTransmitJ1939 pel2;
+    pel2.Ensure_Built();
     EXPECT_EQ(pel2.sga->List_Items(5), QStringList({"On Data Change", "On Timer"}));
 }
 

@@ -92,6 +92,7 @@ const QStringList Read_Row = {"10.0.0.1", "502", "1", "Holding Register", "0", "
 TEST_F(ModbusDialogs, WriteRequestsSaveWithoutGapsAndReloadInOrder)
 {
     TFModbusWriteRequest d;
+    d.Ensure_Built();
     EXPECT_EQ(d.objectName(), "FModbusWriteRequest");
     EXPECT_EQ(d.sga->objectName(), "ACG_Modbus_Write");
     EXPECT_EQ(d.size(), QSize(884, 337));
@@ -160,6 +161,7 @@ TEST_F(ModbusDialogs, DeleteRowAsksWithTheRowNumberAndTail)
 TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
 {
     TFModbusReadRequest d;
+    d.Ensure_Built();
     EXPECT_EQ(d.size(), QSize(833, 337));
     EXPECT_EQ(d.sga->objectName(), "ACG_Modbus_Read");
     ASSERT_TRUE(Write_Test_File(ParGen_File, "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>"));
@@ -194,6 +196,7 @@ TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
 TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
 {
     TFModbusReadRequest_DM1_J1939 r;
+    r.Ensure_Built();
     EXPECT_EQ(r.objectName(), "FModbusReadRequest_DM1_J1939");
     EXPECT_EQ(r.size(), QSize(834, 337));
     EXPECT_EQ(r.windowTitle(), "Modbus Request for J1939 DM1");
@@ -212,6 +215,7 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     EXPECT_EQ(in.rows[0].Value("Position"), "99");
 
     TFDefineDM1_J1939 a;
+    a.Ensure_Built();
     EXPECT_EQ(a.objectName(), "FDefineDM1_J1939");
     EXPECT_EQ(a.sga->objectName(), "ACG");
     EXPECT_EQ(a.size(), QSize(995, 337));
@@ -300,6 +304,7 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
 {
     Write_Frames();
     TFModbusReadReq_Kalvo d;
+    d.Ensure_Built();
     EXPECT_EQ(d.objectName(), "FModbusReadReq_Kalvo");
     EXPECT_EQ(d.size(), QSize(750, 337));
     EXPECT_EQ(d.Btn_RegMap->text(), "Map");
@@ -381,6 +386,7 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
 TEST_F(KalvoDialogs, StatusMapOfNonePointsFailsWithCodeThree)
 {
     TFModbusWriteReq_Kalvo d;
+    d.Ensure_Built();
     EXPECT_EQ(d.objectName(), "FModbusWriteReq_Kalvo");
     EXPECT_EQ(d.size(), QSize(880, 337));
     EXPECT_FALSE(d.sga->isColumnHidden(KW_ONCMD));
@@ -527,6 +533,7 @@ TEST_F(KalvoDialogs, HugePointCountIsShownAsTheLargestAllowed)
 TEST_F(KalvoDialogs, MapDialogKeepsItsFixedCaptionsOfProgramStart)
 {
     TFModbusReadReq_Kalvo d;
+    d.Ensure_Built();
     Register_Dialog(Dialog_Id::FModbusReadReq_Kalvo, &d);
     Lang_Texts[588] = "Importa";
     Lang_Texts[586] = "Frame J1939";

@@ -35,6 +35,7 @@ TEST_F(CANopen_Wiring, DialogsRegisteredAndRecaptioned)
     }
     Lang_Texts[458] = QStringLiteral("Index (new)");
     Lang_Texts[571] = QStringLiteral("CAN (new)");
+    Dialog(Dialog_Id::FDefine_TPDO)->Ensure_Built(); // a built dialog takes the new texts at once
     Change_Language();
     for (const auto& [id, text] : captions)
         EXPECT_EQ(Dialog(id)->windowTitle().toStdString(), QStringLiteral("Caption %1").arg(text).toStdString());
