@@ -321,6 +321,16 @@ QString Boxes_Text(const std::vector<std::pair<Box_Kind, QString>>& boxes)
 }
 
 QString File_Text(const QString& path) { return QString::fromUtf8(Read_Test_File(path)); }
+
+// Compile_XML_Parameter's outcome and the file it wrote.
+template <class D>
+std::function<QString(TPlexarDialog*)> Xml_Written(const QString& xml)
+{
+    return On<D>([xml](D& d) {
+        const Op_Result r = d.Compile_XML_Parameter();
+        return QString::number(bool(r)) + r.error + File_Text(xml);
+    });
+}
 } // namespace
 
 TEST_F(First_Show, PublicCallsWorkOnADialogNeverShown)
@@ -388,10 +398,7 @@ TEST_F(First_Show, PublicCallsWorkOnADialogNeverShown)
              return Ports(d.CB_COM_Port);
          })},
         {"FBoot", "Address_Text", New<TFBoot>(), On<TFBoot>([](TFBoot& d) { return d.Address_Text(); })},
-        {"FBoot", "Compile_XML_Parameter", New<TFBoot>(), On<TFBoot>([xml](TFBoot& d) {
-             const Op_Result r = d.Compile_XML_Parameter();
-             return QString::number(bool(r)) + r.error + File_Text(xml);
-         })},
+        {"FBoot", "Compile_XML_Parameter", New<TFBoot>(), Xml_Written<TFBoot>(xml)},
         {"FBoot", "Update_Arguments", New<TFBoot>(), On<TFBoot>([](TFBoot& d) {
              Device_Model = MODEL_PELMO;
              d.Form_Type = TFBoot::Form_USB;
@@ -436,10 +443,7 @@ TEST_F(First_Show, PublicCallsWorkOnADialogNeverShown)
              return QString();
          })},
         {"FBootTCP", "Address_Text", New<TFBootTCP>(), On<TFBootTCP>([](TFBootTCP& d) { return d.Address_Text(); })},
-        {"FBootTCP", "Compile_XML_Parameter", New<TFBootTCP>(), On<TFBootTCP>([xml](TFBootTCP& d) {
-             const Op_Result r = d.Compile_XML_Parameter();
-             return QString::number(bool(r)) + r.error + File_Text(xml);
-         })},
+        {"FBootTCP", "Compile_XML_Parameter", New<TFBootTCP>(), Xml_Written<TFBootTCP>(xml)},
         {"FBootTCP", "Update_Arguments", New<TFBootTCP>(), On<TFBootTCP>([](TFBootTCP& d) {
              Device_Model = MODEL_BRELIX;
              return d.Update_Arguments().join(' ');
