@@ -34,11 +34,13 @@ QPixmap Maker_Picture()
 TFAbout::TFAbout(QWidget* parent)
     : TPlexarDialog(parent, false)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FAbout"));
     setWindowTitle(QStringLiteral("About..."));
     Set_Client_Size(406, 148);
+}
 
+void TFAbout::Build_Controls()
+{
     Image2 = new QLabel(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(32, 24, 81, 81);
@@ -77,6 +79,7 @@ TFAbout::TFAbout(QWidget* parent)
 
 void TFAbout::FormShow()
 {
+    Ensure_Built();
     const int i = Model_Index(Device_Model);
     Label2->setText(i < 0 ? QString() : SW_Descriptions[i]);
     Label9->setText(i < 0 ? QString() : SW_Codes[i]);

@@ -15,6 +15,8 @@ class TFAbout : public TPlexarDialog {
 public:
     explicit TFAbout(QWidget* parent = nullptr);
 
+    // The controls are built at the first show, or before it by FormShow.
+
     // Fills the model's fields from the model table for Device_Model and sets the client size.
     void FormShow() override;
     // Opens the maker's page for the model in the browser.
@@ -33,5 +35,6 @@ public:
     QPushButton* LbButton1 = nullptr;
 
 protected:
+    void Build_Controls() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

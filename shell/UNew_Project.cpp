@@ -11,10 +11,13 @@
 TFNew_Project::TFNew_Project(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FNew_Project"));
     Set_Client_Size(331, 162);
+    Set_Lang(); // the title; the build applies the other texts
+}
 
+void TFNew_Project::Build_Controls()
+{
     Label1 = Make_Label(this, QStringLiteral("Label1"), 16, 74);
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
@@ -45,6 +48,8 @@ const Caption New_Project_Captions[] = {
 void TFNew_Project::Set_Lang()
 {
     setWindowTitle(LT(T_Create_New_Configuration_24));
+    if (!Is_Built())
+        return;
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Create_New_Configuration_25));
         L_SW_Desc->adjustSize();
@@ -65,6 +70,7 @@ void TFNew_Project::FormShow()
 
 void TFNew_Project::Btn_OKClick()
 {
+    Ensure_Built();
     const QString name = E_New_Proj->text();
     const Create_Project_Status made = Create_Project_Folder(Projects_Folder, name);
     if (made != Create_Project_Status::Created) {

@@ -12,6 +12,7 @@ class TFNew_Project : public TPlexarDialog {
 public:
     explicit TFNew_Project(QWidget* parent = nullptr);
 
+    // Until the first show builds the controls, Set_Lang gives only the title.
     void Set_Lang() override;
 
     QLabel* Label1 = nullptr;
@@ -24,5 +25,6 @@ public slots:
     void Btn_OKClick();
 
 protected:
+    void Build_Controls() override;
     void FormShow() override;
 };

@@ -11,13 +11,17 @@
 TFOpenConf::TFOpenConf(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FOpenConf"));
     // A sizeable window: the list grows with it.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMaximizeButtonHint);
     setMinimumSize(300, 250);
+    resize(377, 351);
+    Set_Lang(); // the title; the build applies the other texts
+}
 
+void TFOpenConf::Build_Controls()
+{
     Label1 = Make_Label(this, QStringLiteral("Label1"), 16, 74);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
@@ -31,7 +35,6 @@ TFOpenConf::TFOpenConf(QWidget* parent)
     connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
     connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    resize(377, 351);
     Place_Controls();
     Set_Lang();
 }
@@ -44,6 +47,8 @@ void TFOpenConf::resizeEvent(QResizeEvent* event)
 
 void TFOpenConf::Place_Controls()
 {
+    if (!Is_Built())
+        return; // the build places them at the size of that moment
     const int w = width();
     const int h = height();
     ListBox1->setGeometry(16, 92, w - 32, h - 92 - 52);
@@ -61,6 +66,8 @@ const Caption Open_Conf_Captions[] = {
 void TFOpenConf::Set_Lang()
 {
     setWindowTitle(LT(T_Open_Configuration_32));
+    if (!Is_Built())
+        return;
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Open_An_Existing_Configuration));
         L_SW_Desc->adjustSize();
@@ -70,6 +77,7 @@ void TFOpenConf::Set_Lang()
 
 void TFOpenConf::Load_Existing_Configuration()
 {
+    Ensure_Built();
     SL = QDir(Projects_Folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     ListBox1->clear();
     ListBox1->addItems(SL);
@@ -108,6 +116,7 @@ void TFOpenConf::FormShow()
 
 void TFOpenConf::ListBox1Click()
 {
+    Ensure_Built();
     QListWidgetItem* item = ListBox1->currentItem();
     if (!item || !item->isSelected())
         return; // nothing selected: Name_Conf stays

@@ -14,6 +14,7 @@ class TFOpenConf : public TPlexarDialog {
 public:
     explicit TFOpenConf(QWidget* parent = nullptr);
 
+    // Until the first show builds the controls, Set_Lang gives only the title.
     void Set_Lang() override;
 
     // Fills SL and ListBox1 with the subfolder names of Projects_Folder, in the order the file
@@ -34,6 +35,7 @@ public slots:
     void ListBox1Click();
 
 protected:
+    void Build_Controls() override;
     void FormShow() override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -59,10 +59,13 @@ constexpr int Name_Top[3] = {56, 110, 164};
 TFSoftOptions::TFSoftOptions(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FSoftOptions"));
     Set_Client_Size(509, 373);
+    Set_Lang(); // the title; the build applies the other texts
+}
 
+void TFSoftOptions::Build_Controls()
+{
     PC_Options = new QTabWidget(this);
     PC_Options->setObjectName(QStringLiteral("PC_Options"));
     PC_Options->setGeometry(8, 68, 493, 262);
@@ -145,6 +148,8 @@ const Caption Soft_Options_Captions[] = {
 void TFSoftOptions::Set_Lang()
 {
     setWindowTitle(LT(T_Software_Options_189));
+    if (!Is_Built())
+        return;
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Software_Options_190));
         L_SW_Desc->adjustSize();
@@ -158,6 +163,7 @@ void TFSoftOptions::Set_Lang()
 
 void TFSoftOptions::FormShow()
 {
+    Ensure_Built();
     // The title shows this dialog's own description, not the model's.
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Software_Options_190));
@@ -176,6 +182,7 @@ void TFSoftOptions::FormShow()
 
 void TFSoftOptions::Create_Lang_List()
 {
+    Ensure_Built();
     SL_Languages = List_Language_Files(Language_Folder);
     Show_Page = 1;
     Update_Lang_Page(1);
@@ -185,6 +192,7 @@ int TFSoftOptions::Page_Count() const { return (static_cast<int>(SL_Languages.si
 
 void TFSoftOptions::Update_Lang_Page(int Num_Page)
 {
+    Ensure_Built();
     const int pages = Page_Count();
     L_Sel_Lang->setText(LT(T_Selected_Language) + Language_In_Use);
     L_Page_Lang->setText(LT(T_Page) + QString::number(Num_Page) + LT(T_Slash) + QString::number(pages));
@@ -217,6 +225,7 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
 
 void TFSoftOptions::Btn_NextClick(bool next)
 {
+    Ensure_Built();
     if (next) {
         if (Page_Count() >= Show_Page + 1)
             ++Show_Page;
@@ -228,6 +237,7 @@ void TFSoftOptions::Btn_NextClick(bool next)
 
 void TFSoftOptions::LangClick(int slot)
 {
+    Ensure_Built();
     const int index = 6 * (Show_Page - 1) + slot - 1;
     if (slot < 1 || slot > 6 || index < 0 || index >= SL_Languages.size())
         return;
@@ -259,12 +269,14 @@ bool TFSoftOptions::eventFilter(QObject* watched, QEvent* event)
 
 void TFSoftOptions::Update_CheckBox()
 {
+    Ensure_Built();
     CB_Update->setEnabled(CB_En_Con->isChecked());
     Btn_Check_Update->setEnabled(CB_Update->isEnabled() && CB_Update->isChecked());
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick()
 {
+    Ensure_Built();
     if (Check_Version()) {
         LL_Check_Update_Link = Download_Link(false);
         LL_Check_Update->setTextFormat(Qt::RichText);
@@ -289,6 +301,7 @@ void TFSoftOptions::LL_Check_UpdateLinkClick()
 
 void TFSoftOptions::Btn_OKClick()
 {
+    Ensure_Built();
     Language_Name = Language_In_Use;
     Internet_Enabled = CB_En_Con->isChecked();
     Update_Check_Enabled = CB_Update->isChecked();

@@ -26,6 +26,8 @@ class TFSoftOptions : public TPlexarDialog {
 public:
     explicit TFSoftOptions(QWidget* parent = nullptr);
 
+    // Until the first show builds the controls, Set_Lang gives only the title; the calls below
+    // that use controls build them first.
     void Set_Lang() override;
 
     // The language page shown (from 1), the language file names found at the last show, and the
@@ -69,5 +71,6 @@ public:
     QPushButton* Btn_Cancel = nullptr;
 
 protected:
+    void Build_Controls() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -83,9 +83,12 @@ const Usb_Updater* Updater_Of(int model)
 TFBoot::TFBoot(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBoot"));
+    Set_Client_Size(Form_Width, Title_Height + Serial_Height + Options_Height + Button_Height);
+}
 
+void TFBoot::Build_Controls()
+{
     // Title panel: the title area's labels move into it.
     P_Title = Make_Panel(this, "P_Title", Title_Height);
     for (QLabel* l : {L_SW_Code, L_SW_Desc}) {
@@ -145,8 +148,6 @@ TFBoot::TFBoot(QWidget* parent)
                                 CB_Update_Options, CB_Update_Option_Read_Back, Btn_Cancel, Btn_Update};
     for (int i = 0; i + 1 < chain.size(); ++i)
         setTabOrder(chain[i], chain[i + 1]);
-
-    Set_Client_Size(Form_Width, Title_Height + Serial_Height + Options_Height + Button_Height);
 }
 
 // Captions of the combined update dialog.
@@ -163,6 +164,8 @@ void TFBoot::Set_Lang()
 {
     const bool ethernet = Form_Type == Form_Ethernet;
     setWindowTitle(LT(ethernet ? T_Update_Device_By_Ethernet_UDP : T_Update_Device_By_USB));
+    if (!Is_Built())
+        return;
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(ethernet ? T_Update_Device_Using_The_Ethernet_Port : T_Update_Device_Using_The_USB_Port));
         L_SW_Desc->adjustSize();
@@ -186,8 +189,10 @@ void TFBoot::Set_Lang()
 void TFBoot::setVisible(bool visible)
 {
     // The show's work runs before the window appears, so that it is centred at its final size.
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        Ensure_Built();
         Form_Show();
+    }
     TPlexarDialog::setVisible(visible);
 }
 
@@ -256,6 +261,7 @@ QStringList TFBoot::Option_Tokens(int option_index, bool read_back)
 
 QStringList TFBoot::Update_Options(const QStringList& s_opt) const
 {
+    const_cast<TFBoot*>(this)->Ensure_Built();
     return s_opt + Option_Tokens(CB_Update_Options->currentIndex(), CB_Update_Option_Read_Back->isChecked());
 }
 
@@ -263,6 +269,7 @@ QStringList TFBoot::EnumPorts() const { return Enum_COM_Ports(Port_Folders); }
 
 void TFBoot::update_ComPort()
 {
+    Ensure_Built();
     Fill_Port_List(CB_COM_Port, EnumPorts());
 }
 
@@ -270,11 +277,13 @@ void TFBoot::Btn_COM_ListClick() { update_ComPort(); }
 
 QString TFBoot::Address_Text() const
 {
+    const_cast<TFBoot*>(this)->Ensure_Built();
     return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() + QLatin1Char('.') + E_IP4->text();
 }
 
 bool TFBoot::Send_Ping()
 {
+    Ensure_Built();
     if (pinging)
         return false;
     // The ping handles window messages while it waits: nothing may start the update again or
@@ -295,6 +304,7 @@ bool TFBoot::Send_Ping()
 
 Op_Result TFBoot::Compile_XML_Parameter()
 {
+    Ensure_Built();
     Ethernet_Update_Choice c;
     c.model = MODEL_COBRIN;
     c.ip_address = Address_Text();
@@ -318,6 +328,7 @@ QString TFBoot::Update_Program() const
 
 QStringList TFBoot::Update_Arguments() const
 {
+    const_cast<TFBoot*>(this)->Ensure_Built();
     // The Ethernet updater takes its parameters from its file.
     const Usb_Updater* u = Form_Type == Form_USB ? Updater_Of(Device_Model) : nullptr;
     if (!u)
@@ -331,6 +342,7 @@ QStringList TFBoot::Update_Arguments() const
 
 void TFBoot::Btn_UpdateClick()
 {
+    Ensure_Built();
     if (pinging)
         return;
     const QString program = Update_Program();

@@ -25,7 +25,8 @@ public:
     enum { Form_Ethernet = 1, Form_USB = 2 };
 
     // Caption and description by Form_Type, the texts and hints, the list refilled with its
-    // first item selected. Runs at every show.
+    // first item selected. Runs at every show. The controls are built at the first show, or
+    // before it by the first call below that uses them; until then Set_Lang gives the title.
     void Set_Lang() override;
     // The road of the next show (Form_Type), given by the main window.
     void Prepare(int arg) override { Form_Type = arg; }
@@ -90,6 +91,7 @@ public slots:
     void Btn_COM_ListClick();
 
 protected:
+    void Build_Controls() override;
     void Cancel_Requested() override;
 
 private:

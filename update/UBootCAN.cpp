@@ -52,10 +52,13 @@ const Can_Updater* Updater_Of(int model)
 TFBootCAN::TFBootCAN(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBootCAN"));
     Set_Client_Size(350, 233);
+    Set_Lang(); // the title; the build applies the other texts
+}
 
+void TFBootCAN::Build_Controls()
+{
     L_COM_List = Make_Label(this, QStringLiteral("L_COM_List"), 16, 75);
     L_COM_List->setFont(Plexar_Font(8, true));
     CB_Com = Make_List(this, "CB_Com", 97, 36, 145);
@@ -93,6 +96,8 @@ const Caption Boot_CAN_Captions[] = {
 void TFBootCAN::Set_Lang()
 {
     setWindowTitle(LT(T_Update_Device_By_CAN_Bus));
+    if (!Is_Built())
+        return;
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Update_Device_Using_The_CAN_Bus));
         L_SW_Desc->adjustSize();
@@ -129,6 +134,7 @@ QStringList TFBootCAN::EnumPorts() const { return Enum_COM_Ports(Port_Folders); 
 
 void TFBootCAN::update_ComPort()
 {
+    Ensure_Built();
     Fill_Port_List(CB_Com, EnumPorts());
 }
 
@@ -136,6 +142,7 @@ void TFBootCAN::Btn_COM_ListClick() { update_ComPort(); }
 
 void TFBootCAN::Btn_NextClick()
 {
+    Ensure_Built();
     if (CB_Com->currentText().isEmpty()) {
         Error_Box(this, LT(T_Error_Select_The_COM_Port_To_Use_For_The_Update_188));
         return;
@@ -151,6 +158,7 @@ QString TFBootCAN::Update_Program() const
 
 QStringList TFBootCAN::Update_Arguments() const
 {
+    const_cast<TFBootCAN*>(this)->Ensure_Built();
     const Can_Updater* u = Updater_Of(Device_Model);
     if (!u)
         return {};
@@ -166,6 +174,7 @@ QStringList TFBootCAN::Update_Arguments() const
 
 void TFBootCAN::Btn_UpdateClick()
 {
+    Ensure_Built();
     const QString program = Update_Program();
     if (program.isEmpty())
         return;

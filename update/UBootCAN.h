@@ -17,7 +17,8 @@ public:
     explicit TFBootCAN(QWidget* parent = nullptr);
 
     // Texts of the dialog; refills the bit-rate list and selects its first item ("Search
-    // Baudrate"). Runs at creation and at every language change.
+    // Baudrate"). Runs at the build and at every language change after it; before the build
+    // (the first show, or the first call below that uses controls) it gives only the title.
     void Set_Lang() override;
 
     // The serial ports (device paths) of the computer.
@@ -53,6 +54,7 @@ public slots:
     void Btn_UpdateClick();
 
 protected:
+    void Build_Controls() override;
     void FormShow() override;
 
 private:

@@ -14,10 +14,15 @@
 TFBootSer::TFBootSer(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBootSer"));
     Set_Client_Size(350, 233);
+    // The captions keep the language of program start.
+    Keep_Creation_Texts();
+    Set_Lang(); // the title; the build applies the other texts
+}
 
+void TFBootSer::Build_Controls()
+{
     L_Steps1 = Make_Label(this, QStringLiteral("L_Steps1"), 16, 75);
     L_Steps2 = Make_Label(this, QStringLiteral("L_Steps2"), 36, 93);
     L_Steps3 = Make_Label(this, QStringLiteral("L_Steps3"), 36, 112);
@@ -62,6 +67,8 @@ const Caption Boot_Ser_Captions[] = {
 void TFBootSer::Set_Lang()
 {
     setWindowTitle(LT(T_Update_Device_By_Serial_686));
+    if (!Is_Built())
+        return;
     if (L_SW_Desc) {
         L_SW_Desc->setText(LT(T_Update_Device_Using_The_Serial_Port_687));
         L_SW_Desc->adjustSize();
@@ -97,6 +104,7 @@ QStringList TFBootSer::EnumPorts() const { return Enum_COM_Ports(Port_Folders); 
 
 void TFBootSer::update_ComPort()
 {
+    Ensure_Built();
     Fill_Port_List(CB_Com, EnumPorts());
 }
 
@@ -104,6 +112,7 @@ void TFBootSer::Btn_COM_ListClick() { update_ComPort(); }
 
 void TFBootSer::Btn_NextClick()
 {
+    Ensure_Built();
     if (CB_Com->currentText().isEmpty()) {
         Error_Box(this, LT(T_Error_Select_The_COM_Port_To_Use_For_The_Update_702));
         return;
@@ -122,6 +131,7 @@ QString TFBootSer::Update_Program() const
 
 QStringList TFBootSer::Update_Arguments() const
 {
+    const_cast<TFBootSer*>(this)->Ensure_Built();
     QStringList args;
     args << CB_Com->currentText();
     args << Update_Option_Arguments(CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf);
@@ -138,6 +148,7 @@ QStringList TFBootSer::Update_Arguments() const
 
 void TFBootSer::Btn_UpdateClick()
 {
+    Ensure_Built();
     if (Device_Model != MODEL_LUNTAR && Device_Model != MODEL_HESKAR)
         return;
     Run_Updater(this, Update_Program(), Update_Arguments());

@@ -16,6 +16,9 @@ class TFBootSer : public TPlexarDialog {
 public:
     explicit TFBootSer(QWidget* parent = nullptr);
 
+    // The captions keep the language of the dialog's creation (program start). Until the first
+    // show builds the controls, Set_Lang gives only the title; the calls below that use
+    // controls build them first.
     void Set_Lang() override;
 
     // The serial ports (device paths) of the computer.
@@ -52,6 +55,7 @@ public slots:
     void Btn_UpdateClick();
 
 protected:
+    void Build_Controls() override;
     void FormShow() override;
 
 private:

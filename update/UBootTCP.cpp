@@ -33,10 +33,13 @@ QLineEdit* Make_Edit(QWidget* parent, const char* name, int left)
 TFBootTCP::TFBootTCP(QWidget* parent)
     : TPlexarDialog(parent)
 {
-    Ensure_Built(); // controls built at once (transitional)
     setObjectName(QStringLiteral("FBootTCP"));
     Set_Client_Size(350, 233);
+    Set_Lang(); // the title; the build applies the other texts
+}
 
+void TFBootTCP::Build_Controls()
+{
     L_IP_Address = Make_Label(this, QStringLiteral("L_IP_Address"), 16, 75);
     L_IP_Address->setFont(Plexar_Font(8, true));
     E_IP1 = Make_Edit(this, "E_IP1", 35);
@@ -84,6 +87,8 @@ const Caption Boot_TCP_Captions[] = {
 void TFBootTCP::Set_Lang()
 {
     setWindowTitle(LT(T_Update_Firmware_From_Etherner_UDP));
+    if (!Is_Built())
+        return;
     Set_Captions(this, Boot_TCP_Captions);
 }
 
@@ -132,6 +137,7 @@ bool TFBootTCP::Valid_IP(const QString& IP, QString& ip1, QString& ip2, QString&
 
 QString TFBootTCP::Address_Text() const
 {
+    const_cast<TFBootTCP*>(this)->Ensure_Built();
     return E_IP1->text() + QLatin1Char('.') + E_IP2->text() + QLatin1Char('.') + E_IP3->text() + QLatin1Char('.') + E_IP4->text();
 }
 
@@ -144,6 +150,7 @@ void TFBootTCP::Set_Ping_Text(const QString& text, bool found)
 
 void TFBootTCP::LbButton1Click()
 {
+    Ensure_Built();
     if (pinging)
         return;
     Esegui_Ping = false;
@@ -186,6 +193,7 @@ void TFBootTCP::LbButton1Click()
 
 void TFBootTCP::LbButton2Click()
 {
+    Ensure_Built();
     if (!Esegui_Ping) {
         Error_Box(this, LT(T_Device_Not_Found_In_Network));
         return;
@@ -196,6 +204,7 @@ void TFBootTCP::LbButton2Click()
 
 Op_Result TFBootTCP::Compile_XML_Parameter()
 {
+    Ensure_Built();
     Ethernet_Update_Choice c;
     c.model = Device_Model;
     c.ip_address = Address_Text();
@@ -228,6 +237,7 @@ QString TFBootTCP::Update_Program() const
 
 QStringList TFBootTCP::Update_Arguments() const
 {
+    const_cast<TFBootTCP*>(this)->Ensure_Built();
     QString firmware;
     QString bank;
     switch (Device_Model) {
@@ -255,6 +265,7 @@ QStringList TFBootTCP::Update_Arguments() const
 
 void TFBootTCP::LbButton4Click()
 {
+    Ensure_Built();
     const QString program = Update_Program();
     if (program.isEmpty())
         return;

@@ -17,6 +17,8 @@ class TFBootTCP : public TPlexarDialog {
 public:
     explicit TFBootTCP(QWidget* parent = nullptr);
 
+    // Until the first show builds the controls, Set_Lang gives only the title; the calls below
+    // that use controls build them first.
     void Set_Lang() override;
 
     // The IP check of the update dialogs (Valid_IP_Address).
@@ -65,6 +67,7 @@ public slots:
     void LbButton4Click(); // Update
 
 protected:
+    void Build_Controls() override;
     void FormShow() override;
     void Cancel_Requested() override;
 

@@ -174,6 +174,7 @@ TEST_F(Main_Window_Test, CaptionsFollowTheTexts)
     EXPECT_EQ(w->Btn_Define_Alarms_DM1->text(), QStringLiteral("Define Alarms DM1"));
     auto* np = qobject_cast<TFNew_Project*>(Dialog(Dialog_Id::FNew_Project));
     ASSERT_NE(np, nullptr);
+    np->Ensure_Built(); // its first show applies the texts loaded now
     EXPECT_EQ(np->Label1->text(), QStringLiteral("Nome"));
     Clear_Dialogs();
 }

@@ -284,6 +284,7 @@ TEST_F(Project_Dialogs_Test, OpenCancelKeepsTheProjectAndEachShowReadsAgain)
 
 TEST_F(Project_Dialogs_Test, OpenDialogTextsAndSize)
 {
+    oc->Ensure_Built(); // the controls of a dialog never shown
     EXPECT_EQ(oc->size(), QSize(377, 351));
     EXPECT_EQ(oc->windowTitle(), QStringLiteral("Open Configuration"));
     EXPECT_EQ(oc->Label1->text(), QStringLiteral("List of Avaliable Configurations"));

@@ -24,6 +24,7 @@ struct Boot_CAN : Port_Dialog_Test<MODEL_PELMO> {};
 TEST_F(Boot_CAN, LayoutAndTextsAtCreation)
 {
     TFBootCAN d;
+    d.Ensure_Built(); // as at its first show
     EXPECT_EQ(d.objectName(), QStringLiteral("FBootCAN"));
     EXPECT_EQ(d.size(), QSize(350, 233));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Update Device by CAN Bus"));
@@ -110,6 +111,7 @@ TEST_F(Boot_CAN, PortListPagesAndKeptChoices)
 TEST_F(Boot_CAN, LanguageChangeResetsTheBitRate)
 {
     TFBootCAN d;
+    d.Ensure_Built(); // shown before
     Register_Dialog(Dialog_Id::FBootCAN, &d);
     d.CB_CAN_Search->setCurrentIndex(8);
     Lang_Texts[168] = QStringLiteral("Baudrate suchen");

@@ -23,6 +23,7 @@ struct Boot_Ser : Port_Dialog_Test<MODEL_LUNTAR> {};
 TEST_F(Boot_Ser, LayoutAndTextsAtCreation)
 {
     TFBootSer d;
+    d.Ensure_Built(); // as at its first show
     EXPECT_EQ(d.objectName(), QStringLiteral("FBootSer"));
     EXPECT_EQ(d.size(), QSize(350, 233));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Update Device by Serial"));

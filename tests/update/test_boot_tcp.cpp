@@ -43,6 +43,7 @@ struct Boot_TCP : ::testing::Test {
 TEST_F(Boot_TCP, LayoutTextsAndAddressPrompt)
 {
     TFBootTCP d;
+    d.Ensure_Built(); // as at its first show
     EXPECT_EQ(d.objectName(), QStringLiteral("FBootTCP"));
     EXPECT_EQ(d.size(), QSize(350, 233));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Update Firmware from Etherner (UDP)"));
