@@ -6,6 +6,8 @@
 //    into the grid and paints it. Floor: a plain QTableWidget with the same columns, its rows
 //    filled from the same file by a QXmlStreamReader, then shown and painted.
 //  - reopen: a later show of the same dialog (the grid's rows exist already), for information.
+//  - first open with the build: the dialog's first show as the user meets it, building its
+//    controls (made at the first show) and opening, against the floor's table made and opened.
 //  - save: OK (validation of the 480 rows, then the file written whole, atomically and synced to
 //    the disk). Floor: the same rows, taken from the floor's table, written with a
 //    QXmlStreamWriter to a temporary file, synced and renamed over the target: a durable save
@@ -200,15 +202,16 @@ int main(int argc, char** argv)
         return f.readAll();
     }();
 
-    std::vector<double> open_p, open_f, reopen_p, save_p, save_f, part_check, part_rows, part_bytes, part_disk, part_read, part_load;
+    std::vector<double> first_p, first_f, open_p, open_f, reopen_p, save_p, save_f, part_check, part_rows, part_bytes, part_disk, part_read, part_load;
     for (int round = 0; round < rounds + 1; ++round) {
         // The project's file is the source again before every open.
         QFile::remove(Modbus_Write_Req_File);
         QFile::copy(source, Modbus_Write_Req_File);
         auto dialog = std::make_unique<TFModbusWriteRequest>();
-        // Its controls made before the open, as the floor's table is.
-        dialog->Ensure_Built();
-        auto floor = Floor_Table();
+        // Its controls made before the open, as the floor's table is; both timed.
+        std::unique_ptr<QTableWidget> floor;
+        double pb = 0, fb = 0;
+        Interleaved(round, [&] { pb = Ms([&] { dialog->Ensure_Built(); }); }, [&] { fb = Ms([&] { floor = Floor_Table(); }); });
         Settle();
 
         double po = 0, fo = 0, ps = 0, fs = 0, pr = 0;
@@ -251,6 +254,8 @@ int main(int argc, char** argv)
             continue; // warm-up
         open_p.push_back(po);
         open_f.push_back(fo);
+        first_p.push_back(pb + po);
+        first_f.push_back(fb + fo);
         reopen_p.push_back(pr);
         save_p.push_back(ps);
         save_f.push_back(fs);
@@ -266,6 +271,8 @@ int main(int argc, char** argv)
     std::printf("Daskel write-request grid, %d rows, %d rounds (medians)\n", Rows, rounds);
     std::printf("  open   editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", op, of, op / of);
     std::printf("  reopen editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", rp, of, rp / of);
+    std::printf("  first open with the build  editor %8.2f ms   floor %8.2f ms   ratio x%.2f\n", Median(first_p),
+                Median(first_f), Median(first_p) / Median(first_f));
     std::printf("  save   editor %8.2f ms   floor %8.2f ms   ratio x%.2f   (both durable: write, fsync, rename)\n", sp, sf, sp / sf);
     std::printf("  open parts: file read %.2f ms, rows from the file %.2f ms\n", Median(part_read), Median(part_load));
     std::printf("  save parts: checks %.2f ms, rows %.2f ms, XML text %.2f ms, atomic write %.2f ms\n", Median(part_check),
