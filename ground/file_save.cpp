@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -11,7 +12,14 @@ QString System_Reason(int err)
 {
     return QString::fromLocal8Bit(std::strerror(err));
 }
+
+std::atomic<File_Sync> file_sync{&::fsync};
 } // namespace
+
+File_Sync Set_File_Sync(File_Sync sync)
+{
+    return file_sync.exchange(sync ? sync : &::fsync);
+}
 
 Op_Result Write_All_Synced(int fd, const QByteArray& data)
 {
@@ -30,7 +38,7 @@ Op_Result Write_All_Synced(int fd, const QByteArray& data)
         p += n;
         left -= n;
     }
-    if (::fsync(fd) != 0)
+    if (file_sync.load()(fd) != 0)
         return Op_Result::Failure(System_Reason(errno));
     return Op_Result::Success();
 }

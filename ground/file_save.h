@@ -16,5 +16,13 @@ Op_Result Save_File_Atomic(const QString& path, const QByteArray& data);
 // On failure the error is the system's reason.
 Op_Result Write_All_Synced(int fd, const QByteArray& data);
 
+// The call that syncs a written file to the disk (fsync, by default): 0 on success, else -1
+// with errno set. Every save above goes through it. Replacing it shows how the saves behave
+// when a disk fails the sync, which a real disk seldom does on demand.
+using File_Sync = int (*)(int fd);
+// Makes sync the call of every later save and returns the one it replaces; nullptr puts fsync
+// back.
+File_Sync Set_File_Sync(File_Sync sync);
+
 // The message the user sees for a file that could not be written: its name and the reason.
 QString Write_Failed_Message(const QString& file_name, const QString& reason);

@@ -22,9 +22,10 @@ enum class Root_Rule {
     Document_Element,
 };
 
-// Rows kept of a table file in a compile: more than any image can hold (the smallest entry
-// of the largest image buffer); the rows beyond are counted for the capacity messages only.
-constexpr int Compile_Row_Limit = 16384;
+// Rows kept of a table file in a compile: more than any image can hold (the 100001-byte image
+// buffer in entries of the smallest kind, 4 bytes); the rows beyond are counted for the
+// capacity messages only.
+constexpr int Compile_Row_Limit = 100001 / 4 + 1;
 
 // The files of one compile: while an object lives (on this thread), each project file is read
 // once, and later loads of the same path share that reading. Nothing is kept after it ends.

@@ -1,6 +1,7 @@
 // The HTTP/1.0 client of the version check: the reading of answers (a table of complete,
 // partial and broken answers) and whole requests against a scripted server on 127.0.0.1 that
-// answers in pieces, keeps the connection open after a sized body, or sends what is no HTTP.
+// answers in pieces, keeps the connection open after a sized body, sends what is no HTTP,
+// sends a body at or past the bound in each framing, or sends one byte at a time.
 #include "shell/http_get.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -62,6 +64,16 @@ TEST(HttpParse, Table)
     Http_Response r;
     EXPECT_EQ(Parse_Http_Response("HTTP/1.0 200 OK\r\n\r\n" + QByteArray(257, 'x'), false, 256, &r), Http_Parse::Bad);
     EXPECT_EQ(Parse_Http_Response("HTTP/1.0 200 OK\r\n" + QByteArray(17 * 1024, 'h'), false, 256, &r), Http_Parse::Bad);
+    // Chunks each far below the limit that add up to the limit, and one byte past it.
+    const auto chunks = [](int count, const QByteArray& last) {
+        QByteArray a = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (int i = 0; i < count; ++i)
+            a += "40\r\n" + QByteArray(64, 'c') + "\r\n";
+        return a + last + "0\r\n\r\n";
+    };
+    EXPECT_EQ(Parse_Http_Response(chunks(4, ""), false, 256, &r), Http_Parse::Done);
+    EXPECT_EQ(r.body, QByteArray(256, 'c'));
+    EXPECT_EQ(Parse_Http_Response(chunks(4, "1\r\nc\r\n"), false, 256, &r), Http_Parse::Bad);
 }
 
 // A server in the test's thread that sends a scripted answer: pieces, each after a pause, and
@@ -164,6 +176,81 @@ TEST(HttpGet, WhatIsNoHttpOrTooLongGivesNothing)
         EXPECT_FALSE(Http_Get(QStringLiteral("127.0.0.1"), server.Port(), "h", "/", 3000, 4096).has_value()) << c.what;
         // Refused as soon as it is known, not at the time-out.
         EXPECT_LT(clock.elapsed(), 2500) << c.what;
+    }
+}
+
+// The bound is on the whole body, in each of its framings: a body of exactly the bound is the
+// answer, one byte more is no answer, also when it comes in many chunks smaller than the bound.
+TEST(HttpGet, BodyBoundHoldsForTheWholeBodyInEveryFraming)
+{
+    constexpr int bound = 4096;
+    const auto sized = [](int n) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(n) + "\r\n\r\n" + QByteArray(n, 'b');
+    };
+    const auto to_the_close = [](int n) { return "HTTP/1.0 200 OK\r\n\r\n" + QByteArray(n, 'b'); };
+    // Chunks of 64 bytes (the last one shorter), then the last chunk.
+    const auto chunked = [](int n) {
+        QByteArray a = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (int left = n; left > 0; left -= 64) {
+            const int size = left < 64 ? left : 64;
+            a += QByteArray::number(size, 16) + "\r\n" + QByteArray(size, 'b') + "\r\n";
+        }
+        return a + "0\r\n\r\n";
+    };
+    const struct {
+        const char* what;
+        std::function<QByteArray(int)> answer;
+    } framings[] = {
+        {"sized", sized},
+        {"to the close", to_the_close},
+        {"in chunks of 64 bytes", chunked},
+    };
+    for (const auto& f : framings) {
+        for (const int n : {bound, bound + 1}) {
+            Scripted_Server server;
+            ASSERT_TRUE(server.Start());
+            server.Script({{0, f.answer(n)}}, true);
+            const auto reply = Http_Get(QStringLiteral("127.0.0.1"), server.Port(), "h", "/", 5000, bound);
+            if (n <= bound) {
+                ASSERT_TRUE(reply.has_value()) << f.what << ", " << n << " bytes";
+                EXPECT_EQ(reply->body, QByteArray(n, 'b')) << f.what;
+            } else {
+                EXPECT_FALSE(reply.has_value()) << f.what << ", " << n << " bytes";
+            }
+        }
+    }
+}
+
+// A server that keeps sending one byte at a time, in any part of its answer, never lets a wait
+// run out: the request still ends at its time-out, counted over the whole request.
+TEST(HttpGet, OneByteAtATimeEndsAtTheTimeOut)
+{
+    constexpr int timeout_ms = 1000;
+    constexpr int drip_ms = 20;
+    constexpr int drips = 300; // 6 s of bytes, far past the time-out
+    const struct {
+        const char* what;
+        QByteArray first;
+    } phases[] = {
+        {"in the headers", "HTTP/1.0 200 OK\r\nServer: "},
+        {"in a sized body", "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n"},
+        {"in a chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nFA0\r\n"},
+        {"in a body without length", "HTTP/1.0 200 OK\r\n\r\n"},
+    };
+    for (const auto& p : phases) {
+        std::vector<Scripted_Server::Piece> pieces = {{0, p.first}};
+        for (int i = 0; i < drips; ++i)
+            pieces.push_back({drip_ms, "x"});
+        Scripted_Server server;
+        ASSERT_TRUE(server.Start());
+        server.Script(std::move(pieces), false);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_FALSE(Http_Get(QStringLiteral("127.0.0.1"), server.Port(), "h", "/", timeout_ms, 8192).has_value()) << p.what;
+        const qint64 took = clock.elapsed();
+        // Not before the time-out, and well before the bytes stop.
+        EXPECT_GE(took, timeout_ms - 50) << p.what;
+        EXPECT_LT(took, timeout_ms + 2000) << p.what;
     }
 }
 
