@@ -11,7 +11,7 @@
 using namespace Server_SDO;
 
 TDefine_Server_SDO::TDefine_Server_SDO(SDO_Direction direction, QWidget* parent)
-    : TFrame_List_Editor(parent)
+    : TFrame_List_Editor({"LB_SDOs", "L_SDO_List_Desc1", "L_SDO_List_Desc2"}, parent)
     , Dir(direction)
 {
     setObjectName(Dir == SDO_Direction::Write ? QStringLiteral("FDefine_Server_SDO_Write") : QStringLiteral("FDefine_Server_SDO_Read"));
@@ -24,11 +24,8 @@ void TDefine_Server_SDO::Build_Controls()
     TFrame_List_Editor::Build_Controls();
     const bool write = Dir == SDO_Direction::Write;
     LB_SDOs = LB_Entries;
-    LB_SDOs->setObjectName(QStringLiteral("LB_SDOs"));
     L_SDO_List_Desc1 = L_List_Desc1;
-    L_SDO_List_Desc1->setObjectName(QStringLiteral("L_SDO_List_Desc1"));
     L_SDO_List_Desc2 = L_List_Desc2;
-    L_SDO_List_Desc2->setObjectName(QStringLiteral("L_SDO_List_Desc2"));
 
     // Frame list, SDO list, and the panel on the right.
     constexpr int frames_x = 16, frames_w = 214;

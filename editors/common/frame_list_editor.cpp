@@ -72,8 +72,9 @@ public:
     static constexpr int Text_Margin = 2;
 };
 
-TFrame_List_Editor::TFrame_List_Editor(QWidget* parent)
+TFrame_List_Editor::TFrame_List_Editor(const Entry_List_Names& names, QWidget* parent)
     : TPlexarDialog(parent)
+    , Names(names)
 {
 }
 
@@ -81,12 +82,13 @@ void TFrame_List_Editor::Build_Controls()
 {
     L_J1939_Frame_Desc1 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc1"), 0, 0);
     L_J1939_Frame_Desc2 = Make_Label(this, QStringLiteral("L_J1939_Frame_Desc2"), 0, 0);
-    L_List_Desc1 = Make_Label(this, QStringLiteral("L_List_Desc1"), 0, 0);
-    L_List_Desc2 = Make_Label(this, QStringLiteral("L_List_Desc2"), 0, 0);
+    L_List_Desc1 = Make_Label(this, QLatin1String(Names.desc1), 0, 0);
+    L_List_Desc2 = Make_Label(this, QLatin1String(Names.desc2), 0, 0);
 
     LB_J1939_Frames = new QListWidget(this);
     LB_J1939_Frames->setObjectName(QStringLiteral("LB_J1939_Frames"));
     LB_Entries = new QListWidget(this);
+    LB_Entries->setObjectName(QLatin1String(Names.list));
     for (QListWidget* lb : {LB_J1939_Frames, LB_Entries}) {
         lb->setSelectionMode(QAbstractItemView::SingleSelection);
         lb->setUniformItemSizes(true);

@@ -19,12 +19,20 @@ class QStringListModel;
 class TFrame_List_Editor : public TPlexarDialog {
     Q_OBJECT
 public:
-    explicit TFrame_List_Editor(QWidget* parent = nullptr);
+    // Object names of the entry list and of its two labels, given by the configuration: its
+    // caption table and its callers know the controls by these names from their creation on.
+    struct Entry_List_Names {
+        const char* list;
+        const char* desc1;
+        const char* desc2;
+    };
+    TFrame_List_Editor(const Entry_List_Names& names, QWidget* parent = nullptr);
 
     // The controls are built at the first show, or before it by the first public call that
     // needs them; until then the pointers are null.
 
-    // Frame list with its two labels, entry list with its two labels, buttons.
+    // Frame list with its two labels, entry list with its two labels (named by the
+    // configuration), buttons.
     QLabel* L_J1939_Frame_Desc1 = nullptr;
     QLabel* L_J1939_Frame_Desc2 = nullptr;
     QListWidget* LB_J1939_Frames = nullptr;
@@ -143,6 +151,7 @@ private:
     class Tab_Delegate* Frame_Delegate = nullptr;
     QList<QComboBox*> Byte_Lists;
     QList<QComboBox*> Choice_Lists;
+    Entry_List_Names Names;
     bool Updating = false;
     bool Frame_Table_Bad = false;
 };

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 TDefine_J1939_Map::TDefine_J1939_Map(Map_Direction direction, QWidget* parent)
-    : TFrame_List_Editor(parent)
+    : TFrame_List_Editor({"LB_Modbus_Regs", "L_Mod_Reg_Desc1", "L_Mod_Reg_Desc2"}, parent)
     , Dir(direction)
 {
     setObjectName(Dir == Map_Direction::Transmit ? QStringLiteral("FDefineTransJ1939") : QStringLiteral("FDefineRecJ1939"));
@@ -22,9 +22,6 @@ void TDefine_J1939_Map::Build_Controls()
     TFrame_List_Editor::Build_Controls();
     const bool transmit = Dir == Map_Direction::Transmit;
     LB_Modbus_Regs = LB_Entries;
-    LB_Modbus_Regs->setObjectName(QStringLiteral("LB_Modbus_Regs"));
-    L_List_Desc1->setObjectName(QStringLiteral("L_Mod_Reg_Desc1"));
-    L_List_Desc2->setObjectName(QStringLiteral("L_Mod_Reg_Desc2"));
 
     // Frame list, entry list, and the panel on the right.
     constexpr int frames_x = 16, frames_w = 214;
@@ -88,8 +85,8 @@ namespace {
 const Paired_Caption J1939_Map_Captions[] = {
     {"L_SW_Desc", T_Define_Modbus_Registers_For_Receive_J1939_Frames, T_Define_Modbus_Registers_For_Transmit_J1939_Frames},
     {"L_J1939_Frame_Desc1", T_List_Of_Receive_J1939_Frames_116, T_List_Of_Transmit_J1939_Frames_139},
-    {"L_List_Desc1", T_List_Of_Modbus_Registers_118, T_List_Of_Modbus_Registers_141},
-    {"L_List_Desc2", T_Relative_To_The_PGN_Selected_119, T_Relative_To_The_PGN_Selected_142},
+    {"L_Mod_Reg_Desc1", T_List_Of_Modbus_Registers_118, T_List_Of_Modbus_Registers_141},
+    {"L_Mod_Reg_Desc2", T_Relative_To_The_PGN_Selected_119, T_Relative_To_The_PGN_Selected_142},
     {"L_Index_Desc1", T_Create_Modify_A_Modbus_Register_120, T_Create_Modify_A_Modbus_Register_143},
     {"L_Index_Desc2", T_Index_Of_Modbus_Register_121, T_Index_Of_Modbus_Register_144},
     {"L_Byte_High_Desc1", T_Select_The_Byte_To_Put_In_The_High_122, T_Select_The_Byte_To_Put_In_The_High_145},

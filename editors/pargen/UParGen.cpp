@@ -390,7 +390,7 @@ void TFParGen::Set_Lang()
     }
     if (!Is_Built())
         return;
-    Set_Captions([this](const QString& name) { return Control(name); }, Lang_Captions, Check_Height);
+    Set_Captions(this, [this](const QString& name) { return Control(name); }, Lang_Captions, Check_Height);
     // The slave's parity items follow the language; the first is chosen again.
     const bool was_loading = loading_;
     loading_ = true;

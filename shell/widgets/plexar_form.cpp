@@ -127,32 +127,72 @@ QLabel* Title_Label(QWidget* form, const char* name, int left, int top, const QF
     label->move(left, top);
     return label;
 }
-} // namespace
 
-void Set_Captions(const std::function<QWidget*(const QString&)>& control, std::span<const Caption> captions, int check_height)
+// The captions given to each form, dropped when the form goes.
+QHash<const QWidget*, QList<Applied_Caption>>& Caption_Record()
 {
-    for (const Caption& c : captions) {
-        QWidget* w = control(QString::fromLatin1(c.control));
-        if (auto* box = qobject_cast<QGroupBox*>(w)) {
-            box->setTitle(LT(c.text));
-        } else if (auto* label = qobject_cast<QLabel*>(w)) {
-            label->setText(LT(c.text));
-            Fit_Label(label);
-        } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
-            check->setText(LT(c.text));
-            if (check_height > 0) {
-                check->adjustSize();
-                check->resize(check->width(), check_height);
-            }
-        } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-            button->setText(LT(c.text));
+    static QHash<const QWidget*, QList<Applied_Caption>> record;
+    return record;
+}
+
+void Record_Caption(QWidget* form, const Caption& c, bool applied)
+{
+    auto& record = Caption_Record();
+    auto it = record.find(form);
+    if (it == record.end()) {
+        it = record.insert(form, {});
+        QObject::connect(form, &QObject::destroyed, [form] { Caption_Record().remove(form); });
+    }
+    const QString control = QString::fromLatin1(c.control);
+    if (!applied)
+        qWarning("Caption table of %s: no control \"%s\" takes text %d", qPrintable(form->objectName()), c.control, c.text);
+    for (Applied_Caption& a : *it) {
+        if (a.control == control) {
+            a = {control, c.text, applied};
+            return;
         }
     }
+    it->append({control, c.text, applied});
+}
+
+// Gives w the caption; false when w is no control that shows one.
+bool Apply_Caption(QWidget* w, const QString& text, int check_height)
+{
+    if (auto* box = qobject_cast<QGroupBox*>(w)) {
+        box->setTitle(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+        Fit_Label(label);
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        check->setText(text);
+        if (check_height > 0) {
+            check->adjustSize();
+            check->resize(check->width(), check_height);
+        }
+    } else if (auto* button = qobject_cast<QPushButton*>(w)) {
+        button->setText(text);
+    } else {
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void Set_Captions(QWidget* form, const std::function<QWidget*(const QString&)>& control, std::span<const Caption> captions,
+                  int check_height)
+{
+    for (const Caption& c : captions)
+        Record_Caption(form, c, Apply_Caption(control(QString::fromLatin1(c.control)), LT(c.text), check_height));
 }
 
 void Set_Captions(QWidget* form, std::span<const Caption> captions, int check_height)
 {
-    Set_Captions([form](const QString& name) { return form->findChild<QWidget*>(name); }, captions, check_height);
+    Set_Captions(form, [form](const QString& name) { return form->findChild<QWidget*>(name); }, captions, check_height);
+}
+
+QList<Applied_Caption> Applied_Captions(const QWidget* form)
+{
+    return Caption_Record().value(form);
 }
 
 void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool second)

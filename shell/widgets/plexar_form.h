@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
+#include <QList>
 #include <QRgb>
 #include <QStringList>
 #include <functional>
@@ -45,11 +46,26 @@ struct Caption {
 
 // Gives each control of the table its caption: a group box its title, a label its text (sized
 // to it), a check box its text (sized to it and check_height high when check_height > 0), a
-// push button its text. control finds a control by name; a name it does not find is passed over.
-void Set_Captions(const std::function<QWidget*(const QString&)>& control, std::span<const Caption> captions,
-                  int check_height = 0);
+// push button its text. control finds a control of form by name. An entry whose control is
+// missing, or is none of these kinds, is a fault of the table (a control renamed or replaced
+// after the table was written): it is logged as a warning and kept among the form's
+// Applied_Captions as not applied.
+void Set_Captions(QWidget* form, const std::function<QWidget*(const QString&)>& control,
+                  std::span<const Caption> captions, int check_height = 0);
 // The same with the controls found among the form's descendants.
 void Set_Captions(QWidget* form, std::span<const Caption> captions, int check_height = 0);
+
+// A caption entry as Set_Captions last gave it to a control of a form: the control's name, its
+// text (Text_Id), and whether the form had a control of that name that took the text.
+struct Applied_Caption {
+    QString control;
+    int text;
+    bool applied;
+};
+// The caption entries given to the form's controls, one per control name in the order the names
+// were first given (a later entry for a name replaces the earlier one); empty for a form that
+// never had captions given.
+QList<Applied_Caption> Applied_Captions(const QWidget* form);
 
 // A caption of a dialog that serves two directions (receive/transmit, read/write): the
 // control takes its first text in the first direction and its second text in the other.
