@@ -1,6 +1,8 @@
-// The real Ser_Luntar_Update as a process against the simulated device: the whole sequence for
-// small files. The cases run side by side, each with its own device and folder; the program is
-// told (SER_LUNTAR_UPDATE_AUTO_CLOSE=1) to print its final statuses and close at the end.
+// The updater's window and sequence as a process against the simulated device: the whole
+// sequence for small files. The cases run side by side, each with its own device and folder.
+// The process is updater_probe: the updater's own window started as Ser_Luntar_Update starts
+// it, with a main that prints the status labels once the sequence has ended and then closes the
+// window (and that answers the error box as a user would).
 #include "support/luntar_device_sim.h"
 #include "tests/support/test_files.h"
 
@@ -64,10 +66,9 @@ struct Update_Run {
         QStringList args{port.isEmpty() ? QString::fromStdString(Sim.Slave_Path()) : port};
         args << flags << Firmware_Path() << Bin();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SER_LUNTAR_UPDATE_AUTO_CLOSE", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         Process.setProcessEnvironment(env);
-        Process.start(Program_Dir() + "/Ser_Luntar_Update", args);
+        Process.start(QStringLiteral(UPDATER_PROBE), args);
     }
     void Finish()
     {
@@ -99,7 +100,7 @@ struct Update_Run {
 
 TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
 {
-    ASSERT_TRUE(QFile::exists(Program_Dir() + "/Ser_Luntar_Update"));
+    ASSERT_TRUE(QFile::exists(QStringLiteral(UPDATER_PROBE)));
     struct Case {
         const char* name;
         QStringList flags;
