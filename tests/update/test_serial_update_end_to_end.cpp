@@ -2,8 +2,8 @@
 // update dialog with a pseudo-terminal as its port, the real serial updater started by the
 // dialog against the simulated device, and the device's memory compared with the files.
 // The updater's window stays open when its sequence has ended, as it does for a user: the test
-// watches the read-back files it writes and removes, and once the last one (area 2's) has been
-// compared and removed, it ends the updater by its process id.
+// follows the device's frame log and the read-back files, and once the last frame has come and
+// the last read-back file has been compared and removed, it ends the updater by its process id.
 #include "update/UBootSer.h"
 
 #include "compiler/Compile_Bank.h"
@@ -61,19 +61,21 @@ std::vector<pid_t> Processes_Of(const QString& program, const QString& folder)
     return found;
 }
 
-// Watches, from a thread of its own, the updater started with an argument inside folder: once
-// a read-back file of area 2 ("ListVar_*.b79" in bank_folder) has been there and is gone, the
-// updater's sequence has nothing left to do with the device, and the watch ends the updater by
-// its process id. One still running when the watch ends (a sequence that never got there) is
-// ended too.
+// Watches, from a thread of its own, the updater started with an argument inside folder. Once
+// the device's frame log (one frame a line, as the device receives them) holds last_frame and
+// no read-back file ("*.b79") is left in bank_folder, the updater's sequence has nothing left
+// to do with the device or the files, and the watch ends the updater by its process id. One
+// still running when the watch ends (a sequence that never got there) is ended too.
 class Updater_Watch {
 public:
-    Updater_Watch(const QString& program, const QString& folder, const QString& bank_folder)
-        : Program(program), Folder(folder), Bank_Folder(bank_folder), Thread([this] { Run(); })
+    Updater_Watch(const QString& program, const QString& folder, const QString& frame_log, const QByteArray& last_frame,
+                  const QString& bank_folder)
+        : Program(program), Folder(folder), Frame_Log(frame_log), Last_Frame(last_frame), Bank_Folder(bank_folder),
+          Thread([this] { Run(); })
     {
     }
     ~Updater_Watch() { Finish(); }
-    // Ends the watch; true when it had ended the updater after the read-back.
+    // Ends the watch; true when it had ended the updater after its last frame and read-back.
     bool Finish()
     {
         if (Thread.joinable()) {
@@ -88,11 +90,21 @@ public:
 private:
     void Run()
     {
-        bool read_back_seen = false;
+        QFile log(Frame_Log);
+        QByteArray pending;
+        bool last_frame_seen = false;
         while (!Stop.load()) {
-            const bool read_back = !QDir(Bank_Folder).entryList({"ListVar_*.b79"}, QDir::Files).isEmpty();
-            read_back_seen = read_back_seen || read_back;
-            if (read_back_seen && !read_back) {
+            if (!log.isOpen())
+                log.open(QIODevice::ReadOnly);
+            if (log.isOpen() && !last_frame_seen) {
+                pending += log.readAll();
+                qsizetype end;
+                while (!last_frame_seen && (end = pending.indexOf('\n')) >= 0) {
+                    last_frame_seen = pending.left(end) == Last_Frame;
+                    pending.remove(0, end + 1);
+                }
+            }
+            if (last_frame_seen && QDir(Bank_Folder).entryList({"*.b79"}, QDir::Files).isEmpty()) {
                 for (pid_t pid : Processes_Of(Program, Folder))
                     if (::kill(pid, SIGTERM) == 0)
                         Ended.store(true);
@@ -102,7 +114,9 @@ private:
         }
     }
 
-    const QString Program, Folder, Bank_Folder;
+    const QString Program, Folder, Frame_Log;
+    const QByteArray Last_Frame;
+    const QString Bank_Folder;
     std::atomic<bool> Stop{false};
     std::atomic<bool> Ended{false};
     std::thread Thread;
@@ -162,7 +176,8 @@ TEST(Serial_Update_End_To_End, LuntarDeviceHoldsTheCompiledBankFiles)
     QDir().mkpath(dump);
     QProcess sim;
     sim.setProgram(simulator);
-    sim.setArguments({"--area0", dump + "/area0", "--area1", dump + "/area1", "--area2", dump + "/area2"});
+    const QString frame_log = env.dir.filePath("frames.log");
+    sim.setArguments({"--area0", dump + "/area0", "--area1", dump + "/area1", "--area2", dump + "/area2", "--log", frame_log});
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start();
     ASSERT_TRUE(sim.waitForStarted(5000));
@@ -175,7 +190,10 @@ TEST(Serial_Update_End_To_End, LuntarDeviceHoldsTheCompiledBankFiles)
 
     // The dialog's wait for the updater ends when the watch ends the updater.
     Env_Var platform("QT_QPA_PLATFORM", "offscreen");
-    Updater_Watch watch(updater, env.dir.path(), env.project + "/bin");
+    // The sequence's last frame: the read command of the last block of "bank_data.bin".
+    const int last_block = 0x26000 + 128 * ((bank_data.size() + 127) / 128 - 1);
+    const QByteArray last_frame = "00" + QByteArray::number(last_block, 16).toUpper().rightJustified(6, '0') + "030080";
+    Updater_Watch watch(updater, env.dir.path(), frame_log, last_frame, env.project + "/bin");
     const int saved_limit = Start_Program_Limit_Ms;
     Start_Program_Limit_Ms = 45000;
 
@@ -189,7 +207,7 @@ TEST(Serial_Update_End_To_End, LuntarDeviceHoldsTheCompiledBankFiles)
     QTest::mouseClick(d.Btn_Update, Qt::LeftButton);
     Start_Program_Limit_Ms = saved_limit;
     EXPECT_TRUE(env.boxes.isEmpty());
-    EXPECT_TRUE(watch.Finish()) << "the updater was not seen running past the read-back of area 2";
+    EXPECT_TRUE(watch.Finish()) << "the updater was not seen running past its last frame and read-back";
 
     sim.closeWriteChannel(); // the simulator writes its memory and ends
     ASSERT_TRUE(sim.waitForFinished(10000));
