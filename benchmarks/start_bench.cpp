@@ -1,11 +1,13 @@
-// Start benchmark (run by hand): the configurator Plexar_J1939_ModbusSlave, run from a copy in
-// a temporary program folder, against the floor program start_floor (one Qt Widgets window),
-// both on the offscreen platform. Each run is measured from the exec of the program until it
-// reports its main window shown and painted ("shown" on its standard output, PLEXAR_CONFIGURATOR_AUTO_CLOSE=1),
-// and its peak resident memory is the child's own maxrss (wait4). The two programs run in turn,
-// repeated; the medians and their ratios are printed.
+// Start benchmark (run by hand): the configurator's start, run from a copy of start_configurator
+// in a temporary program folder, against the floor program start_floor (one Qt Widgets window),
+// both on the offscreen platform. start_configurator is the configurator's own entry
+// (Run_Configurator, which its main runs) with a watch that reports the main window shown and
+// painted ("shown" on standard output) and then quits; the floor carries the same watch. Each
+// run is measured from the exec of the program until that report, and its peak resident memory
+// is the child's own maxrss (wait4). The two programs run in turn, repeated; the medians and
+// their ratios are printed.
 //
-//   start_bench [runs [configurator]]   (default 21 runs of the configurator built here)
+//   start_bench [runs [start_configurator]]   (default 21 runs of the one built here)
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,12 +48,11 @@ Run Start_Once(const std::string& program)
     std::vector<std::string> env_store;
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
-        if (s.rfind("QT_QPA_PLATFORM=", 0) == 0 || s.rfind("PLEXAR_CONFIGURATOR_AUTO_CLOSE=", 0) == 0)
+        if (s.rfind("QT_QPA_PLATFORM=", 0) == 0)
             continue;
         env_store.push_back(s);
     }
     env_store.push_back("QT_QPA_PLATFORM=offscreen");
-    env_store.push_back("PLEXAR_CONFIGURATOR_AUTO_CLOSE=1");
     std::vector<char*> envp;
     for (std::string& s : env_store)
         envp.push_back(s.data());
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
 
     // The configurator makes its folders and settings file next to itself: run a copy.
     QTemporaryDir folder;
-    const QString exe = folder.filePath(QStringLiteral("Plexar_J1939_ModbusSlave"));
+    const QString exe = folder.filePath(QStringLiteral("start_configurator"));
     const QString source = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(CONFIGURATOR_EXE);
     if (!folder.isValid() || !QFile::copy(source, exe)) {
         std::fprintf(stderr, "cannot copy the configurator to a temporary program folder\n");
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     const double tc = Median(t_conf), tf = Median(t_floor), mc = Median(m_conf), mf = Median(m_floor);
     std::printf("Start to main window shown, offscreen platform, %d interleaved runs each (medians)\n", runs);
     std::printf("%-28s %12s %14s\n", "program", "time [ms]", "peak RSS [MiB]");
-    std::printf("%-28s %12.1f %14.1f\n", "Plexar_J1939_ModbusSlave", tc, mc);
+    std::printf("%-28s %12.1f %14.1f\n", "configurator", tc, mc);
     std::printf("%-28s %12.1f %14.1f\n", "start_floor", tf, mf);
     std::printf("%-28s %12.2f %14.2f\n", "ratio", tc / tf, mc / mf);
     return 0;

@@ -6,8 +6,11 @@
 //   updater_bench [--skip-program]
 //
 // Part 1 drives the download worker in this process (the device runs as its own process, so
-// the CPU time measured is the updater's alone). Part 2 runs the real Ser_Luntar_Update with
-// "NO NO PW PR PG LP" and reports its wall-clock and CPU time, fixed waits included.
+// the CPU time measured is the updater's alone). Part 2 runs the updater's window and sequence
+// as a process with "NO NO PW PR PG LP" and reports its wall-clock and CPU time, fixed waits
+// included: updater_probe, which starts them as Ser_Luntar_Update does and, once the sequence
+// has ended, prints the statuses and closes the window (Ser_Luntar_Update itself stays open
+// until its user closes it).
 
 #include "updater/arm_usb.h"
 
@@ -123,7 +126,6 @@ int main(int argc, char** argv)
         getrusage(RUSAGE_CHILDREN, &before);
         QProcess updater;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SER_LUNTAR_UPDATE_AUTO_CLOSE", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         updater.setProcessEnvironment(env);
         QElapsedTimer t;
@@ -136,7 +138,7 @@ int main(int argc, char** argv)
         auto secs = [](const timeval& v) { return v.tv_sec + v.tv_usec / 1e6; };
         const double cpu = secs(after.ru_utime) - secs(before.ru_utime) + secs(after.ru_stime) - secs(before.ru_stime);
         const long chars = (1 + 24 + 512) * long(Luntar::Command_Frame_Len + Luntar::Read_Reply_Len) + (24 + 512) * long(Luntar::Write_Frame_Len + Ack_Chars);
-        std::printf("Ser_Luntar_Update NO NO PW PR PG LP (protection read, both writes, both read-backs):\n");
+        std::printf("Update window and sequence NO NO PW PR PG LP (protection read, both writes, both read-backs):\n");
         std::printf("  %s", updater.readAllStandardOutput().constData());
         std::printf("  elapsed %.2f s (of it 3.6 s fixed waits of the sequence and its start timer), line minimum %.2f s, CPU %.3f s\n", s,
                     Line_Seconds(chars), cpu);

@@ -13,8 +13,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <cstdio>
-
 Tarm_SER* Ser_Worker = nullptr;
 
 namespace {
@@ -74,7 +72,6 @@ QColor Status_Colour(Update_Status status)
 
 TFUpdate::TFUpdate(const QStringList& args, QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    FAuto_Close = qEnvironmentVariable("SER_LUNTAR_UPDATE_AUTO_CLOSE") == QLatin1String("1");
     FormCreate(args);
 }
 
@@ -147,11 +144,6 @@ void TFUpdate::FormCreate(const QStringList& args)
     }
     const QString text = QStringLiteral("Error!!! No update must do into device.");
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(Caption), text, QMessageBox::Ok);
-    if (FAuto_Close) {
-        std::printf("%s\n", text.toLocal8Bit().constData());
-        std::fflush(stdout);
-        QTimer::singleShot(300, &box, &QMessageBox::accept);
-    }
     box.exec();
     FExit_Requested = true;
 }
@@ -423,12 +415,6 @@ void TFUpdate::End_Sequence()
 {
     FSequence_Running = false;
     FSequence_Done = true;
-    if (FAuto_Close && !FClosing) {
-        std::printf("INIT : %s\nFIRMWARE : %s\nPROJECT : %s\n", qPrintable(Status_Text(Init_Status, 0)),
-                    qPrintable(Status_Text(Firm_Status, 1)), qPrintable(Status_Text(Proj_Status, 2)));
-        std::fflush(stdout);
-        QTimer::singleShot(0, this, &QWidget::close);
-    }
 }
 
 void TFUpdate::closeEvent(QCloseEvent* event)

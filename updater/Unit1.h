@@ -1,10 +1,7 @@
 #pragma once
 // The updater's window: reads the command line, runs the automatic update sequence once through
 // the download worker and shows the three stages (INIT, FIRMWARE, PROJECT) with a progress bar.
-//
-// When the environment variable SER_LUNTAR_UPDATE_AUTO_CLOSE is "1" (automated runs only), the
-// window prints the three final status texts on standard output and closes itself once the
-// sequence has ended, and the "nothing to do" error box closes itself after being shown.
+// Once the sequence has ended the window stays open until the user closes it.
 
 #include "updater/arm_usb.h"
 #include "updater/update_logic.h"
@@ -91,5 +88,4 @@ private:
     bool FSequence_Running = false;
     bool FSequence_Done = false;
     bool FClosing = false;
-    bool FAuto_Close = false;
 };

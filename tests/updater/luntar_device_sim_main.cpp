@@ -7,14 +7,16 @@
 // as the first line on standard output, then serves the download frames until standard input
 // reaches its end or the program gets SIGTERM (or SIGINT). It then writes the contents of each
 // memory area to the file given for it and exits with 0 (1 when the terminal cannot be made or
-// an output file cannot be written, 2 for a bad option, 3 when --check-line found the line's
-// settings wrong).
+// an output file or the log cannot be written, 2 for a bad option, 3 when --check-line found
+// the line's settings wrong).
 //
 // Options:
 //   --area0 FILE        at the end, write area 0 (firmware, 0x4000-0x23FFF, 131072 bytes) to FILE
 //   --area1 FILE        likewise area 1 ("bank_pg.bin", 0x24000-0x25FFF, 8192 bytes)
 //   --area2 FILE        likewise area 2 ("bank_data.bin", 0x26000-0x3BFFF, 90112 bytes)
 //   --frames FILE       at the end, write every frame received, one a line, without its CR
+//   --log FILE          while serving, append every frame to FILE as it arrives, one a line,
+//                       without its CR (written out at once, so another process can follow it)
 //   --baud N            pace the line at N bit/s (10 bit times a character); default: unpaced
 //   --protection WORD   protection word (decimal or 0x hex); 0 and 2 allow writing; default 0
 //   --lose-ack K[:N]    write frames K.. (counted from 0) get no answer; N of them (default 1,
@@ -86,6 +88,7 @@ int main(int argc, char** argv)
     int baud = 0;
     std::string area_files[3];
     std::string frames_file;
+    std::string log_file;
     bool check_line = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
@@ -103,6 +106,8 @@ int main(int argc, char** argv)
             area_files[opt[6] - '0'] = value;
         else if (opt == "--frames")
             frames_file = value;
+        else if (opt == "--log")
+            log_file = value;
         else if (opt == "--baud")
             ok = (baud = std::atoi(value)) > 0;
         else if (opt == "--protection")
@@ -139,6 +144,18 @@ int main(int argc, char** argv)
     Luntar_Device_Sim sim;
     sim.Set_Faults(faults);
     sim.Set_Baud(baud);
+    std::FILE* log = nullptr;
+    if (!log_file.empty()) {
+        log = std::fopen(log_file.c_str(), "w");
+        if (!log) {
+            std::fprintf(stderr, "luntar_device_sim: cannot write %s: %s\n", log_file.c_str(), std::strerror(errno));
+            return 1;
+        }
+        sim.Set_Frame_Listener([log](const std::string& frame) {
+            std::fprintf(log, "%s\n", frame.c_str());
+            std::fflush(log);
+        });
+    }
     std::string error;
     if (!sim.Start(&error)) {
         std::fprintf(stderr, "luntar_device_sim: %s\n", error.c_str());
@@ -171,6 +188,8 @@ int main(int argc, char** argv)
     static const std::uint32_t first[3] = {0x4000, 0x24000, 0x26000};
     static const std::uint32_t size[3] = {131072, 8192, 90112};
     int rc = 0;
+    if (log && std::fclose(log) != 0)
+        rc = 1;
     for (int a = 0; a < 3; ++a)
         if (!area_files[a].empty() && !Write_File(area_files[a], sim.Memory(first[a], size[a])))
             rc = 1;

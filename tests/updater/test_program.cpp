@@ -1,6 +1,8 @@
-// The real Ser_Luntar_Update as a process against the simulated device: the whole sequence for
-// small files. The cases run side by side, each with its own device and folder; the program is
-// told (SER_LUNTAR_UPDATE_AUTO_CLOSE=1) to print its final statuses and close at the end.
+// The updater's window and sequence as a process against the simulated device: the whole
+// sequence for small files. The cases run side by side, each with its own device and folder.
+// The process is updater_probe: the updater's own window started as Ser_Luntar_Update starts
+// it, with a main that prints the status labels once the sequence has ended and then closes the
+// window (and that answers the error box as a user would).
 #include "support/luntar_device_sim.h"
 #include "tests/support/test_files.h"
 
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
@@ -64,10 +67,9 @@ struct Update_Run {
         QStringList args{port.isEmpty() ? QString::fromStdString(Sim.Slave_Path()) : port};
         args << flags << Firmware_Path() << Bin();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("SER_LUNTAR_UPDATE_AUTO_CLOSE", "1");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         Process.setProcessEnvironment(env);
-        Process.start(Program_Dir() + "/Ser_Luntar_Update", args);
+        Process.start(QStringLiteral(UPDATER_PROBE), args);
     }
     void Finish()
     {
@@ -99,7 +101,7 @@ struct Update_Run {
 
 TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
 {
-    ASSERT_TRUE(QFile::exists(Program_Dir() + "/Ser_Luntar_Update"));
+    ASSERT_TRUE(QFile::exists(QStringLiteral(UPDATER_PROBE)));
     struct Case {
         const char* name;
         QStringList flags;
@@ -223,6 +225,50 @@ TEST(Program, WholeSequencesAgainstTheSimulatedDevice)
          [](Update_Run& r) {
              EXPECT_EQ(r.Sim.Write_Frames(), 24 + 8 + 1);
              EXPECT_EQ(r.Sim.Read_Frames(), 1 + 24 + 8 + 1);
+             // The unanswered block goes again only once its acknowledgement wait (1100 empty
+             // polls 10 ms apart, 11 s) is over: the protection read is frame 0, the fourth
+             // write frame 4 and its repeat frame 5.
+             const auto frames = r.Sim.Frames();
+             const auto times = r.Sim.Frame_Times();
+             ASSERT_GE(frames.size(), 6u);
+             ASSERT_EQ(times.size(), frames.size());
+             EXPECT_EQ(frames[5], frames[4]);
+             EXPECT_EQ(frames[4].substr(0, 14), "00024180020080");
+             const double retry_s = std::chrono::duration<double>(times[5] - times[4]).count();
+             EXPECT_GE(retry_s, 10.0);
+             EXPECT_LE(retry_s, 30.0);
+         }},
+        // Each image of the update has three blocks, at its start, inside and at its end, that
+        // the device refuses twice on the write and answers twice with a bad checksum on the
+        // read-back: every block has its own tries, so all of it still goes through.
+        {"three blocks of each image failing twice", all_four, with_faults([](auto& f) {
+             f.Fail_Blocks = {0x4000, 0x4180, 0x4280, 0x24100, 0x24580, 0x24B80, 0x26080, 0x26200, 0x26380};
+             f.Fail_Block_Times = 2;
+         }),
+         all_ok,
+         [](Update_Run& r) {
+             EXPECT_TRUE(r.Area_Holds(0x4000, r.Firmware));
+             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
+             EXPECT_EQ(r.Sim.Write_Frames(), 6 + 24 + 8 + 9 * 2);
+             EXPECT_EQ(r.Sim.Read_Frames(), 1 + 6 + 24 + 8 + 9 * 2);
+         }},
+        // Seven characters, "O.K" and a carriage return where the device's own answer has
+        // "O.K." and a carriage return: no acknowledgement, so the block goes again.
+        {"seven-character reply that is no acknowledgement", {"NO", "NO", "PW", "PR", "PG", "LP"},
+         with_faults([](auto& f) {
+             f.Other_Reply_From = 2;
+             f.Other_Reply = "#02O.K\r";
+         }),
+         "INIT : OK | FIRMWARE : Not Used | PROJECT : OK",
+         [](Update_Run& r) {
+             EXPECT_TRUE(r.Area_Holds(0x24000, r.Pg));
+             EXPECT_TRUE(r.Area_Holds(0x26000, r.Data));
+             EXPECT_EQ(r.Sim.Write_Frames(), 24 + 8 + 1);
+             const auto frames = r.Sim.Frames();
+             ASSERT_GE(frames.size(), 5u);
+             EXPECT_EQ(frames[4], frames[3]); // the protection read, writes 0 to 2, write 2 again
+             EXPECT_EQ(frames[3].substr(0, 14), "00024100020080");
          }},
     };
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
@@ -105,12 +106,15 @@ struct Bench {
         EXPECT_TRUE(Sim.Start(&error)) << error;
         Worker = std::make_unique<Tarm_SER>(Sim.Slave_Path());
         Worker->Ack_Wait_Polls = 30; // a lost acknowledgement costs 0.3 s here, not 11 s
-        if (open) {
-            Worker->Resume();
-            for (int i = 0; i < 200 && Worker->Port_Opened.load() != 1; ++i)
-                QThread::msleep(5);
-            EXPECT_EQ(Worker->Port_Opened.load(), 1);
-        }
+        if (open)
+            Open();
+    }
+    void Open()
+    {
+        Worker->Resume();
+        for (int i = 0; i < 200 && Worker->Port_Opened.load() != 1; ++i)
+            QThread::msleep(5);
+        EXPECT_EQ(Worker->Port_Opened.load(), 1);
     }
     QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
     bool Wait_Idle(int ms = 20000)
@@ -254,6 +258,9 @@ TEST(Frames, AcknowledgementIsOkAtPositionsThreeToSix)
     } cases[] = {
         {"#02O.K.\r", true}, {"xyzO.K.", true}, {"   O.K.trailing", true}, {"O.K.", false},
         {"O.K.O.K.", false}, {"#02O.K", false}, {"#02ERR.\r", false}, {"", false},
+        // Seven characters, but not "O.K." at 3 to 6.
+        {"#02ERR.", false}, {"#02O.K\r", false}, {"1234567", false}, {"#02o.k.", false}, {"#02OK..", false},
+        {"#02O,K.", false}, {"O.K.xyz", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Is_Acknowledgement(c.reply.data(), static_cast<int>(c.reply.size())), c.ack) << c.reply;
@@ -624,4 +631,119 @@ TEST(Worker, IdleWorkerSleepsAndAPortThatDoesNotOpenFailsOperations)
         QThread::msleep(5);
     EXPECT_EQ(w.State.load(), State_Idle);
     EXPECT_TRUE(w.Op_Failed);
+}
+
+TEST(Worker, EveryBlockHasItsOwnTries)
+{
+    Bench b;
+    // 20 blocks; the first, a middle and the last one fail. However many blocks fail, each
+    // may fail up to twice and the transfer is still whole; a block that fails all three
+    // tries ends it there.
+    const auto image = Random_Bytes(20 * 128, 10);
+    b.Write_File("image.bin", image);
+    b.Sim.Load(0x26000, image);
+    const std::vector<std::uint32_t> chosen = {0x26000, 0x26000 + 9 * 128, 0x26000 + 19 * 128};
+    struct Case {
+        const char* name;
+        bool write;
+        int times;
+        bool whole;
+        int frames;
+    } cases[] = {
+        {"write, three blocks refused once", true, 1, true, 20 + 3},
+        {"write, three blocks refused twice", true, 2, true, 20 + 6},
+        {"write, the first block refused on every try", true, 3, false, 3},
+        {"read, three replies with a bad checksum once", false, 1, true, 20 + 3},
+        {"read, three replies with a bad checksum twice", false, 2, true, 20 + 6},
+        {"read, the first block bad on every try", false, 3, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        b.Sim.Load(0x26000, c.write ? std::vector<std::uint8_t>(image.size(), 0xFF) : image);
+        Luntar_Device_Sim::Faults f;
+        f.Fail_Blocks = chosen;
+        f.Fail_Block_Times = c.times;
+        b.Sim.Set_Faults(f);
+        b.Sim.Clear_Frames();
+        ASSERT_EQ(c.write ? b.Start_Write(2, "image.bin") : b.Start_Read(2, static_cast<std::uint32_t>(image.size()), "back.b79"),
+                  Start_Code::Ok);
+        ASSERT_TRUE(b.Wait_Idle());
+        EXPECT_EQ(b.Worker->Op_Failed, !c.whole);
+        EXPECT_TRUE(b.Worker->Error_Flag);
+        EXPECT_EQ(static_cast<int>(b.Sim.Frames().size()), c.frames);
+        if (!c.whole)
+            continue;
+        if (c.write) {
+            EXPECT_EQ(b.Sim.Memory(0x26000, static_cast<std::uint32_t>(image.size())), image);
+        } else {
+            EXPECT_EQ(b.File("back.b79"), To_Bytes(image));
+        }
+    }
+}
+
+TEST(Worker, SilentDeviceIsAskedAgainOnlyAfterTheWholeAcknowledgementWait)
+{
+    // The worker's own wait, not the shortened one of the other tests: 1100 empty polls 10 ms
+    // apart (about 11 s) before the unanswered block goes again.
+    Bench b(false);
+    b.Worker = std::make_unique<Tarm_SER>(b.Sim.Slave_Path());
+    b.Open();
+    Luntar_Device_Sim::Faults f;
+    f.Lose_Ack_From = 0;
+    b.Sim.Set_Faults(f);
+    const auto data = Random_Bytes(256, 11);
+    b.Write_File("d.bin", data);
+    ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Code::Ok);
+    ASSERT_TRUE(b.Wait_Idle(60000));
+    EXPECT_FALSE(b.Worker->Op_Failed);
+    const auto frames = b.Sim.Frames();
+    const auto times = b.Sim.Frame_Times();
+    ASSERT_EQ(frames.size(), 3u);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_EQ(frames[1], frames[0]);
+    const double retry_s = std::chrono::duration<double>(times[1] - times[0]).count();
+    EXPECT_GE(retry_s, 10.0);
+    EXPECT_LE(retry_s, 30.0);
+    // The answered block after it goes at once.
+    EXPECT_LT(std::chrono::duration<double>(times[2] - times[1]).count(), 2.0);
+    EXPECT_EQ(b.Sim.Memory(0x24000, 256), data);
+}
+
+TEST(Worker, SevenCharacterRepliesAcknowledgeOnlyWithOKAtThreeToSix)
+{
+    Bench b;
+    const auto data = Random_Bytes(256, 12);
+    b.Write_File("d.bin", data);
+    // The first write frame gets this reply (its data is not stored), every other one the
+    // device's own answer.
+    struct Case {
+        const char* reply;
+        bool ack;
+    } cases[] = {
+        {"#02ERR.", false}, {"#02O.K\r", false}, {"1234567", false}, {"#02o.k.", false},
+        {"O.K.", false},    {"xyzO.K.", true},    {"#02O.K.", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        b.Sim.Load(0x24000, std::vector<std::uint8_t>(256, 0xFF));
+        Luntar_Device_Sim::Faults f;
+        f.Other_Reply_From = 0;
+        f.Other_Reply = c.reply;
+        b.Sim.Set_Faults(f);
+        b.Sim.Clear_Frames();
+        ASSERT_EQ(b.Start_Write(1, "d.bin"), Start_Code::Ok);
+        ASSERT_TRUE(b.Wait_Idle());
+        EXPECT_FALSE(b.Worker->Op_Failed);
+        EXPECT_EQ(b.Worker->Error_Flag, !c.ack);
+        const auto frames = b.Sim.Frames();
+        ASSERT_EQ(frames.size(), c.ack ? 2u : 3u);
+        EXPECT_EQ(frames.back().substr(0, 14), "00024080020080");
+        if (c.ack) {
+            // Taken as acknowledged: the block the device did not store is not sent again.
+            EXPECT_EQ(b.Sim.Memory(0x24000, 128), std::vector<std::uint8_t>(128, 0xFF));
+        } else {
+            EXPECT_EQ(frames[1], frames[0]);
+            EXPECT_EQ(b.Sim.Memory(0x24000, 256), data);
+        }
+    }
 }

@@ -110,6 +110,10 @@ TEST(Window, ClosingDuringATransferStopsTheWorkerAndRemovesThePartialReadBack)
     for (Update_Status close_at : {Update_Status::Writing, Update_Status::Reading}) {
         Luntar_Device_Sim sim;
         ASSERT_TRUE(sim.Start());
+        // A line of the device's own speed: each stage of the 128 blocks below lasts about 3 s,
+        // so it is still running when the window closes 300 ms into it (an unpaced terminal
+        // can answer a read at once, and then the whole read-back may be over sooner).
+        sim.Set_Baud(115200);
         QTemporaryDir dir;
         const QString fw = dir.filePath("MASTER/simLuntar.sim");
         ASSERT_TRUE(Write_Test_File(fw, QByteArray(16384, 'f')));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -108,6 +109,10 @@ struct Luntar_Device_Sim::Impl {
     int Baud = 0;
     std::vector<std::uint8_t> Mem = std::vector<std::uint8_t>(Memory_Size, 0xFF);
     std::vector<std::string> Frames;
+    std::function<void(const std::string&)> Listener;
+    std::vector<Clock::time_point> Frame_Times;
+    std::map<std::uint32_t, int> Block_Writes; // write frames seen per chosen block
+    std::map<std::uint32_t, int> Block_Reads;
     int Writes = 0;
     int Reads = 0;
     int Frame_Count = 0;
@@ -163,12 +168,23 @@ struct Luntar_Device_Sim::Impl {
         Out_Queue.push_back({bytes.substr(pos), at, 0, gap});
     }
 
+    // Under the mutex. Counts one frame for a chosen block: true while it is to fail.
+    bool Chosen_Block_Fails(std::map<std::uint32_t, int>& seen, std::uint32_t address)
+    {
+        if (std::find(F.Fail_Blocks.begin(), F.Fail_Blocks.end(), address) == F.Fail_Blocks.end())
+            return false;
+        return seen[address]++ < F.Fail_Block_Times;
+    }
+
     // Under the mutex.
     void Handle_Frame(const std::string& frame, Clock::time_point arrived)
     {
         if (!Line.Seen)
             Line = Read_Line(Master);
         Frames.push_back(frame);
+        if (Listener)
+            Listener(frame);
+        Frame_Times.push_back(arrived);
         const int index = Frame_Count++;
         const bool silent = F.Silent_After >= 0 && index >= F.Silent_After;
         std::uint32_t mem = 0, address = 0, op = 0, length = 0;
@@ -189,7 +205,8 @@ struct Luntar_Device_Sim::Impl {
                 Put_Hex(r, Mem[address + i], 2);
                 x ^= Mem[address + i];
             }
-            if (In_Fault(read_index, F.Bad_Checksum_From, F.Bad_Checksum_Count))
+            const bool chosen_fails = Chosen_Block_Fails(Block_Reads, address);
+            if (chosen_fails || In_Fault(read_index, F.Bad_Checksum_From, F.Bad_Checksum_Count))
                 x ^= 0x5A;
             Put_Hex(r, x, 2);
             if (In_Fault(read_index, F.Short_Reply_From, F.Short_Reply_Count))
@@ -201,6 +218,14 @@ struct Luntar_Device_Sim::Impl {
             const int write_index = Writes++;
             if (silent || In_Fault(write_index, F.Lose_Ack_From, F.Lose_Ack_Count))
                 return;
+            if (In_Fault(write_index, F.Other_Reply_From, F.Other_Reply_Count)) {
+                Reply(F.Other_Reply, arrived);
+                return;
+            }
+            if (Chosen_Block_Fails(Block_Writes, address)) {
+                Reply(refused, arrived);
+                return;
+            }
             const bool writable = F.Protection_Word == 0 || F.Protection_Word == 2;
             bool ok = writable && mem == 0 && length > 0 && frame.size() == 14 + 2 * size_t(length) + 2 &&
                       address >= 0x4000 && address + length <= 0x3C000;
@@ -435,6 +460,18 @@ std::vector<std::string> Luntar_Device_Sim::Frames() const
     return D->Frames;
 }
 
+void Luntar_Device_Sim::Set_Frame_Listener(std::function<void(const std::string&)> listener)
+{
+    std::lock_guard lock(D->Mutex);
+    D->Listener = std::move(listener);
+}
+
+std::vector<std::chrono::steady_clock::time_point> Luntar_Device_Sim::Frame_Times() const
+{
+    std::lock_guard lock(D->Mutex);
+    return D->Frame_Times;
+}
+
 int Luntar_Device_Sim::Write_Frames() const
 {
     std::lock_guard lock(D->Mutex);
@@ -451,6 +488,9 @@ void Luntar_Device_Sim::Clear_Frames()
 {
     std::lock_guard lock(D->Mutex);
     D->Frames.clear();
+    D->Frame_Times.clear();
+    D->Block_Writes.clear();
+    D->Block_Reads.clear();
     D->Line = {};
     D->Writes = 0;
     D->Reads = 0;

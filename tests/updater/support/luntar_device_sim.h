@@ -7,8 +7,11 @@
 //
 // Replies: a read command gets the 2 * n hex digits of the block and their XOR as two digits
 // (nothing after them); a good write frame gets "#02O.K.\r"; a refused frame gets "#02ERR.\r".
+// It can also fail chosen blocks, and answer write frames with a text of the test's choosing.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +33,16 @@ public:
         int Short_Reply_Count = 1;
         int Short_Reply_Length = 200;
         int Silent_After = -1; // frames answered before the device falls silent; 0 = silent
+        // Blocks chosen by their device address: the first Fail_Block_Times write frames of
+        // each get the refusal (their data is not stored) and its first Fail_Block_Times read
+        // replies a wrong checksum; writes and reads of a block count apart.
+        std::vector<std::uint32_t> Fail_Blocks;
+        int Fail_Block_Times = 1;
+        // Write frames that get Other_Reply in place of the device's answer (their data is not
+        // stored), counted like the other faults.
+        int Other_Reply_From = -1;
+        int Other_Reply_Count = 1;
+        std::string Other_Reply;
         // Every reply (read reply, acknowledgement, refusal) goes out in this many pieces (0 or
         // 1: whole), each piece Piece_Gap_Us after the end of the one before. The last piece is
         // the reply's last two characters (the checksum of a read reply); the rest is shared
@@ -79,10 +92,16 @@ public:
     void Load(std::uint32_t address, const std::vector<std::uint8_t>& bytes);
     // Every frame received, without its carriage return, in order.
     std::vector<std::string> Frames() const;
+    // Called with each frame (without its carriage return) as it is received, in the device's
+    // thread, before the device answers it. Set before Start.
+    void Set_Frame_Listener(std::function<void(const std::string&)> listener);
+    // When each of them had fully arrived at the device (on a paced line: when its last
+    // character was through).
+    std::vector<std::chrono::steady_clock::time_point> Frame_Times() const;
     int Write_Frames() const; // write frames received
     int Read_Frames() const;  // read commands received
     // Forgets the frames (and the line settings seen at the first) and restarts the counts
-    // (also those of the faults).
+    // (also those of the faults, and the failures of chosen blocks).
     void Clear_Frames();
     // Characters the device received and sent.
     std::uint64_t Bytes_In() const;
