@@ -15,10 +15,12 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QtMath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -147,6 +149,102 @@ TEST_F(GridColumns, EveryVisibleColumnShowsItsHeaderAndTheGridReachesEveryColumn
             d->hide();
         }
     }
+}
+
+QFontMetricsF Cell_Metrics()
+{
+    return QFontMetricsF(Plexar_Font());
+}
+
+// The widest number of a range is the one that the font draws widest of all the range's
+// numbers, and lies in the range.
+TEST(WidestNumber, IsTheWidestOfAllNumbersOfTheRange)
+{
+    struct Case {
+        qint64 lo, hi;
+        int base;
+    };
+    const Case cases[] = {
+        {0, 7, 10},     {0, 255, 10},  {0, 255, 16},   {1, 1785, 10},    {0, 1999, 10}, {2, 10000, 10},
+        {0, 65535, 10}, {0, 65535, 16}, {0, 131071, 16}, {0x100, 0x1FF, 16}, {1000, 1999, 10}, {-40, 125, 10},
+        {-300, -20, 10}, {5, 5, 10},   {0, 0, 16},
+    };
+    for (const QFont& font : {Plexar_Font(), Plexar_Font(8, true), QFont(QStringLiteral("DejaVu Sans Mono"))}) {
+        const QFontMetricsF fm(font);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi) + " base " + std::to_string(c.base) + " " + font.family().toStdString());
+            const QString widest = Widest_Number(c.lo, c.hi, c.base, fm);
+            const QString prefix = c.base == 16 ? QStringLiteral("0x") : QString();
+            qreal most = -1;
+            for (qint64 v = c.lo; v <= c.hi; ++v) {
+                const QString t = (v < 0 ? QStringLiteral("-") : QString()) + prefix + QString::number(qAbs(v), c.base).toUpper();
+                most = qMax(most, fm.horizontalAdvance(t));
+            }
+            EXPECT_EQ(fm.horizontalAdvance(widest), most) << widest.toStdString();
+            QString digits = widest;
+            const bool negative = digits.startsWith(QLatin1Char('-'));
+            if (negative)
+                digits.remove(0, 1);
+            ASSERT_TRUE(digits.startsWith(prefix)) << widest.toStdString();
+            bool ok = false;
+            const qint64 v = (negative ? -1 : 1) * digits.mid(prefix.size()).toLongLong(&ok, c.base);
+            EXPECT_TRUE(ok) << widest.toStdString();
+            EXPECT_GE(v, c.lo);
+            EXPECT_LE(v, c.hi);
+        }
+    }
+    EXPECT_TRUE(Widest_Number(2, 1, 10, Cell_Metrics()).isEmpty());
+}
+
+// What a column must show, by its rules: a range gives its widest number (an identifier's
+// widest hexadecimal form too), a condition keeps what its rule accepts, a bound that depends
+// on the row gives its largest bound, a text rule its text; a free text column 16 of the
+// font's widest letter; a list or check column without rules nothing (a list shows its items).
+TEST(AcceptedTexts, FollowTheColumnsRules)
+{
+    const QFontMetricsF fm = Cell_Metrics();
+    const auto never = [](const Grid_Row_View&) { return false; };
+    Grid_Table t;
+    t.columns = {
+        Id_Col(QStringLiteral("Id"), -1),                                       // 1
+        Text_Col(QStringLiteral("Time"), -1),                                   // 2
+        Text_Col(QStringLiteral("Points"), -1),                                 // 3
+        Text_Col(QStringLiteral("Address"), -1),                                // 4
+        Text_Col(QStringLiteral("Name"), -1),                                   // 5
+        List_Col(QStringLiteral("Type"), -1, {QStringLiteral("A"), QStringLiteral("B")}), // 6
+        Check_Col(QStringLiteral("Flag"), -1),                                  // 7
+        Text_Col(QStringLiteral("Filled"), -1),                                 // 8
+    };
+    t.rules = {
+        Range_Rule(1, 0, 0x1FFFFFFF, -1),
+        Rule_When(never, Range_Rule(2, 0, 100000000, -1)),
+        Bound_Rule(3, 1, [](const Grid_Row_View&) { return 125; }, 2000, -1),
+        Grid_Rule([](const Grid_Row_View&, Grid_Check_State&) { return Pass(); }, {Accepted_Value{4, 0, -1, QStringLiteral("255.255.255.255")}}),
+        Empty_Rule(8, -1, true),
+    };
+    QChar letter = QLatin1Char('A');
+    for (QChar ch : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {
+        if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(letter))
+            letter = ch;
+    }
+    struct Case {
+        int col;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {1, {Widest_Number(0, 0x1FFFFFFF, 10, fm), Widest_Number(0, 0x1FFFFFFF, 16, fm)}},
+        {2, {Widest_Number(0, 100000000, 10, fm)}},
+        {3, {Widest_Number(1, 2000, 10, fm)}},
+        {4, {QStringLiteral("255.255.255.255")}},
+        {5, {QString(Free_Text_Length, letter)}},
+        {6, {}},
+        {7, {}},
+        {8, {QString(Free_Text_Length, letter)}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Accepted_Texts(t, c.col, fm), c.expected) << "column " << c.col;
+    EXPECT_EQ(Widest_Number(0, 0x1FFFFFFF, 16, fm).size(), 10);
+    EXPECT_TRUE(Accepted_Texts(t, 9, fm).isEmpty());
 }
 
 } // namespace
