@@ -13,7 +13,7 @@ enum { COB_ID = 1, TYPE, DIM, BYTE1 };
 QList<Grid_Column> Frame_Columns(int first_header)
 {
     QList<Grid_Column> cols = {
-        Text_Col(QStringLiteral("Cob-ID"), first_header, 66),
+        Id_Col(QStringLiteral("Cob-ID"), first_header, 66),
         List_Col(QStringLiteral("Type"), first_header + 1, CAN_Frame_Types, 100),
         Text_Col(QStringLiteral("Dimension"), first_header + 2, 66),
     };
@@ -26,31 +26,19 @@ QList<Grid_Column> Frame_Columns(int first_header)
 // others follow it in the same order.
 QList<Grid_Rule> Frame_Rules(int first_text)
 {
-    return {
+    // Only the exact 11-bit text limits the identifier to 11 bits; any other Type counts as a
+    // 29-bit frame.
+    const auto std_id = [](const Grid_Row_View& r) { return r.Trimmed(TYPE) == CAN_Frame_Types[0]; };
+    QList<Grid_Rule> rules = {
         Empty_Rule(TYPE, first_text, true),
-        [first_text](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
-            // Only the exact 11-bit text limits the identifier to 11 bits; any other Type
-            // counts as a 29-bit frame.
-            const bool std_id = r.Trimmed(TYPE) == CAN_Frame_Types[0];
-            const qint64 id = r.Int(COB_ID);
-            if (std_id && (id < 0 || id > 2047))
-                return Text_Failure(first_text + 1);
-            if (!std_id && (id < 0 || id > 0x1FFFFFFF))
-                return Text_Failure(first_text + 2);
-            return std::nullopt;
-        },
+        Rule_When(std_id, Range_Rule(COB_ID, 0, 2047, first_text + 1)),
+        Rule_When([std_id](const Grid_Row_View& r) { return !std_id(r); }, Range_Rule(COB_ID, 0, 0x1FFFFFFF, first_text + 2)),
         Range_Rule(DIM, 1, 8, first_text + 3),
-        [first_text](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
-            // Only the bytes that the frame carries name a data-area position.
-            const int dim = r.Int(DIM);
-            for (int n = 1; n <= dim; ++n) {
-                const qint64 pos = r.Int(BYTE1 + n - 1);
-                if (pos < 0 || pos > 1999)
-                    return Text_Failure(first_text + 3 + n);
-            }
-            return std::nullopt;
-        },
     };
+    // Only the bytes that the frame carries name a data-area position.
+    for (int n = 1; n <= 8; ++n)
+        rules.append(Rule_When([n](const Grid_Row_View& r) { return r.Int(DIM) >= n; }, Range_Rule(BYTE1 + n - 1, 0, 1999, first_text + 3 + n)));
+    return rules;
 }
 
 // first_text: the caption text (the other texts follow it); prefix_text: the row prefix,

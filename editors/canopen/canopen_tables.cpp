@@ -46,7 +46,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     frame.save = [](const QString& cell) { return PDO_Frame_Attribute(cell); };
 
     cfg.table.columns = {
-        Text_Col(a.at(PDO_COL_COB_ID), text(T_COB_ID_503, T_COB_ID_436), 54),
+        Id_Col(a.at(PDO_COL_COB_ID), text(T_COB_ID_503, T_COB_ID_436), 54),
         Text_Col(a.at(PDO_COL_DIMENSION), text(T_Dimension_504, T_Dimension_437), 66),
         Text_Col(a.at(PDO_COL_OFFSET), text(T_Start_Byte_505, T_Start_Byte_438), 66),
         frame,
@@ -120,7 +120,7 @@ Grid_Table Node_Guard_Table()
     t.root_by_name = true;
     t.row_prefix_text = T_Error_In_Row_419;
     t.columns = {
-        Text_Col(a.at(NG_COL_NODE_ID), T_Node_ID, 90),
+        Id_Col(a.at(NG_COL_NODE_ID), T_Node_ID, 90),
         Text_Col(a.at(NG_COL_GUARD_TIME), T_Guard_Time, 110),
         Text_Col(a.at(NG_COL_LIFE_TIME_FACTOR), T_Life_Time_Factor, 120),
         Text_Col(a.at(NG_COL_MNEMONIC), T_Mnemonic_410),

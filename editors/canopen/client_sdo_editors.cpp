@@ -256,7 +256,7 @@ void TFDefine_NodeGuard::Build_Controls()
     sga = new TPlexarGrid(this);
     sga->setObjectName(QStringLiteral("sga"));
     sga->setGeometry(left, 86, grid_w, 200);
-    sga->Configure(Nodes.columns, grid_w);
+    sga->Configure(Nodes, grid_w);
     sga->Set_Data_Rows(Nodes.rows);
 
     L_NG_J1939_Title2 = Make_Label(this, QStringLiteral("L_NG_J1939_Title2"), left, 296);

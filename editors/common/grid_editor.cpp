@@ -39,7 +39,7 @@ void TGrid_Editor::Build_Controls()
 {
     sga = new TPlexarGrid(this);
     sga->setGeometry(0, Title_Height, config_.width, config_.height - Title_Height - Button_Panel_Height);
-    sga->Configure(config_.table.columns, config_.width);
+    sga->Configure(config_.table, config_.width);
     sga->Set_Data_Rows(config_.table.rows);
     sga->Double_Click_Hook = [this](int row, int col) {
         return config_.double_click ? config_.double_click(*this, row, col) : false;

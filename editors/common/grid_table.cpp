@@ -5,6 +5,11 @@
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <iterator>
+
 QString Grid_Row_View::Trimmed(int col) const
 {
     return Trim(Cell(col));
@@ -192,12 +197,27 @@ Rule_Failure Text_Failure(int text)
 
 Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, int text, int def)
 {
-    return [=](const Grid_Row_View& row, Grid_Check_State&) -> std::optional<Rule_Failure> {
-        const qint64 v = row.Int(col, def);
-        if (v < lo || v > hi)
-            return Text_Failure(text);
-        return std::nullopt;
-    };
+    return Grid_Rule(
+        [=](const Grid_Row_View& row, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            const qint64 v = row.Int(col, def);
+            if (v < lo || v > hi)
+                return Text_Failure(text);
+            return std::nullopt;
+        },
+        {Accepted_Value{col, lo, hi, {}}});
+}
+
+Grid_Rule Bound_Rule(int col, qint64 lo, std::function<qint64(const Grid_Row_View&)> hi, qint64 widest_hi, int text)
+{
+    return Grid_Rule(
+        [=](const Grid_Row_View& row, Grid_Check_State&) -> std::optional<Rule_Failure> {
+            const qint64 bound = hi(row);
+            const qint64 v = row.Int(col);
+            if (v < lo || v > bound)
+                return Rule_Failure{LT(text) + QString::number(bound)};
+            return std::nullopt;
+        },
+        {Accepted_Value{col, lo, widest_hi, {}}});
 }
 
 Grid_Rule Empty_Rule(int col, int text, bool trimmed)
@@ -212,11 +232,14 @@ Grid_Rule Empty_Rule(int col, int text, bool trimmed)
 
 Grid_Rule Rule_When(std::function<bool(const Grid_Row_View&)> condition, Grid_Rule rule)
 {
-    return [condition = std::move(condition), rule = std::move(rule)](const Grid_Row_View& row, Grid_Check_State& state) -> std::optional<Rule_Failure> {
-        if (!condition(row))
-            return std::nullopt;
-        return rule(row, state);
-    };
+    QList<Accepted_Value> accepts = rule.accepts;
+    return Grid_Rule(
+        [condition = std::move(condition), rule = std::move(rule)](const Grid_Row_View& row, Grid_Check_State& state) -> std::optional<Rule_Failure> {
+            if (!condition(row))
+                return std::nullopt;
+            return rule(row, state);
+        },
+        std::move(accepts));
 }
 
 Grid_Column Text_Col(const QString& attr, int header, int width)
@@ -225,6 +248,13 @@ Grid_Column Text_Col(const QString& attr, int header, int width)
     c.attribute = attr;
     c.header_text = header;
     c.width = width;
+    return c;
+}
+
+Grid_Column Id_Col(const QString& attr, int header, int width)
+{
+    Grid_Column c = Text_Col(attr, header, width);
+    c.identifier = true;
     return c;
 }
 
@@ -246,4 +276,134 @@ Grid_Column Check_Col(const QString& attr, int header, int width)
 std::optional<Rule_Failure> Pass()
 {
     return std::nullopt;
+}
+
+// ---- The widest values of a column
+
+namespace {
+// The character of chars that the font draws widest (the first of equals).
+QChar Widest_Char(const QString& chars, const QFontMetricsF& fm)
+{
+    QChar widest = chars.at(0);
+    for (const QChar ch : chars) {
+        if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(widest))
+            widest = ch;
+    }
+    return widest;
+}
+
+// Digit strings (no sign, no prefix) of the numbers 0..top among which the widest one stands:
+// top itself, each number below it that keeps a prefix of top, lowers the next digit and
+// fills the rest with the widest digit, and the widest number one digit shorter.
+QStringList Digit_Candidates(qint64 top, int base, const QString& digits, const QFontMetricsF& fm)
+{
+    const QChar widest = Widest_Char(digits, fm);
+    const QChar widest_lead = Widest_Char(digits.mid(1), fm);
+    const QString t = QString::number(top, base).toUpper();
+    QStringList out{t};
+    for (int i = 0; i < t.size(); ++i) {
+        const int d = digits.indexOf(t.at(i));
+        for (int x = (i == 0 && t.size() > 1) ? 1 : 0; x < d; ++x)
+            out << t.left(i) + digits.at(x) + QString(t.size() - i - 1, widest);
+    }
+    if (t.size() > 1)
+        out << QString(widest_lead) + QString(t.size() - 2, widest);
+    return out;
+}
+} // namespace
+
+QString Widest_Text(const QStringList& texts, const QFontMetricsF& fm)
+{
+    // Measuring a text whole (shaping, kerning) is costly, and a list may hold thousands of
+    // items: the texts are ranked first by the sum of their characters' advances, which differs
+    // from the whole width by far less than half a character, and only the leading ones are
+    // measured whole.
+    qreal latin1[256];
+    std::fill(std::begin(latin1), std::end(latin1), -1.0);
+    auto char_advance = [&](QChar ch) {
+        if (ch.unicode() > 0xFF)
+            return fm.horizontalAdvance(ch);
+        qreal& a = latin1[ch.unicode()];
+        if (a < 0)
+            a = fm.horizontalAdvance(ch);
+        return a;
+    };
+    QList<std::pair<qreal, int>> ranked;
+    ranked.reserve(texts.size());
+    qreal top = -1;
+    for (int i = 0; i < texts.size(); ++i) {
+        qreal sum = 0;
+        for (const QChar ch : texts[i])
+            sum += char_advance(ch);
+        ranked.append({sum, i});
+        top = qMax(top, sum);
+    }
+    const qreal band = top - fm.averageCharWidth() / 2;
+    constexpr int Most_Measured = 64;
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    QString widest;
+    qreal width = -1;
+    for (int k = 0; k < ranked.size() && k < Most_Measured && ranked[k].first >= band; ++k) {
+        const QString& t = texts[ranked[k].second];
+        const qreal w = fm.horizontalAdvance(t);
+        if (w > width) {
+            width = w;
+            widest = t;
+        }
+    }
+    return widest;
+}
+
+QString Widest_Number(qint64 lo, qint64 hi, int base, const QFontMetricsF& fm)
+{
+    if (lo > hi || (base != 10 && base != 16))
+        return QString();
+    const QString digits = QStringLiteral("0123456789ABCDEF").left(base);
+    const QString prefix = base == 16 ? QStringLiteral("0x") : QString();
+    QStringList texts;
+    // The numbers 0..hi, then the negative ones lo..-1, each kept only inside lo..hi.
+    auto add = [&](qint64 top, bool negative) {
+        for (const QString& d : Digit_Candidates(top, base, digits, fm)) {
+            bool ok = false;
+            const qint64 magnitude = d.toLongLong(&ok, base);
+            if (negative && magnitude == 0)
+                continue;
+            const qint64 v = negative ? -magnitude : magnitude;
+            if (ok && v >= lo && v <= hi)
+                texts << (negative ? QStringLiteral("-") : QString()) + prefix + d;
+        }
+    };
+    if (hi >= 0)
+        add(hi, false);
+    if (lo < 0)
+        add(-lo, true);
+    return Widest_Text(texts, fm);
+}
+
+QStringList Accepted_Texts(const Grid_Table& table, int col, const QFontMetricsF& fm)
+{
+    QStringList out;
+    if (col < 1 || col > table.columns.size())
+        return out;
+    const Grid_Column& column = table.columns[col - 1];
+    bool limited = false;
+    for (const Grid_Rule& rule : table.rules) {
+        for (const Accepted_Value& a : rule.accepts) {
+            if (a.col != col)
+                continue;
+            limited = true;
+            if (a.lo <= a.hi) {
+                out << Widest_Number(a.lo, a.hi, 10, fm);
+                if (column.identifier && a.lo >= 0)
+                    out << Widest_Number(a.lo, a.hi, 16, fm);
+            } else if (!a.text.isEmpty()) {
+                out << a.text;
+            }
+        }
+    }
+    if (!limited && column.kind == Cell_Kind::Text) {
+        const QChar letter = Widest_Char(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), fm);
+        out << QString(Free_Text_Length, letter);
+    }
+    return out;
 }

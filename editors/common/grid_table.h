@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <type_traits>
+
+class QFontMetricsF;
 
 enum class Cell_Kind {
     Text,  // free text
@@ -34,7 +37,9 @@ struct Grid_Column {
     QStringList items;             // list items fixed at creation (List)
     std::optional<QString> load_default; // a row without the attribute loads this
     bool hidden = false;           // not shown; keeps its place and is still written
-    int width = 0;                 // pixels; 0 shares the free width with the others
+    bool identifier = false;       // a number typed in hexadecimal ("0x...") as often as in decimal
+    int width = 0;                 // pixels at least (the grid widens it to its widest value);
+                                   // 0 shares the free width with the others
     // Replaces the loaded value (for example a hidden column that always holds one value).
     std::function<QString(const Table_Row_In& row)> load;
     // Replaces the saved value; nullopt leaves the attribute out of the row.
@@ -66,7 +71,31 @@ struct Grid_Check_State {
     int model = 0; // Device_Model when the pass started
 };
 
-using Grid_Rule = std::function<std::optional<Rule_Failure>(const Grid_Row_View& row, Grid_Check_State& state)>;
+// What a rule lets through in one column, as far as the column must be able to show it: the
+// numbers lo..hi, or a text that stands for the widest value the rule takes in ordinary use.
+struct Accepted_Value {
+    int col = 0;    // data column (1 = first)
+    qint64 lo = 0;
+    qint64 hi = -1; // lo > hi: no number range (text)
+    QString text;
+};
+
+// A row rule: its check, and what it accepts per column (which sizes the grid's columns).
+struct Grid_Rule {
+    using Check = std::function<std::optional<Rule_Failure>(const Grid_Row_View& row, Grid_Check_State& state)>;
+    Check check;
+    QList<Accepted_Value> accepts;
+
+    Grid_Rule() = default;
+    template <class F, std::enable_if_t<!std::is_same_v<std::decay_t<F>, Grid_Rule> && std::is_constructible_v<Check, F>, int> = 0>
+    Grid_Rule(F f, QList<Accepted_Value> accepted = {})
+        : check(std::move(f))
+        , accepts(std::move(accepted))
+    {
+    }
+    std::optional<Rule_Failure> operator()(const Grid_Row_View& row, Grid_Check_State& state) const { return check(row, state); }
+};
+
 using Grid_Final_Rule = std::function<std::optional<Rule_Failure>(Grid_Check_State& state)>;
 
 struct Grid_Table {
@@ -122,9 +151,10 @@ Table_File_Read Read_Grid_File(const Grid_Table& table, const QString& path);
 void Delete_Grid_Row(Grid_Rows& rows, int num_row);
 void Insert_Grid_Row(Grid_Rows& rows, int num_row);
 
-// Column builders: a text column, a list column with fixed items, a check column
-// (width 0 shares the free width).
+// Column builders: a text column, a text column of identifiers (typed in hexadecimal as well),
+// a list column with fixed items, a check column (width 0 shares the free width).
 Grid_Column Text_Col(const QString& attr, int header, int width = 0);
+Grid_Column Id_Col(const QString& attr, int header, int width = 0);
 Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0);
 Grid_Column Check_Col(const QString& attr, int header, int width = 0);
 
@@ -134,10 +164,31 @@ std::optional<Rule_Failure> Pass();
 // Rule builders. Each reads the cell with the integer reader (default def) and fails with
 // Lang_Texts entry text.
 Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, int text, int def = -1);
+// lo..hi(row), failing with Lang_Texts entry text followed by the bound that applied;
+// widest_hi is the largest bound that any row can have.
+Grid_Rule Bound_Rule(int col, qint64 lo, std::function<qint64(const Grid_Row_View&)> hi, qint64 widest_hi, int text);
 Grid_Rule Empty_Rule(int col, int text, bool trimmed); // fails when the cell is empty
-// A rule that runs only when the condition holds for the row.
+// A rule that runs only when the condition holds for the row (it accepts what the rule does).
 Grid_Rule Rule_When(std::function<bool(const Grid_Row_View&)> condition, Grid_Rule rule);
 Rule_Failure Text_Failure(int text); // Lang_Texts entry text, with the row prefix
 
 // The fixed text added to the row prefix for a cell that XML cannot hold.
 QString Unstorable_Cell_Text(const QString& header);
+
+// ---- The widest values of a column
+
+// Characters that a free text column (a text column that no rule limits) shows whole.
+constexpr int Free_Text_Length = 16;
+
+// The widest number in lo..hi as the font draws it: in decimal, or for base 16 in upper-case
+// hexadecimal digits after "0x". Empty when the range is empty.
+QString Widest_Number(qint64 lo, qint64 hi, int base, const QFontMetricsF& fm);
+
+// The texts that data column col (1 = first) must show whole, its list items aside: for every
+// number range that its rules accept, the widest number (for an identifier column its widest
+// hexadecimal form too), and the texts that they accept; for a text column that no rule
+// limits, Free_Text_Length characters of the font's widest letter.
+QStringList Accepted_Texts(const Grid_Table& table, int col, const QFontMetricsF& fm);
+
+// The widest of the texts as the font draws them (the first of equals; empty for none).
+QString Widest_Text(const QStringList& texts, const QFontMetricsF& fm);

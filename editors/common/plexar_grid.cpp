@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QtMath>
 
 TList_Delegate::TList_Delegate(QStringListModel* items, QObject* parent)
     : QStyledItemDelegate(parent)
@@ -343,7 +345,51 @@ void TPlexarGrid::edit(const QModelIndex& index)
     QTableView::edit(index);
 }
 
+int TPlexarGrid::Value_Width(const QString& text) const
+{
+    // An item view cell draws its text inside a margin on each side; the grid line takes the
+    // cell's last pixel.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return qCeil(QFontMetricsF(font()).horizontalAdvance(text)) + 2 * margin + (showGrid() ? 1 : 0);
+}
+
+int TPlexarGrid::Header_Width(const QString& text) const
+{
+    if (text.isEmpty())
+        return 0;
+    const QHeaderView* header = QTableView::horizontalHeader();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return qCeil(QFontMetricsF(header->font()).horizontalAdvance(text)) + 2 * margin + 4;
+}
+
+int TPlexarGrid::Check_Width() const
+{
+    return style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 4;
+}
+
+void TPlexarGrid::Widen_Column(int column, int width)
+{
+    if (column < 0 || column >= widths_.size())
+        return;
+    const int current = attached_ ? QTableView::columnWidth(column) : widths_[column];
+    if (current >= width)
+        return;
+    widths_[column] = width;
+    if (attached_)
+        QTableView::setColumnWidth(column, width);
+}
+
+void TPlexarGrid::Configure(const Grid_Table& table, int total_width)
+{
+    Configure_Columns(table.columns, total_width, &table);
+}
+
 void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
+{
+    Configure_Columns(columns, total_width, nullptr);
+}
+
+void TPlexarGrid::Configure_Columns(const QList<Grid_Column>& columns, int total_width, const Grid_Table* table)
 {
     for (int c = 1; c < model_->columnCount(); ++c)
         setItemDelegateForColumn(c, nullptr);
@@ -351,16 +397,32 @@ void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
     list_models_.clear();
     kinds_.clear();
     model_->Set_Shape(model_->rowCount(), columns.size());
-    const int number_width = 32;
+    const QFontMetricsF fm(font());
+    // What each column must show: its header, its widest value, its widest item.
+    const int number_width = qMax(32, qMax(Value_Width(QString::number(model_->rowCount())), Header_Width(model_->Header(0))));
+    QList<int> need = {number_width};
+    for (int i = 0; i < columns.size(); ++i) {
+        const Grid_Column& col = columns[i];
+        int value = 0;
+        if (col.kind == Cell_Kind::Check)
+            value = Check_Width();
+        else if (table)
+            value = Value_Width(Widest_Text(Accepted_Texts(*table, i + 1, fm), fm));
+        int items = 0;
+        if (col.kind == Cell_Kind::List && !col.items.isEmpty())
+            items = Value_Width(Widest_Text(col.items, fm));
+        need.append(qMax(qMax(value, items), Header_Width(model_->Header(i + 1))));
+    }
     widths_ = {number_width};
     hidden_ = {false};
     int fixed = number_width;
     int shared = 0;
-    for (const Grid_Column& col : columns) {
+    for (int i = 0; i < columns.size(); ++i) {
+        const Grid_Column& col = columns[i];
         if (col.hidden)
             continue;
         if (col.width > 0)
-            fixed += col.width;
+            fixed += qMax(col.width, need[i + 1]);
         else
             ++shared;
     }
@@ -378,7 +440,8 @@ void TPlexarGrid::Configure(const QList<Grid_Column>& columns, int total_width)
         }
         list_models_.append(model);
         hidden_.append(col.hidden);
-        widths_.append(col.width > 0 ? col.width : (shared ? qMax(40, free_width / shared) : 60));
+        const int base = col.width > 0 ? col.width : (shared ? qMax(40, free_width / shared) : 60);
+        widths_.append(qMax(base, need[c]));
     }
     Apply_Columns();
 }
@@ -389,6 +452,7 @@ void TPlexarGrid::Set_Data_Rows(int n)
         model_->Clear();
     else
         model_->Set_Shape(n, model_->columnCount() - 1);
+    Widen_Column(0, Value_Width(QString::number(n)));
 }
 
 QString TPlexarGrid::Cell(int col, int row) const
@@ -404,6 +468,7 @@ void TPlexarGrid::Set_Cell(int col, int row, const QString& text)
 void TPlexarGrid::Set_Header(int col, const QString& text)
 {
     model_->Set_Header(col, text);
+    Widen_Column(col, Header_Width(text));
 }
 
 QString TPlexarGrid::Header(int col) const
@@ -413,8 +478,12 @@ QString TPlexarGrid::Header(int col) const
 
 void TPlexarGrid::Set_List_Items(int col, const QStringList& items)
 {
-    if (col >= 1 && col <= list_models_.size() && list_models_[col - 1])
+    if (col >= 1 && col <= list_models_.size() && list_models_[col - 1]) {
+        if (list_models_[col - 1]->stringList() == items)
+            return; // the same items (most shows refill a list with what it holds)
         list_models_[col - 1]->setStringList(items);
+        Widen_Column(col, Value_Width(Widest_Text(items, QFontMetricsF(font()))));
+    }
 }
 
 QStringList TPlexarGrid::List_Items(int col) const

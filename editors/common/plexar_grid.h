@@ -78,8 +78,14 @@ class TPlexarGrid : public QTableView {
 public:
     explicit TPlexarGrid(QWidget* parent = nullptr);
 
-    // Sets the columns (column 0 = row numbers, then the data columns), their kinds, items,
-    // hidden state and widths. total_width is the width the columns share.
+    // Sets the table's columns (column 0 = row numbers, then the data columns), their kinds,
+    // items and hidden state. Every shown column is at least as wide as its own width, its
+    // header and the widest value that it must show: the widest its rules accept (a free text
+    // column Free_Text_Length wide letters), its widest list item, for column 0 the last row
+    // number. The columns of width 0 share what total_width leaves; when the columns are wider
+    // than the grid, it scrolls sideways.
+    void Configure(const Grid_Table& table, int total_width);
+    // The same for columns without rules: each as wide as its width, header and list items.
     void Configure(const QList<Grid_Column>& columns, int total_width);
     void Set_Data_Rows(int n);      // data rows 1..n, all empty
     int Data_Rows() const { return model_->rowCount(); }
@@ -138,6 +144,13 @@ private:
     // Joins the view to the model and applies the column widths and hidden columns.
     void Attach() const;
     void Apply_Columns();
+    void Configure_Columns(const QList<Grid_Column>& columns, int total_width, const Grid_Table* table);
+    // Widths that show a cell text, a header text whole (margins and grid line included).
+    int Value_Width(const QString& text) const;
+    int Header_Width(const QString& text) const;
+    int Check_Width() const;
+    // Widens a column to width when it is narrower (the user's wider sizes stay).
+    void Widen_Column(int column, int width);
 
     TGrid_Model* model_ = nullptr;
     bool attached_ = false;

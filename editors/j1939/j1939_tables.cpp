@@ -22,8 +22,8 @@ QList<Grid_Column> Receive_Columns(Naming naming, int first_header)
     const auto a = [naming](J1939_Rx_Column c) { return J1939_Rx_Attribute(naming, c); };
     return {
         List_Col(a(RX_COL_DATA_PAGE), first_header, Data_Pages, 70),
-        Text_Col(a(RX_COL_PGN), first_header + 1, 80),
-        Text_Col(a(RX_COL_SOURCE), first_header + 2, 100),
+        Id_Col(a(RX_COL_PGN), first_header + 1, 80),
+        Id_Col(a(RX_COL_SOURCE), first_header + 2, 100),
         Check_Col(a(RX_COL_MULTI_FRAME), first_header + 3, 110),
         Text_Col(a(RX_COL_START_BYTE), first_header + 4, 70),
         Text_Col(a(RX_COL_NUM_BYTES), first_header + 5, 70),
@@ -65,10 +65,12 @@ Grid_Editor_Config Receive_J1939_Config(int model)
         Range_Rule(RX_PGN, 0, 65535, T_PGN_Must_Be_Between_0x0000_And_0xFFFF_89),
         Range_Rule(RX_SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_90),
         Rule_When(tp, luntar ? Range_Rule(RX_SB, 0, 1785, T_Start_Byte_Must_Be_Between_0_And_1785_685) : Range_Rule(RX_SB, 1, 1785, T_Start_Byte_Must_Be_Between_1_And_1785_91)),
-        Rule_When(tp, [](const Grid_Row_View& r, Grid_Check_State&) {
-            const qint64 sb = r.Int(RX_SB), nb = r.Int(RX_NB);
-            return (nb < 1 || sb + nb > 1785) ? std::optional(Text_Failure(T_Start_Byte_Plus_Number_Bytes_Must_Be_Between_1_And_92)) : Pass();
-        }),
+        Rule_When(tp, Grid_Rule(
+                          [](const Grid_Row_View& r, Grid_Check_State&) {
+                              const qint64 sb = r.Int(RX_SB), nb = r.Int(RX_NB);
+                              return (nb < 1 || sb + nb > 1785) ? std::optional(Text_Failure(T_Start_Byte_Plus_Number_Bytes_Must_Be_Between_1_And_92)) : Pass();
+                          },
+                          {Accepted_Value{RX_NB, 1, 1785, {}}})),
     };
     return cfg;
 }
@@ -82,7 +84,7 @@ Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
         Empty_Rule(RX_DP, T_Data_Page_Must_Be_0_Or_1_88, false),
         Range_Rule(RX_PGN, 0, 65535, T_PGN_Must_Be_Between_0x0000_And_0xFFFF_89),
         Range_Rule(RX_SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_90),
-        [](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+        Grid_Rule([](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             if (r.Ticked(RX_TP)) {
                 const qint64 sb = r.Int(RX_SB);
                 if (sb < 0 || sb > 1785)
@@ -100,7 +102,7 @@ Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
             if (nb < 1 || sb + nb > 8)
                 return Text_Failure(T_Start_Byte_Plus_Number_Bytes_Must_Be_Between_1_And_327);
             return std::nullopt;
-        },
+        }, {Accepted_Value{RX_SB, 0, 1785, {}}, Accepted_Value{RX_NB, 1, 1785, {}}}),
     };
     return cfg;
 }
@@ -125,7 +127,7 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
         Empty_Rule(RX_DP, T_DataPage_Must_Be_0_Or_1_540, true),
         Range_Rule(RX_PGN, 0, 65535, T_PGN_Must_Be_Between_0x00000_And_0xFFFF_541),
         Range_Rule(RX_SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_542),
-        [heskar, sulvo](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
+        Grid_Rule([heskar, sulvo](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
             qint64 n = 8;
             if (r.Ticked(RX_TP)) {
                 const qint64 sb = r.Int(RX_SB);
@@ -143,7 +145,7 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
             if (!sulvo && s.sum > 2000)
                 return Text_Failure(T_The_Configuration_Use_More_Of_2000_Bytes);
             return std::nullopt;
-        },
+        }, {Accepted_Value{RX_SB, heskar ? 1 : 0, 1785, {}}, Accepted_Value{RX_NB, 1, 1785, {}}}),
         Rule_When([](const Grid_Row_View& r) { return r.Ticked(RX_ONREQ); }, Range_Rule(RX_TIME, 2, 10000000, T_Time_Ms_Must_Be_Between_0_And_10000000)),
     };
     return cfg;
@@ -165,8 +167,8 @@ Grid_Editor_Config Transmit_J1939_Config(int model)
     cfg.table.columns = {
         Text_Col(a(PRI), T_Priority_96, 70),
         List_Col(a(DP), T_Data_Page_97, Data_Pages, 80),
-        Text_Col(a(PGN), T_PGN_98, 90),
-        Text_Col(a(SA), T_Source_Address_99, 110),
+        Id_Col(a(PGN), T_PGN_98, 90),
+        Id_Col(a(SA), T_Source_Address_99, 110),
         List_Col(a(TYPE), T_Transmition_Type, types, 130),
         Text_Col(a(TIMER), T_Send_Timer_101, 90),
         Text_Col(a(MNEM), T_Mnemonic_102),
@@ -221,8 +223,8 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
     cfg.table.columns = {
         Text_Col(a(PRI), T_Priority_96, 56),
         List_Col(a(DP), T_Data_Page_97, Data_Pages, 68),
-        Text_Col(a(PGN), T_PGN_98, 56),
-        Text_Col(a(SA), T_Source_Address_99, 96),
+        Id_Col(a(PGN), T_PGN_98, 56),
+        Id_Col(a(SA), T_Source_Address_99, 96),
         Text_Col(a(NUMB), T_Num_Byte_329, 66),
         Check_Col(a(REQ), T_Request, 58),
         Check_Col(a(CHG), T_Data_Change_331, 80),
@@ -236,7 +238,9 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
     // "y" counts as ticked here.
     cfg.table.rules << Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(ONT)) == QLatin1String("Y"); }, Range_Rule(TIMER, 1, 65535, T_Send_Timer_Must_Be_Between_1_And_65535_Ms));
     if (kalvo) {
-        cfg.table.rules.append([](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
+        // In ordinary use the default data of a single frame: eight bytes.
+        const QString eight_bytes = QStringList(8, QStringLiteral("255")).join(QLatin1Char(','));
+        cfg.table.rules.append(Grid_Rule([](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             const QString values = r.Trimmed(DEFV);
             if (values.isEmpty())
                 return std::nullopt;
@@ -246,7 +250,7 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
             if (result == 3)
                 return Text_Failure(T_Number_Of_Default_Values_Must_Be_Equal_To_Num_Byte);
             return std::nullopt;
-        });
+        }, {Accepted_Value{DEFV, 0, -1, eight_bytes}}));
     }
     return cfg;
 }
@@ -281,8 +285,8 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
     cfg.table.columns = {
         Text_Col(a(TX_COL_PRIORITY), T_Priority_555, 56),
         List_Col(a(TX_COL_DATA_PAGE), T_Data_Page_556, Data_Pages, 68),
-        Text_Col(a(TX_COL_PGN), T_PGN_557, 60),
-        Text_Col(a(TX_COL_SOURCE), T_Source_Address_558, 96),
+        Id_Col(a(TX_COL_PGN), T_PGN_557, 60),
+        Id_Col(a(TX_COL_SOURCE), T_Source_Address_558, 96),
         numb,
         flag(a(TX_COL_ON_REQUEST), T_On_Request_559, 76),
         flag(a(TX_COL_DATA_CHANGE), T_Data_Change_560, 80),
@@ -297,13 +301,13 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
         Range_Rule(SA, 0, 255, T_Source_Address_Must_Be_Between_0_And_255_568),
     };
     if (counts) {
-        cfg.table.rules.append([](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
+        cfg.table.rules.append(Grid_Rule([](const Grid_Row_View& r, Grid_Check_State& s) -> std::optional<Rule_Failure> {
             const qint64 n = r.Int(NUMB);
             if (n < 1 || n > 1785)
                 return Text_Failure(T_Number_Bytes_Must_Be_Between_1_And_1785);
             s.sum += n;
             return std::nullopt;
-        });
+        }, {Accepted_Value{NUMB, 1, 1785, {}}}));
         cfg.table.final_rule = [](Grid_Check_State& s) -> std::optional<Rule_Failure> {
             if (s.sum > 2048)
                 return Rule_Failure{LT(T_Error_Total_Number_Bytes_Must_Be_Less_Of_2048), false};
@@ -325,8 +329,8 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
     cfg.table.columns = {
         Text_Col(a(PRI), T_Priority_674, 80),
         List_Col(a(DP), T_Data_Page_675, Data_Pages, 90),
-        Text_Col(a(PGN), T_PGN_676, 100),
-        Text_Col(a(SA), T_Source_Address_677, 120),
+        Id_Col(a(PGN), T_PGN_676, 100),
+        Id_Col(a(SA), T_Source_Address_677, 120),
         Text_Col(a(MNEM), T_Mnemonic_678),
     };
     cfg.table.rules = {

@@ -15,17 +15,6 @@ Grid_Column Map_Col(const QString& attribute, int header)
     return c;
 }
 
-Grid_Rule NPoint_Rule(int npoint_col, int text, std::function<int(const Grid_Row_View&)> bound_of)
-{
-    return [=](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
-        const int bound = bound_of(r);
-        const qint64 n = r.Int(npoint_col);
-        if (n < 1 || n > bound)
-            return Rule_Failure{LT(text) + QString::number(bound)};
-        return std::nullopt;
-    };
-}
-
 // The map must be valid for the row's points; a failure shows the bare result code in a plain
 // box (neither row nor rule named).
 Grid_Rule Map_Rule(int map_col, int npoint_col, std::function<bool(const Grid_Row_View&)> register_type)
@@ -64,7 +53,7 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
         Range_Rule(KR_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_294),
         Empty_Rule(KR_TYPE, T_Type_Must_Be_Coil_Status_Or_Input_Status_Or_Holding, false),
         Range_Rule(KR_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_296),
-        NPoint_Rule(KR_NPOINT, T_NPoint_Must_Be_Between_1_And_297, [registers](const Grid_Row_View& r) { return registers(r) ? 125 : 2000; }),
+        Bound_Rule(KR_NPOINT, 1, [registers](const Grid_Row_View& r) { return registers(r) ? 125 : 2000; }, 2000, T_NPoint_Must_Be_Between_1_And_297),
         Range_Rule(KR_POLL, 1, 100000000, T_Poll_Time_Must_Be_Between_1_And_100000000),
         Range_Rule(KR_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_299),
         Map_Rule(KR_MAP, KR_NPOINT, registers),
@@ -100,7 +89,7 @@ Grid_Editor_Config Kalvo_Write_Request_Config(int model)
         Range_Rule(KW_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_268),
         Empty_Rule(KW_TYPE, T_Type_Must_Be_Coil_Status_Or_Holding_Register, false),
         Range_Rule(KW_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_270),
-        NPoint_Rule(KW_NPOINT, T_NPoint_Must_Be_Between_1_And_271, [registers](const Grid_Row_View& r) { return registers(r) ? 123 : 1968; }),
+        Bound_Rule(KW_NPOINT, 1, [registers](const Grid_Row_View& r) { return registers(r) ? 123 : 1968; }, 1968, T_NPoint_Must_Be_Between_1_And_271),
         Range_Rule(KW_POLL, 0, 100000000, T_Poll_Time_Must_Be_Between_0_And_100000000),
         Range_Rule(KW_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_273),
         Map_Rule(KW_MAP, KW_NPOINT, registers),

@@ -17,9 +17,11 @@ Grid_Column Swap_Col(const QString& attribute, int header)
 
 Grid_Rule IP_Rule(int col, int text)
 {
-    return [=](const Grid_Row_View& r, Grid_Check_State&) {
-        return Check_IP_Address(r.Cell(col)) ? std::optional(Text_Failure(text)) : Pass();
-    };
+    return Grid_Rule(
+        [=](const Grid_Row_View& r, Grid_Check_State&) {
+            return Check_IP_Address(r.Cell(col)) ? std::optional(Text_Failure(text)) : Pass();
+        },
+        {Accepted_Value{col, 0, -1, QStringLiteral("255.255.255.255")}});
 }
 
 // "Type is not empty": any text passes.
@@ -28,28 +30,11 @@ Grid_Rule Type_Rule(int col, int text)
     return Empty_Rule(col, text, false);
 }
 
-// NPoint 1..bound, the failure text followed by the bound that applied.
-Grid_Rule NPoint_Rule(int npoint_col, int text, std::function<int(const Grid_Row_View&)> bound_of)
+// Position 0..count - 1, the failure text followed by the last position; widest_count is the
+// largest count that the table can have.
+Grid_Rule Position_Rule(int col, int text, std::function<int()> count, int widest_count)
 {
-    return [=](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
-        const int bound = bound_of(r);
-        const qint64 n = r.Int(npoint_col);
-        if (n < 1 || n > bound)
-            return Rule_Failure{LT(text) + QString::number(bound)};
-        return std::nullopt;
-    };
-}
-
-// Position 0..last, the failure text followed by last.
-Grid_Rule Position_Rule(int col, int text, std::function<int()> count)
-{
-    return [=](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
-        const int last = count() - 1;
-        const qint64 p = r.Int(col);
-        if (p < 0 || p > last)
-            return Rule_Failure{LT(text) + QString::number(last)};
-        return std::nullopt;
-    };
+    return Bound_Rule(col, 0, [count = std::move(count)](const Grid_Row_View&) { return count() - 1; }, widest_count - 1, text);
 }
 
 const QStringList Bits = Number_Items(0, 8);
@@ -88,10 +73,10 @@ Grid_Editor_Config Read_Base(Modbus_TCP_Table table, QString (*file)(), int rows
         Range_Rule(MR_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_294),
         Type_Rule(MR_TYPE, T_Type_Must_Be_Coil_Status_Or_Input_Status_Or_Holding),
         Range_Rule(MR_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_296),
-        NPoint_Rule(MR_NPOINT, T_NPoint_Must_Be_Between_1_And_297, [](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)) ? 2000 : 125; }),
+        Bound_Rule(MR_NPOINT, 1, [](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)) ? 2000 : 125; }, 2000, T_NPoint_Must_Be_Between_1_And_297),
         Range_Rule(MR_POLL, 1, 100000000, T_Poll_Time_Must_Be_Between_1_And_100000000),
         Range_Rule(MR_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_299),
-        Position_Rule(MR_POSITION, T_Position_Must_Be_Between_0_And_300, std::move(positions)),
+        Position_Rule(MR_POSITION, T_Position_Must_Be_Between_0_And_300, std::move(positions), position_count),
         Rule_When([](const Grid_Row_View& r) { return Is_Status_Type(r.Cell(MR_TYPE)); }, Empty_Rule(MR_STARTBIT, T_Bit_Must_Be_Between_0_And_7_301, false)),
     };
     return cfg;
@@ -128,7 +113,7 @@ Grid_Editor_Config Modbus_Write_Request_Config()
         Range_Rule(MW_SLAVE, 1, 247, T_Slave_ID_Must_Be_Between_1_And_247_268),
         Type_Rule(MW_TYPE, T_Type_Must_Be_Coil_Status_Or_Holding_Register),
         Range_Rule(MW_ADDRESS, 0, 65535, T_Address_Must_Be_Between_0_And_65535_270),
-        NPoint_Rule(MW_NPOINT, T_NPoint_Must_Be_Between_1_And_271, [](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)) ? 1968 : 123; }),
+        Bound_Rule(MW_NPOINT, 1, [](const Grid_Row_View& r) { return Is_Coil_Status(r.Cell(MW_TYPE)) ? 1968 : 123; }, 1968, T_NPoint_Must_Be_Between_1_And_271),
         Range_Rule(MW_POLL, 0, 100000000, T_Poll_Time_Must_Be_Between_0_And_100000000),
         Range_Rule(MW_MAXERR, 0, 100000000, T_Max_Error_Must_Be_Between_0_And_100000000_273),
         Range_Rule(MW_POSITION, 0, 4999, T_Position_Must_Be_Between_0_And_5000),
@@ -176,7 +161,7 @@ Grid_Editor_Config Define_DM1_Config()
         Text_Col(a(DM_MNEMONIC), T_Mnemonic_743),
     };
     cfg.table.rules = {
-        Position_Rule(DM_POSITION, T_Position_Must_Be_Between_0_And_745, [] { return NUM_DM1_BYTES_Daskel; }),
+        Position_Rule(DM_POSITION, T_Position_Must_Be_Between_0_And_745, [] { return NUM_DM1_BYTES_Daskel; }, NUM_DM1_BYTES_Daskel),
         Range_Rule(DM_SNP, 0, 524287, T_Suspect_Parameter_Number_Must_Be_Between_0_And_524287),
         Range_Rule(DM_FMI, 0, 31, T_Failure_Mode_Identifier_Must_Be_Between_0_And_31),
         Range_Rule(DM_CM, 0, 1, T_Conversion_Method_SPN_Must_Be_Between_0_And_1),
