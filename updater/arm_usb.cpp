@@ -153,6 +153,21 @@ bool Tarm_SER::Pause(int ms)
 // ---------------------------------------------------------------------------------------------
 // Start operations (window thread)
 
+void Tarm_SER::Begin_Transfer(std::FILE* file, std::uint32_t first, std::uint32_t length, int state)
+{
+    File = file;
+    Error_Flag = false;
+    Op_Failed = false;
+    Resend = false;
+    Block_Tries = 0;
+    Abort_Request.store(false);
+    Mem_Code = 0;
+    Start_Address = first;
+    End_Address = first + length;
+    Cur_Address = first;
+    Set_State(state); // last: the worker takes the transfer from here on
+}
+
 Start_Code Tarm_SER::Start_Read_Protection()
 {
     if (State.load() != State_Idle)
@@ -182,17 +197,7 @@ Start_Code Tarm_SER::Start_Read_Program(int area, std::uint32_t length)
     std::FILE* f = std::fopen(File_Name.c_str(), "wb");
     if (!f)
         return Start_Code::File_Error;
-    File = f;
-    Error_Flag = false;
-    Op_Failed = false;
-    Resend = false;
-    Block_Tries = 0;
-    Abort_Request.store(false);
-    Mem_Code = 0;
-    Start_Address = a.First;
-    End_Address = a.First + length;
-    Cur_Address = a.First;
-    Set_State(State_Read);
+    Begin_Transfer(f, a.First, length, State_Read);
     return Start_Code::Ok;
 }
 
@@ -229,17 +234,7 @@ Start_Code Tarm_SER::Start_Write_Program(int area, std::int64_t* size)
         std::fclose(f);
         return Start_Code::Too_Large;
     }
-    File = f;
-    Error_Flag = false;
-    Op_Failed = false;
-    Resend = false;
-    Block_Tries = 0;
-    Abort_Request.store(false);
-    Mem_Code = 0;
-    Start_Address = a.First;
-    End_Address = a.First + static_cast<std::uint32_t>(st.st_size);
-    Cur_Address = a.First;
-    Set_State(State_Write);
+    Begin_Transfer(f, a.First, static_cast<std::uint32_t>(st.st_size), State_Write);
     return Start_Code::Ok;
 }
 

@@ -135,6 +135,9 @@ private:
     bool Receive_Read_Reply();
     bool Wait_Acknowledgement();
     void Discard_Input();
+    // Hands a transfer of length bytes from address first, with its opened file, to the idle
+    // worker: every field of the last transfer starts afresh, and the state code comes last.
+    void Begin_Transfer(std::FILE* file, std::uint32_t first, std::uint32_t length, int state);
     void Finish(bool failed);
     void Set_State(int code);
     // Waits ms milliseconds or until the worker is told to stop or abort; false then.
