@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,93 +102,105 @@ struct Xml_Fixture : ::testing::Test {
         EXPECT_EQ(n, protections);
     }
 };
+
+// The files of the operations lie in the fixture's temporary folder.
+const QString Master_Dir = QStringLiteral("MASTER/");
+const QString Project_Bin = QStringLiteral("PROJECTS/My Project & <Co>/bin/");
+
+// One choice of model and boxes, and the file it gives: the head (title, number of protection
+// constants), the root's elements after the head, and the operations of the device and of its
+// ESP32 module (none: the file has no ESP32 element). Operation files are relative to the
+// temporary folder.
+struct Xml_Case {
+    const char* name;
+    int model;
+    bool firmware, read_firm, conf, read_conf;
+    QString title;
+    int protections;
+    QStringList after_head;
+    QList<Op> operations;
+    std::optional<QList<Op>> esp32;
+};
+
+std::ostream& operator<<(std::ostream& os, const Xml_Case& c) { return os << c.name; }
+
+const Xml_Case Xml_Cases[] = {
+    {"LuntarWithEsp32AllBoxesTicked", MODEL_LUNTAR, true, true, true, true, "Plexar - SWLuntar Ethernet Update", 1,
+     {"Operations", "ESP32"},
+     {{Master_Dir + "simLuntarK.sim", "0x8000", "1", "1", "1", "0x78100", "0"},
+      {Project_Bin + "bank.bin", "0x54000", "2", "1", "0", "0x50100", "1"}},
+     QList<Op>{{Master_Dir + "SimLuntar_ESP32.sim", "0x110000", "1", "1", "0", "0x78100", "0"},
+               {Project_Bin + "bank_ESP32_1.bin", "0x09000", "2", "1", "0", "0x50100", "0"},
+               {Project_Bin + "bank_ESP32_2.bin", "0x310000", "2", "1", "0", "0x50100", "1"}}},
+    {"LuntarFirmwareOnlyReadBackFollowsItsBox", MODEL_LUNTAR, true, false, false, true, "Plexar - SWLuntar Ethernet Update", 1,
+     {"Operations", "ESP32"},
+     {{Master_Dir + "simLuntarK.sim", "0x8000", "1", "0", "1", "0x78100", "1"}},
+     QList<Op>{{Master_Dir + "SimLuntar_ESP32.sim", "0x110000", "1", "0", "0", "0x78100", "1"}}},
+    {"LuntarConfigurationOnlyWithReadBack", MODEL_LUNTAR, false, true, true, true, "Plexar - SWLuntar Ethernet Update", 1,
+     {"Operations", "ESP32"},
+     {{Project_Bin + "bank.bin", "0x54000", "2", "1", "0", "0x50100", "1"}},
+     QList<Op>{{Project_Bin + "bank_ESP32_1.bin", "0x09000", "2", "1", "0", "0x50100", "0"},
+               {Project_Bin + "bank_ESP32_2.bin", "0x310000", "2", "1", "0", "0x50100", "1"}}},
+    {"DaskelProjectOnlyHasNoEsp32", MODEL_DASKEL, false, true, true, false, "Plexar - SWDaskel Ethernet Update", 2,
+     {"Operations"},
+     {{Project_Bin + "bank1.bin", "0x68000", "2", "0", "0", "0x50100", "0"},
+      {Project_Bin + "bank2.bin", "0x58000", "2", "0", "0", "0x50100", "1"}},
+     std::nullopt},
+    {"DaskelFirmwareAndProject", MODEL_DASKEL, true, true, true, false, "Plexar - SWDaskel Ethernet Update", 2,
+     {"Operations"},
+     {{Master_Dir + "simDaskel.sim", "0x8000", "1", "1", "1", "0x78100", "0"},
+      {Project_Bin + "bank1.bin", "0x68000", "2", "0", "0", "0x50100", "0"},
+      {Project_Bin + "bank2.bin", "0x58000", "2", "0", "0", "0x50100", "1"}},
+     std::nullopt},
+    {"NeitherBoxLeavesOperationsEmpty", MODEL_LUNTAR, false, true, false, true, "Plexar - SWLuntar Ethernet Update", 1,
+     {"Operations", "ESP32"}, {}, QList<Op>{}},
+};
+
+struct Xml_Case_Fixture : Xml_Fixture, ::testing::WithParamInterface<Xml_Case> {
+    // The case's operations with their files in the temporary folder.
+    QList<Op> In_Dir(QList<Op> ops) const
+    {
+        for (Op& op : ops)
+            op.file = dir.filePath(op.file);
+        return ops;
+    }
+};
 } // namespace
 
-TEST_F(Xml_Fixture, LuntarWithEsp32AllBoxesTicked)
+TEST_P(Xml_Case_Fixture, ChoiceGivesItsOperations)
 {
-    c.model = MODEL_LUNTAR;
+    const Xml_Case& want = GetParam();
+    c.model = want.model;
+    c.firmware = want.firmware;
+    c.read_firm = want.read_firm;
+    c.conf = want.conf;
+    c.read_conf = want.read_conf;
     QByteArray raw;
     const QDomElement root = Load(&raw);
     EXPECT_TRUE(raw.startsWith("<Ethernet_Update>")) << "no declaration, root first";
     EXPECT_FALSE(raw.contains('\n')) << "no indentation";
     EXPECT_EQ(root.tagName(), QStringLiteral("Ethernet_Update"));
-    Expect_Head(root, "Plexar - SWLuntar Ethernet Update", 1);
+    Expect_Head(root, want.title, want.protections);
     QStringList names;
     for (const auto& p : Children(root))
         names << p.first;
-    EXPECT_EQ(names.mid(8), (QStringList{"Operations", "ESP32"}));
+    EXPECT_EQ(names.mid(8), want.after_head);
+    EXPECT_EQ(root.lastChildElement().tagName(), want.after_head.last());
 
-    Expect_Operations(root.firstChildElement("Operations"),
-                      {{master + "/simLuntarK.sim", "0x8000", "1", "1", "1", "0x78100", "0"},
-                       {project + "/bin/bank.bin", "0x54000", "2", "1", "0", "0x50100", "1"}});
+    Expect_Operations(root.firstChildElement("Operations"), In_Dir(want.operations));
     const QDomElement esp = root.firstChildElement("ESP32");
-    EXPECT_EQ(Children(esp), (QList<QPair<QString, QString>>{{"Address_Protection", "0x7800"}, {"Operations", "<elements>"}}));
-    Expect_Operations(esp.firstChildElement("Operations"),
-                      {{master + "/SimLuntar_ESP32.sim", "0x110000", "1", "1", "0", "0x78100", "0"},
-                       {project + "/bin/bank_ESP32_1.bin", "0x09000", "2", "1", "0", "0x50100", "0"},
-                       {project + "/bin/bank_ESP32_2.bin", "0x310000", "2", "1", "0", "0x50100", "1"}});
+    if (!want.esp32) {
+        EXPECT_TRUE(esp.isNull());
+        return;
+    }
+    const QList<QPair<QString, QString>> esp_children{{"Address_Protection", "0x7800"},
+                                                      {"Operations", want.esp32->isEmpty() ? "" : "<elements>"}};
+    EXPECT_EQ(Children(esp), esp_children);
+    Expect_Operations(esp.firstChildElement("Operations"), In_Dir(*want.esp32));
 }
 
-TEST_F(Xml_Fixture, LuntarFirmwareOnlyReadBackFollowsItsBox)
-{
-    c.model = MODEL_LUNTAR;
-    c.conf = false;
-    c.read_firm = false;
-    c.read_conf = true;
-    const QDomElement root = Load();
-    Expect_Operations(root.firstChildElement("Operations"), {{master + "/simLuntarK.sim", "0x8000", "1", "0", "1", "0x78100", "1"}});
-    Expect_Operations(root.firstChildElement("ESP32").firstChildElement("Operations"),
-                      {{master + "/SimLuntar_ESP32.sim", "0x110000", "1", "0", "0", "0x78100", "1"}});
-}
-
-TEST_F(Xml_Fixture, LuntarConfigurationOnlyWithReadBack)
-{
-    c.model = MODEL_LUNTAR;
-    c.firmware = false;
-    c.read_firm = true;
-    c.read_conf = true;
-    const QDomElement root = Load();
-    Expect_Operations(root.firstChildElement("Operations"), {{project + "/bin/bank.bin", "0x54000", "2", "1", "0", "0x50100", "1"}});
-    Expect_Operations(root.firstChildElement("ESP32").firstChildElement("Operations"),
-                      {{project + "/bin/bank_ESP32_1.bin", "0x09000", "2", "1", "0", "0x50100", "0"},
-                       {project + "/bin/bank_ESP32_2.bin", "0x310000", "2", "1", "0", "0x50100", "1"}});
-}
-
-TEST_F(Xml_Fixture, DaskelProjectOnlyHasNoEsp32)
-{
-    c.model = MODEL_DASKEL;
-    c.firmware = false;
-    c.read_conf = false;
-    const QDomElement root = Load();
-    Expect_Head(root, "Plexar - SWDaskel Ethernet Update", 2);
-    EXPECT_TRUE(root.firstChildElement("ESP32").isNull());
-    EXPECT_TRUE(root.lastChildElement().tagName() == "Operations");
-    Expect_Operations(root.firstChildElement("Operations"),
-                      {{project + "/bin/bank1.bin", "0x68000", "2", "0", "0", "0x50100", "0"},
-                       {project + "/bin/bank2.bin", "0x58000", "2", "0", "0", "0x50100", "1"}});
-}
-
-TEST_F(Xml_Fixture, DaskelFirmwareAndProject)
-{
-    c.model = MODEL_DASKEL;
-    c.read_firm = true;
-    c.read_conf = false;
-    const QDomElement root = Load();
-    Expect_Operations(root.firstChildElement("Operations"),
-                      {{master + "/simDaskel.sim", "0x8000", "1", "1", "1", "0x78100", "0"},
-                       {project + "/bin/bank1.bin", "0x68000", "2", "0", "0", "0x50100", "0"},
-                       {project + "/bin/bank2.bin", "0x58000", "2", "0", "0", "0x50100", "1"}});
-}
-
-TEST_F(Xml_Fixture, NeitherBoxLeavesOperationsEmpty)
-{
-    c.model = MODEL_LUNTAR;
-    c.firmware = false;
-    c.conf = false;
-    const QDomElement root = Load();
-    EXPECT_TRUE(root.firstChildElement("Operations").firstChildElement().isNull());
-    EXPECT_TRUE(root.firstChildElement("ESP32").firstChildElement("Operations").firstChildElement().isNull());
-}
+INSTANTIATE_TEST_SUITE_P(Choices, Xml_Case_Fixture, ::testing::ValuesIn(Xml_Cases),
+                         [](const ::testing::TestParamInfo<Xml_Case>& info) { return std::string(info.param.name); });
 
 TEST_F(Xml_Fixture, FileIsReplacedWholeAndOtherModelsWriteNothing)
 {
