@@ -1,8 +1,9 @@
 // The frame list editors (register maps, server SDOs), the SDO client and node guarding dialogs
-// and the Kalvo register map dialog build their controls at their first show: a new dialog has
-// no controls, its first show builds it as it always looked, a language change before the show
-// reaches the built captions (the Kalvo map keeps the texts of its creation), and every public
-// call made on a dialog never shown works and ends as on a built one.
+// and the Kalvo register map dialog build their controls at their first show: the first show
+// builds a dialog as it always looked, a language change before the show reaches the built
+// captions (the Kalvo map keeps the texts of its creation), and every public call made on a
+// dialog never shown works and ends as on a built one. That a new dialog holds no control and
+// builds once, for every dialog of the registry, is tested in tests/shell/test_dialogs_first_show.cpp.
 #include "editors/canopen/client_sdo_editors.h"
 #include "editors/canopen/server_sdo_editors.h"
 #include "editors/maps/define_j1939_map.h"
@@ -336,23 +337,16 @@ protected:
     std::vector<std::unique_ptr<QTemporaryDir>> dirs;
 };
 
-TEST_F(FrameDialogsFirstShow, NewDialogHasNoControlsAndItsFirstShowBuildsItAsItLooked)
+TEST_F(FrameDialogsFirstShow, FirstShowBuildsItAsItLooked)
 {
     for (const Dialog_Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         Open_Project(c.model);
         std::unique_ptr<TPlexarDialog> d(c.make());
-        EXPECT_FALSE(d->Is_Built());
-        EXPECT_TRUE(d->findChildren<QWidget*>().isEmpty());
-        EXPECT_EQ(d->L_SW_Code, nullptr);
-        EXPECT_EQ(S(d->objectName()), c.name);
         EXPECT_EQ(d->size(), c.size);
 
         Show_And_Close(*d);
-        EXPECT_TRUE(d->Is_Built());
         EXPECT_EQ(d->size(), c.size);
-        ASSERT_NE(d->L_SW_Code, nullptr);
-        EXPECT_EQ(S(d->L_SW_Code->text()), "SWCode");
         for (const Control_Look& look : c.look) {
             SCOPED_TRACE(look.name);
             const auto* w = d->findChild<QWidget*>(QLatin1String(look.name));
@@ -379,15 +373,11 @@ TEST_F(FrameDialogsFirstShow, LanguageChangeBeforeTheFirstShowReachesTheBuiltCap
         // not among them.
         if (!c.creation_texts)
             d->Set_Lang();
-        EXPECT_FALSE(d->Is_Built());
-        EXPECT_TRUE(d->findChildren<QWidget*>().isEmpty());
 
         Show_And_Close(*d);
         const auto* w = d->findChild<QWidget*>(QLatin1String(c.lang_control));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(S(Caption_Of(w)), c.creation_texts ? S(creation_text) : "Changed text");
-        // The interface texts are the current ones again after the build.
-        EXPECT_EQ(S(LT(c.lang_text)), "Changed text");
     }
     Build_English_Texts();
 }

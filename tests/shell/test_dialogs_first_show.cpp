@@ -1,31 +1,89 @@
-// Every dialog object exists from program start, but builds its controls at its first show:
-// start-up creates the 33 dialogs without a child widget, a language change before a dialog's
-// first show reaches it at its build (the 27 dialogs that follow a language change), the four
-// dialogs that keep the language of their creation keep it, and a dialog shown by the program is
-// built before its Prepare runs.
+// Every dialog object exists from program start, but builds its controls at its first show. One
+// table over the dialog registry, for every model: start-up creates the 33 dialogs without a
+// control; a language change (or a dialog's own Set_Lang) before a dialog's first show builds
+// nothing, and the build then shows the new texts (the 27 dialogs that follow a language change),
+// the texts of the dialog's creation (the four that keep them) or fixed English (the about box);
+// the program's show (Show_Dialog) builds a dialog once, before its Prepare runs, with the title
+// area's software code. How each built dialog looks, and its public calls before a first show,
+// are tested with the dialog's own tests.
 
 #include "main_window_fixture.h"
 
 #include "shell/app/app_dialogs.h"
 #include "shell/widgets/plexar_form.h"
+#include "update/UBoot.h"
+#include "update/UBootCAN.h"
+#include "update/UBootSer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTimer>
 
-#include <set>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
+// Where a dialog's captions come from.
+enum class Texts {
+    Follow,        // the current interface texts: it follows a language change
+    Creation,      // the interface texts of its creation
+    Fixed_English, // texts of its own (the about box)
+    At_Each_Show,  // the current interface texts, taken at each show (the combined update dialog)
+};
+
+struct Registry_Case {
+    Dialog_Id id;
+    Texts texts;
+    bool title_area = true; // L_SW_Code and L_SW_Desc
+    // The arguments the program shows the dialog with (Show_Dialog).
+    std::vector<int> shows = {0};
+};
+
+// The registry in creation order.
+const Registry_Case Registry[] = {
+    {Dialog_Id::FNew_Project, Texts::Follow},
+    {Dialog_Id::FOpenConf, Texts::Follow},
+    {Dialog_Id::FAbout, Texts::Fixed_English, false},
+    {Dialog_Id::FSoftOptions, Texts::Follow},
+    {Dialog_Id::FParGen, Texts::Follow},
+    {Dialog_Id::FReceiveJ1939, Texts::Follow},
+    {Dialog_Id::FTransmitJ1939, Texts::Follow},
+    {Dialog_Id::FDefineRecJ1939, Texts::Follow},
+    {Dialog_Id::FDefineTransJ1939, Texts::Follow},
+    {Dialog_Id::FBootCAN, Texts::Follow},
+    {Dialog_Id::FModbusWriteRequest, Texts::Follow},
+    {Dialog_Id::FModbusReadRequest, Texts::Follow},
+    {Dialog_Id::FBootTCP, Texts::Follow},
+    {Dialog_Id::FReceive_J1939_Daskel, Texts::Follow},
+    {Dialog_Id::FTransmit_J1939_Daskel, Texts::Follow},
+    {Dialog_Id::FDefine_TPDO, Texts::Follow},
+    {Dialog_Id::FDefine_RPDO, Texts::Follow},
+    {Dialog_Id::FModbusReadReq_Kalvo, Texts::Follow},
+    {Dialog_Id::FModbusWriteReq_Kalvo, Texts::Follow},
+    {Dialog_Id::FDefine_Server_SDO_Read, Texts::Follow},
+    {Dialog_Id::FDefine_Server_SDO_Write, Texts::Follow},
+    {Dialog_Id::FDefine_Client_SDO, Texts::Follow},
+    {Dialog_Id::FDefine_NodeGuard, Texts::Follow},
+    {Dialog_Id::FReceive_J1939_Frame_Vendra, Texts::Follow},
+    {Dialog_Id::FTransmit_J1939_Frame_Vendra, Texts::Follow},
+    {Dialog_Id::FConf_Regs_Kalvo, Texts::Creation},
+    {Dialog_Id::FReceive_CAN_Frames, Texts::Creation},
+    {Dialog_Id::FTransmit_J1939_Frame_Atmel_Luntar, Texts::Follow},
+    {Dialog_Id::FBootSer, Texts::Creation},
+    {Dialog_Id::FTransmit_CAN_Frames, Texts::Creation},
+    {Dialog_Id::FDefineDM1_J1939, Texts::Follow},
+    {Dialog_Id::FModbusReadRequest_DM1_J1939, Texts::Follow},
+    {Dialog_Id::FBoot, Texts::At_Each_Show, true, {TFBoot::Form_USB, TFBoot::Form_Ethernet}},
+};
+static_assert(std::size(Registry) == static_cast<size_t>(Dialog_Id::Count));
+
 // The marker that the test's "language" puts before every interface text.
 const QString Marker = QStringLiteral("\u00a7");
-
-// The dialogs whose captions keep the language of their creation, and the about box with its
-// fixed English captions.
-const std::set<Dialog_Id> Creation_Language = {Dialog_Id::FBootSer, Dialog_Id::FConf_Regs_Kalvo,
-                                               Dialog_Id::FReceive_CAN_Frames, Dialog_Id::FTransmit_CAN_Frames};
 
 // The texts a dialog shows: its title, its labels, buttons and group boxes.
 QStringList Shown_Texts(QWidget* d)
@@ -49,29 +107,71 @@ bool Any_Marked(const QStringList& texts)
     return false;
 }
 
-class Dialogs_First_Show : public Main_Window_Test {};
+class Dialogs_First_Show : public Main_Window_Test {
+protected:
+    // The main window of the model and its dialogs, in a project folder of the test's own, the
+    // serial port searches pointed at an empty folder.
+    std::unique_ptr<TFPlexareFirmWare> Start_With_Dialogs(int model)
+    {
+        Device_Model = model;
+        auto w = Start();
+        Project_Folder = exe + QStringLiteral("/PROJECTS/first_show");
+        QDir().mkpath(Project_Folder);
+        Set_Files();
+        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
+        const Com_Port_Folders ports{exe + QStringLiteral("/dev"), exe + QStringLiteral("/sys")};
+        if (auto* b = qobject_cast<TFBoot*>(Dialog(Dialog_Id::FBoot)))
+            b->Port_Folders = ports;
+        if (auto* b = qobject_cast<TFBootSer*>(Dialog(Dialog_Id::FBootSer)))
+            b->Port_Folders = ports;
+        if (auto* b = qobject_cast<TFBootCAN*>(Dialog(Dialog_Id::FBootCAN)))
+            b->Port_Folders = ports;
+        return w;
+    }
+
+    // Shows the dialog as the program does and runs check while it is shown; then closes it.
+    static void Show_And_Check(Dialog_Id id, int arg, const std::function<void(TPlexarDialog*)>& check)
+    {
+        TPlexarDialog* d = Dialog(id);
+        bool ran = false;
+        QTimer::singleShot(0, d, [&] {
+            ran = true;
+            check(d);
+            d->reject();
+        });
+        EXPECT_EQ(Show_Dialog(id, arg), QDialog::Rejected);
+        EXPECT_TRUE(ran);
+    }
+};
 
 TEST_F(Dialogs_First_Show, StartCreatesEveryDialogWithoutItsControls)
 {
     for (int model : All_Models) {
         SCOPED_TRACE(model);
-        Device_Model = model;
-        auto w = Start();
-        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
-        for (int i = 0; i < int(Dialog_Id::Count); ++i) {
-            const auto id = Dialog_Id(i);
-            SCOPED_TRACE(Dialog_Name(id));
-            TPlexarDialog* d = Dialog(id);
+        auto w = Start_With_Dialogs(model);
+        for (size_t i = 0; i < std::size(Registry); ++i) {
+            const Registry_Case& c = Registry[i];
+            SCOPED_TRACE(Dialog_Name(c.id));
+            EXPECT_EQ(c.id, Dialog_Id(i)) << "the table follows the creation order";
+            TPlexarDialog* d = Dialog(c.id);
             ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->objectName(), QLatin1String(Dialog_Name(id)));
+            EXPECT_EQ(d->objectName(), QLatin1String(Dialog_Name(c.id)));
             EXPECT_FALSE(d->Is_Built());
             EXPECT_TRUE(d->findChildren<QWidget*>().isEmpty());
             EXPECT_EQ(d->L_SW_Code, nullptr);
+            EXPECT_EQ(d->L_SW_Desc, nullptr);
         }
-        // A language change reaches no unbuilt dialog's controls (and builds none).
+        // A language change reaches no unbuilt dialog's controls (and builds none), nor does a
+        // dialog's own Set_Lang.
         Change_Language();
-        for (int i = 0; i < int(Dialog_Id::Count); ++i)
-            EXPECT_FALSE(Dialog(Dialog_Id(i))->Is_Built()) << Dialog_Name(Dialog_Id(i));
+        for (const Registry_Case& c : Registry)
+            EXPECT_FALSE(Dialog(c.id)->Is_Built()) << Dialog_Name(c.id);
+        for (const Registry_Case& c : Registry) {
+            TPlexarDialog* d = Dialog(c.id);
+            d->Set_Lang();
+            EXPECT_FALSE(d->Is_Built()) << Dialog_Name(c.id);
+            EXPECT_TRUE(d->findChildren<QWidget*>().isEmpty()) << Dialog_Name(c.id);
+        }
         Clear_Dialogs();
     }
 }
@@ -80,35 +180,67 @@ TEST_F(Dialogs_First_Show, ALanguageChangeBeforeTheFirstShowReachesTheBuild)
 {
     for (int model : All_Models) {
         SCOPED_TRACE(model);
-        Device_Model = model;
         Build_English_Texts();
-        auto w = Start();
-        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
+        auto w = Start_With_Dialogs(model);
         // The user loads another language: every text changes.
         for (QString& t : Lang_Texts)
             t.prepend(Marker);
         Change_Language();
-        for (int i = 0; i < int(Dialog_Id::Count); ++i) {
-            const auto id = Dialog_Id(i);
-            SCOPED_TRACE(Dialog_Name(id));
-            TPlexarDialog* d = Dialog(id);
+        const QStringList changed = Lang_Texts;
+        for (const Registry_Case& c : Registry) {
+            SCOPED_TRACE(Dialog_Name(c.id));
+            TPlexarDialog* d = Dialog(c.id);
             d->Ensure_Built();
             EXPECT_TRUE(d->Is_Built());
             EXPECT_FALSE(d->findChildren<QWidget*>().isEmpty());
             const QStringList texts = Shown_Texts(d);
-            if (id == Dialog_Id::FAbout || Creation_Language.count(id)) {
-                EXPECT_FALSE(Any_Marked(texts)) << texts.join(QLatin1Char('|')).toStdString();
-            } else if (id != Dialog_Id::FBoot) { // the combined update dialog takes its texts at each show
-                EXPECT_TRUE(Any_Marked(texts)) << texts.join(QLatin1Char('|')).toStdString();
+            switch (c.texts) {
+            case Texts::Follow: EXPECT_TRUE(Any_Marked(texts)) << texts.join(QLatin1Char('|')).toStdString(); break;
+            case Texts::Creation:
+            case Texts::Fixed_English: EXPECT_FALSE(Any_Marked(texts)) << texts.join(QLatin1Char('|')).toStdString(); break;
+            case Texts::At_Each_Show: break; // nothing taken before the show
             }
+            // The interface texts are the new ones again after a build that read the old ones.
+            EXPECT_EQ(Lang_Texts, changed);
             // Building twice changes nothing.
             const int children = d->findChildren<QWidget*>().size();
             d->Ensure_Built();
             EXPECT_EQ(d->findChildren<QWidget*>().size(), children);
         }
-        // The interface texts are the new ones again after the builds that read the old ones.
-        EXPECT_TRUE(Lang_Texts.value(0).startsWith(Marker));
         Clear_Dialogs();
+    }
+}
+
+TEST_F(Dialogs_First_Show, TheProgramsShowBuildsEachDialogOnce)
+{
+    Set_Show_Dialog_Hook(nullptr);
+    // Each show argument of a dialog on a dialog never shown: the first argument of each in one
+    // start, the second in the next.
+    for (int model : All_Models) {
+        for (size_t round = 0; round < 2; ++round) {
+            SCOPED_TRACE(testing::Message() << model << " show " << round);
+            auto w = Start_With_Dialogs(model);
+            for (const Registry_Case& c : Registry) {
+                if (round >= c.shows.size())
+                    continue;
+                SCOPED_TRACE(Dialog_Name(c.id));
+                const int arg = c.shows[round];
+                ASSERT_FALSE(Dialog(c.id)->Is_Built());
+                Show_And_Check(c.id, arg, [&](TPlexarDialog* d) {
+                    EXPECT_TRUE(d->Is_Built());
+                    EXPECT_FALSE(d->findChildren<QWidget*>().isEmpty());
+                    if (c.title_area) {
+                        ASSERT_NE(d->L_SW_Code, nullptr);
+                        EXPECT_EQ(d->L_SW_Code->text(), SW_Code_Text);
+                    }
+                });
+                // A second show builds nothing again.
+                const auto count = Dialog(c.id)->findChildren<QWidget*>().size();
+                Show_And_Check(c.id, arg, [](TPlexarDialog*) {});
+                EXPECT_EQ(Dialog(c.id)->findChildren<QWidget*>().size(), count);
+            }
+            Clear_Dialogs();
+        }
     }
 }
 

@@ -1,7 +1,9 @@
-// The shell and update dialogs build their controls at their first show: a new dialog holds no
-// control, the first show builds it exactly as it looks, a language change before that show
-// appears at the build (the serial update dialog keeps the texts of its creation), and every
-// public call that uses controls works on a dialog never shown, as on a shown one.
+// The shell and update dialogs build their controls at their first show: a new dialog has its
+// size and title, the first show builds it exactly as it looks, a language change before that
+// show appears at the build (the serial update dialog keeps the texts of its creation), and every
+// public call that uses controls works on a dialog never shown, as on a shown one. That a new
+// dialog holds no control and builds once, for every dialog of the registry, is tested in
+// test_dialogs_first_show.cpp.
 #include "shell/UAbout.h"
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
@@ -222,13 +224,10 @@ protected:
 
 } // namespace
 
-TEST_F(First_Show, NewDialogHoldsNoControlAndKeepsItsCheapState)
+TEST_F(First_Show, NewDialogKeepsItsCheapState)
 {
     for (const Dialog_Case& c : Cases()) {
         auto d = Make(c.make);
-        EXPECT_FALSE(d->Is_Built()) << c.name;
-        EXPECT_TRUE(d->findChildren<QWidget*>().isEmpty()) << c.name;
-        EXPECT_EQ(d->L_SW_Code, nullptr) << c.name;
         EXPECT_EQ(d->size(), c.size) << c.name;
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8(c.title)) << c.name;
     }
@@ -241,24 +240,13 @@ TEST_F(First_Show, FirstShowBuildsTheDialogAsItLooked)
             Fresh_State();
             Device_Model = model;
             auto d = Make(c.make);
-            ASSERT_FALSE(d->Is_Built()) << c.name;
             Show_And_Check(c, d.get(), [&] {
-                EXPECT_TRUE(d->Is_Built()) << c.name;
-                EXPECT_FALSE(d->findChildren<QWidget*>().isEmpty()) << c.name;
                 Device_Model = MODEL_LUNTAR; // the looks below are Luntar's where the model shows
                 d->FormShow();
                 Expect_Look(c, d.get());
                 if (model == MODEL_LUNTAR && qEnvironmentVariableIsSet("PLEXAR_GRAB_DIR"))
                     d->grab().save(qEnvironmentVariable("PLEXAR_GRAB_DIR") + "/first_show_" + QString::fromUtf8(c.name) + ".png");
-                if (c.id != Dialog_Id::FAbout) {
-                    ASSERT_NE(d->L_SW_Code, nullptr) << c.name;
-                    EXPECT_EQ(d->L_SW_Code->text(), QStringLiteral("SWLuntar")) << c.name;
-                }
             });
-            // A second show builds nothing again.
-            const auto count = d->findChildren<QWidget*>().size();
-            Show_And_Check(c, d.get(), [] {});
-            EXPECT_EQ(d->findChildren<QWidget*>().size(), count) << c.name;
         }
     }
 }
@@ -275,9 +263,7 @@ TEST_F(First_Show, LanguageChangeBeforeTheFirstShowAppearsAtTheBuild)
             t.prepend(QStringLiteral("IT "));
         Change_Language();
         Register_Dialog(c.id, nullptr);
-        EXPECT_FALSE(d->Is_Built()) << c.name; // the change builds nothing
         d->Set_Lang();
-        EXPECT_FALSE(d->Is_Built()) << c.name;
         Show_And_Check(c, d.get(), [&] {
             for (const Lang_Caption& l : c.lang) {
                 const QString expected = c.keeps_creation_texts ? creation.at(l.text) : LT(l.text);
