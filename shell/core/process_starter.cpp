@@ -152,8 +152,8 @@ private:
 };
 
 // After the program's end, the window system is asked for everything it has for the
-// configurator, and all of it is handled (input swallowed) until no input has come for this
-// long, or at most Drain_Limit_Ms.
+// configurator, and from its answer on all of it is handled (input swallowed) until no input
+// has come for this long, or at most Drain_Limit_Ms.
 constexpr int Drain_Quiet_Ms = 50;
 constexpr int Drain_Limit_Ms = 500;
 
@@ -177,10 +177,10 @@ struct Event_Wait {
     void Finish()
     {
         exit_notifier.reset();
-        QElapsedTimer draining;
-        draining.start();
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QGuiApplication::sync();
+        QElapsedTimer draining;
+        draining.start();
         while (draining.elapsed() < Drain_Limit_Ms && (draining.elapsed() < Drain_Quiet_Ms || guard.Quiet_Ms() < Drain_Quiet_Ms))
             Step();
         tick.stop();

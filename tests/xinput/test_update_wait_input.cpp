@@ -70,13 +70,17 @@ const Road Roads_Without_Ping[] = {
 const Road Cobrin_Road{"Cobrin, Ethernet (UDP)", MODEL_COBRIN, false, false};
 
 // A stand-in updater: appends "start" to its log; the first one then runs until the file "go"
-// appears beside the log (at most 5 s), removes it, and sends the input of last_input with
-// xdotool right before it ends. Any later one ends at once.
+// appears beside the log (at most 5 s), removes it, sends the input of last_input (if any) with
+// xdotool right before it ends, and appends "end". Any later one ends at once.
 void Write_Waiting_Updater(const QString& path, const QString& log, const QString& go, const QStringList& last_input)
 {
-    QByteArray xdotool = "xdotool";
-    for (const QString& a : last_input)
-        xdotool += " '" + a.toUtf8() + "'";
+    QByteArray xdotool;
+    if (!last_input.isEmpty()) {
+        xdotool = "xdotool";
+        for (const QString& a : last_input)
+            xdotool += " '" + a.toUtf8() + "'";
+        xdotool += " > /dev/null\n";
+    }
     const QByteArray script = "#!/bin/sh\n"
                               "log='" + log.toUtf8() + "'\n"
                               "go='" + go.toUtf8() + "'\n"
@@ -85,7 +89,7 @@ void Write_Waiting_Updater(const QString& path, const QString& log, const QStrin
                               "n=0\n"
                               "while [ ! -e \"$go\" ] && [ $n -lt 250 ]; do sleep 0.02; n=$((n+1)); done\n"
                               "rm -f \"$go\"\n"
-                              + xdotool + " > /dev/null\n";
+                              + xdotool + "echo end >> \"$log\"\n";
     ASSERT_TRUE(Write_Test_File(path, script));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -139,6 +143,20 @@ QStringList Input_During_Wait(QWidget* dialog, QWidget* update_button)
     return commands;
 }
 
+// How the updater's run ends.
+enum class Ending {
+    // The updater itself makes input right before it ends.
+    Input_Right_Before,
+    // The window system is behind: it has not yet handled the last input when the updater ends
+    // (its process is stopped meanwhile).
+    Window_System_Behind,
+};
+
+// Lets a stopped X server go on, also when a test step fails.
+struct Server_Resumer {
+    ~Server_Resumer() { Pause_X_Server(false); }
+};
+
 class Update_Wait_Input : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -160,9 +178,10 @@ protected:
     // Opens the road's update dialog from the main window, brings it to its update button, and
     // clicks that button with real input; while the updater runs and up to its end, the
     // dialog gets the input of Input_During_Wait.
-    void Run_Road(const Road& road)
+    void Run_Road(const Road& road, Ending ending)
     {
         SCOPED_TRACE(road.name);
+        SCOPED_TRACE(ending == Ending::Input_Right_Before ? "input right before the end" : "window system behind at the end");
         Reset_Shared_State();
         Clear_Dialogs();
         Build_English_Texts();
@@ -172,7 +191,8 @@ protected:
             return true;
         });
         Device_Model = road.model;
-        const QString root = dir.filePath(QString::fromLatin1(road.name).replace(QRegularExpression("[^A-Za-z]+"), "_"));
+        const QString root = dir.filePath(QString::fromLatin1(road.name).replace(QRegularExpression("[^A-Za-z]+"), "_")
+                                          + (ending == Ending::Input_Right_Before ? "before" : "behind"));
         const QString exe = root + QStringLiteral("/program");
         QDir().mkpath(exe);
         auto w = std::make_unique<TFPlexareFirmWare>(exe);
@@ -206,7 +226,7 @@ protected:
         bool reached = false;
         QTimer::singleShot(0, w.get(), [&] {
             reached = true;
-            Drive_Dialog(QApplication::activeModalWidget(), log, go);
+            Drive_Dialog(QApplication::activeModalWidget(), log, go, ending);
             if (QWidget* d = QApplication::activeModalWidget())
                 static_cast<QDialog*>(d)->reject();
         });
@@ -215,7 +235,7 @@ protected:
         Clear_Dialogs();
     }
 
-    void Drive_Dialog(QWidget* dialog, const QString& log, const QString& go)
+    void Drive_Dialog(QWidget* dialog, const QString& log, const QString& go, Ending ending)
     {
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -249,7 +269,7 @@ protected:
         ASSERT_FALSE(program.isEmpty());
         const QPoint at_update = Centre(update);
         const QStringList during = Input_During_Wait(dialog, update);
-        ASSERT_NO_FATAL_FAILURE(Write_Waiting_Updater(program, log, go, during));
+        ASSERT_NO_FATAL_FAILURE(Write_Waiting_Updater(program, log, go, ending == Ending::Input_Right_Before ? during : QStringList()));
         QTest::qWait(100);
 
         // A spot of the dialog's title where input does nothing.
@@ -273,12 +293,37 @@ protected:
                 QThread::msleep(5);
             if (Starts(log) == 0)
                 return fail(QStringLiteral("the updater did not start"));
-            // Input while the updater runs on; the updater itself makes more right before it ends.
+            // Input while the updater runs on.
             QThread::msleep(100);
             if (!Run_Xdotool(during, &why))
                 return fail(why);
             QThread::msleep(300);
-            Write_Test_File(go, "");
+            if (ending == Ending::Input_Right_Before) {
+                Write_Test_File(go, "");
+                done = true;
+                return;
+            }
+            // A last click on the update button reaches the stopped server before the updater
+            // ends; the server handles it only after that. (xdotool waits for the server after
+            // each of its commands: only this one is sent before the end.)
+            Xdotool_Script late;
+            if (!late.Start(&why))
+                return fail(why);
+            QThread::msleep(200);
+            {
+                Server_Resumer resume;
+                Pause_X_Server(true);
+                late.Send(Move_To(at_update) + QStringList{QStringLiteral("click"), QStringLiteral("1")});
+                QThread::msleep(50);
+                Write_Test_File(go, "");
+                QElapsedTimer ending_time;
+                ending_time.start();
+                while (!Read_Test_File(log).contains("end\n") && ending_time.elapsed() < 5000)
+                    QThread::msleep(5);
+                QThread::msleep(200);
+            }
+            if (!late.Finish(&why))
+                return fail(why);
             done = true;
         });
         QElapsedTimer t;
@@ -301,7 +346,17 @@ protected:
 TEST_F(Update_Wait_Input, NoInputDuringTheWaitIsCarriedOutAfterIt)
 {
     for (const Road& road : Roads_Without_Ping)
-        Run_Road(road);
+        Run_Road(road, Ending::Input_Right_Before);
+}
+
+// The window system's input that it still holds when the updater ends is the wait's too; one
+// road of each dialog and road kind.
+TEST_F(Update_Wait_Input, InputTheWindowSystemStillHoldsAtTheEndIsNotCarriedOut)
+{
+    for (const Road& road : Roads_Without_Ping) {
+        if (road.model == MODEL_LUNTAR || (road.model == MODEL_BRELIX) || road.model == MODEL_PELMO)
+            Run_Road(road, Ending::Window_System_Behind);
+    }
 }
 
 TEST_F(Update_Wait_Input, CobrinEthernetRoadPingsThenWaitsWithoutTakingInput)
@@ -309,7 +364,8 @@ TEST_F(Update_Wait_Input, CobrinEthernetRoadPingsThenWaitsWithoutTakingInput)
     QString why;
     if (!Icmp_Available(&why))
         GTEST_SKIP() << "no ICMP echo on loopback: " << why.toStdString();
-    Run_Road(Cobrin_Road);
+    for (Ending ending : {Ending::Input_Right_Before, Ending::Window_System_Behind})
+        Run_Road(Cobrin_Road, ending);
 }
 
 } // namespace

@@ -82,6 +82,12 @@ void Stop_X_Server()
     server_pid = 0;
 }
 
+void Pause_X_Server(bool paused)
+{
+    if (server_pid > 0)
+        ::kill(server_pid, paused ? SIGSTOP : SIGCONT);
+}
+
 bool Run_Xdotool(const QStringList& arguments, QString* why)
 {
     QList<QByteArray> args{QByteArrayLiteral("xdotool")};
@@ -110,6 +116,68 @@ bool Run_Xdotool(const QStringList& arguments, QString* why)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         if (why)
             *why = QStringLiteral("xdotool %1 failed (status %2)").arg(arguments.join(QLatin1Char(' '))).arg(status);
+        return false;
+    }
+    return true;
+}
+
+Xdotool_Script::~Xdotool_Script()
+{
+    if (input >= 0)
+        ::close(input);
+    if (pid > 0) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+}
+
+bool Xdotool_Script::Start(QString* why)
+{
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+        *why = Errno_Text("pipe");
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"xdotool", "-", nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawnp(&child, "xdotool", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[0]);
+    if (spawned != 0) {
+        ::close(pipe_fds[1]);
+        errno = spawned;
+        *why = Errno_Text("xdotool cannot be started (package xdotool)");
+        return false;
+    }
+    pid = child;
+    input = pipe_fds[1];
+    return true;
+}
+
+void Xdotool_Script::Send(const QStringList& commands)
+{
+    const QByteArray line = commands.join(QLatin1Char(' ')).toLocal8Bit() + '\n';
+    if (input >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(input, line.constData(), size_t(line.size()));
+        ::close(input);
+        input = -1;
+    }
+}
+
+bool Xdotool_Script::Finish(QString* why)
+{
+    if (pid <= 0)
+        return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *why = QStringLiteral("xdotool script failed (status %1)").arg(status);
         return false;
     }
     return true;
