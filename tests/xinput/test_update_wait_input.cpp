@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -180,8 +181,16 @@ protected:
     // dialog gets the input of Input_During_Wait.
     void Run_Road(const Road& road, Ending ending)
     {
-        SCOPED_TRACE(road.name);
         SCOPED_TRACE(ending == Ending::Input_Right_Before ? "input right before the end" : "window system behind at the end");
+        Open_Road(road, ending == Ending::Input_Right_Before ? "before" : "behind",
+                  [&](QWidget* dialog, const QString& root) { Drive_Update(dialog, root, ending); });
+    }
+
+    // Opens the road's update dialog from the main window (a project in a folder of its own
+    // under root, one serial port) and runs drive on it; the dialog is closed afterwards.
+    void Open_Road(const Road& road, const char* variant, const std::function<void(QWidget* dialog, const QString& root)>& drive)
+    {
+        SCOPED_TRACE(road.name);
         Reset_Shared_State();
         Clear_Dialogs();
         Build_English_Texts();
@@ -192,7 +201,7 @@ protected:
         });
         Device_Model = road.model;
         const QString root = dir.filePath(QString::fromLatin1(road.name).replace(QRegularExpression("[^A-Za-z]+"), "_")
-                                          + (ending == Ending::Input_Right_Before ? "before" : "behind"));
+                                          + QLatin1String(variant));
         const QString exe = root + QStringLiteral("/program");
         QDir().mkpath(exe);
         auto w = std::make_unique<TFPlexareFirmWare>(exe);
@@ -221,12 +230,10 @@ protected:
                 boot->Port_Folders = folders;
         }
 
-        const QString log = root + QStringLiteral("/updater.log");
-        const QString go = root + QStringLiteral("/go");
         bool reached = false;
         QTimer::singleShot(0, w.get(), [&] {
             reached = true;
-            Drive_Dialog(QApplication::activeModalWidget(), log, go, ending);
+            drive(QApplication::activeModalWidget(), root);
             if (QWidget* d = QApplication::activeModalWidget())
                 static_cast<QDialog*>(d)->reject();
         });
@@ -235,8 +242,10 @@ protected:
         Clear_Dialogs();
     }
 
-    void Drive_Dialog(QWidget* dialog, const QString& log, const QString& go, Ending ending)
+    void Drive_Update(QWidget* dialog, const QString& root, Ending ending)
     {
+        const QString log = root + QStringLiteral("/updater.log");
+        const QString go = root + QStringLiteral("/go");
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         // The page with the update button, and the updater that it starts.
@@ -341,7 +350,100 @@ protected:
         EXPECT_EQ(Dialog_State(dialog).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     }
+
+    // Pings a device that does not answer (a private network that ignores echo requests) with
+    // a real click on the button that pings; during the ping the dialog gets the input of
+    // Input_During_Wait, which the ping's own message handling drops on its disabled buttons.
+    // Nothing of it may come after the ping: no second ping, no closed dialog, no page change.
+    void Drive_Silent_Ping(QWidget* dialog, const QString& root, const QString& found_box)
+    {
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QPushButton* pinging_button = nullptr;
+        std::function<bool()> pinging;
+        QString program;
+        QList<QLineEdit*> edits;
+        if (auto* d = dynamic_cast<TFBootTCP*>(dialog)) {
+            pinging_button = d->Btn_Ping;
+            pinging = [d] { return d->Ping_Running(); };
+            program = d->Update_Program();
+            edits = {d->E_IP1, d->E_IP2, d->E_IP3, d->E_IP4};
+        } else if (auto* d = dynamic_cast<TFBoot*>(dialog)) {
+            pinging_button = d->Btn_Update;
+            pinging = [d] { return d->Ping_Running(); };
+            program = d->Update_Program();
+            edits = {d->E_IP1, d->E_IP2, d->E_IP3, d->E_IP4};
+        }
+        ASSERT_NE(pinging_button, nullptr) << "unexpected dialog " << dialog->objectName().toStdString();
+        ASSERT_EQ(edits.size(), 4);
+        const QStringList address{QStringLiteral("127"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")};
+        for (int i = 0; i < 4; ++i)
+            edits[i]->setText(address[i]);
+        const QString log = root + QStringLiteral("/updater.log");
+        ASSERT_NO_FATAL_FAILURE(Write_Waiting_Updater(program, log, root + QStringLiteral("/go"), {}));
+        QTest::qWait(100);
+        const QPoint at_button = Centre(pinging_button);
+        const QStringList during = Input_During_Wait(dialog, pinging_button);
+        const QPoint neutral = dialog->mapToGlobal(QPoint(4, 4));
+
+        // The input thread stays in this program's network, where the display is.
+        std::atomic<bool> done{false};
+        QString helper_error;
+        std::thread helper([&] {
+            QString why;
+            if (!Run_Xdotool(Move_To(at_button) + QStringList{QStringLiteral("click"), QStringLiteral("1")}, &why)) {
+                helper_error = why;
+            } else {
+                QThread::msleep(1000);
+                if (!Run_Xdotool(during, &why))
+                    helper_error = why;
+            }
+            done = true;
+        });
+        QString why;
+        QElapsedTimer took;
+        const bool in_private_network = Run_In_Private_Network(true, [&] {
+            took.start();
+            while (!done && took.elapsed() < 20000)
+                QTest::qWait(10);
+            // The ping ran within the click's handling; it is over once the click is.
+            while (pinging() && took.elapsed() < 20000)
+                QTest::qWait(10);
+        }, &why);
+        helper.join();
+        if (!in_private_network)
+            GTEST_SKIP() << "no private network namespace: " << why.toStdString();
+        ASSERT_TRUE(helper_error.isEmpty()) << helper_error.toStdString();
+        const QStringList after_ping = Dialog_State(dialog);
+        const QStringList boxes_after_ping = boxes;
+
+        QTest::qWait(300);
+        Run_Xdotool(Move_To(neutral));
+        QTest::qWait(500);
+        EXPECT_FALSE(pinging());
+        EXPECT_EQ(Starts(log), 0);
+        EXPECT_EQ(boxes.join(QLatin1Char('\n')).toStdString(), boxes_after_ping.join(QLatin1Char('\n')).toStdString())
+            << "a second ping or a Next after the ping";
+        EXPECT_EQ(boxes.join(QLatin1Char('\n')).toStdString(), found_box.toStdString());
+        EXPECT_EQ(Dialog_State(dialog).join(QLatin1Char('\n')).toStdString(), after_ping.join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(dialog->isVisible());
+    }
 };
+
+// The pings handle window messages while they wait: input made during them is dropped on the
+// disabled buttons then and there, and nothing of it comes after the ping.
+TEST_F(Update_Wait_Input, InputDuringASilentPingIsNotCarriedOutAfterIt)
+{
+    QString why;
+    if (!Icmp_Available(&why))
+        GTEST_SKIP() << "no ICMP echo on loopback: " << why.toStdString();
+    // The Ethernet update dialog's ping button: its own text, no box.
+    Open_Road({"Brelix, Ethernet", MODEL_BRELIX, false, false}, "ping",
+              [&](QWidget* dialog, const QString& root) { Drive_Silent_Ping(dialog, root, QString()); });
+    // The combined dialog's update button pings first: a warning box, no updater.
+    Open_Road(Cobrin_Road, "ping",
+              [&](QWidget* dialog, const QString& root) { Drive_Silent_Ping(dialog, root, QStringLiteral("Device Not Found!")); });
+}
 
 TEST_F(Update_Wait_Input, NoInputDuringTheWaitIsCarriedOutAfterIt)
 {
