@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputDevice>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -175,11 +177,13 @@ TEST(Start_Program, WaitRepaintsButLetsNoInputInNorAfterwards)
     const QString script = Write_Script(dir, "short", "sleep 0.8\n");
 
     QWidget top;
-    top.resize(200, 100);
+    top.resize(200, 130);
     auto* canvas = new Paint_Counter(&top);
     canvas->setGeometry(0, 0, 200, 50);
     auto* button = new QPushButton(QStringLiteral("Go"), &top);
     button->setGeometry(0, 50, 200, 50);
+    auto* edit = new QLineEdit(&top);
+    edit->setGeometry(0, 100, 200, 30);
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
     top.show();
@@ -209,6 +213,10 @@ TEST(Start_Program, WaitRepaintsButLetsNoInputInNorAfterwards)
             Post_Click(button);
             QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
             QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+            // Text an input method composed.
+            auto* composed = new QInputMethodEvent;
+            composed->setCommitString(QStringLiteral("x"));
+            QCoreApplication::postEvent(edit, composed);
             // The window system's close request (the title bar's close box).
             QMetaObject::invokeMethod(top.windowHandle(), "close", Qt::QueuedConnection);
             QThread::msleep(300);
@@ -225,11 +233,13 @@ TEST(Start_Program, WaitRepaintsButLetsNoInputInNorAfterwards)
     EXPECT_GT(paints_seen, paints_before);
     EXPECT_EQ(clicks_seen, 0);
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_TRUE(top.isVisible());
 
     // Nor does the input of the wait arrive afterwards.
     QTest::qWait(50);
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_TRUE(top.isVisible());
 }
 

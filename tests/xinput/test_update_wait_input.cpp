@@ -122,7 +122,8 @@ QPoint Centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 QStringList Move_To(const QPoint& p) { return {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; }
 
 // xdotool commands that click every shown button, box and list of the dialog and turn the wheel
-// over each list, then click the update button once more and press Enter, Space and Escape.
+// over each list, then click the update button once more, press Enter, Space and Escape, and
+// type a composed letter.
 // The final query returns once the server has handled all of it.
 QStringList Input_During_Wait(QWidget* dialog, QWidget* update_button)
 {
@@ -140,6 +141,8 @@ QStringList Input_During_Wait(QWidget* dialog, QWidget* update_button)
     commands << Move_To(Centre(update_button)) << QStringLiteral("click") << QStringLiteral("1");
     commands << QStringLiteral("key") << QStringLiteral("Return") << QStringLiteral("key") << QStringLiteral("space")
              << QStringLiteral("key") << QStringLiteral("Escape");
+    // A composed letter (a dead key, then the letter) comes from the input method.
+    commands << QStringLiteral("key") << QStringLiteral("dead_acute") << QStringLiteral("key") << QStringLiteral("e");
     commands << QStringLiteral("getmouselocation");
     return commands;
 }
