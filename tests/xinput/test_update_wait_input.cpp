@@ -1,8 +1,9 @@
 // Real window-system input during an updater's wait, on every road that starts an updater:
 // the main window's update button opens the model's update dialog, the dialog starts a
 // stand-in updater, and while it runs (and right up to its end) the mouse clicks the dialog's
-// buttons, boxes and lists, turns the wheel and presses Enter, Space and Escape. The updater
-// must have started once, and the dialog must be as the update left it.
+// buttons, boxes and lists, turns the wheel, presses Enter, Space and Escape and types a
+// composed letter. The updater must have started once, and the dialog must be as the update
+// left it. The pings, which handle window messages while they wait, get the same input.
 
 #include "shell/UPlexareFirmWare.h"
 #include "shell/app/app_dialogs.h"
@@ -123,8 +124,7 @@ QStringList Move_To(const QPoint& p) { return {QStringLiteral("mousemove"), QStr
 
 // xdotool commands that click every shown button, box and list of the dialog and turn the wheel
 // over each list, then click the update button once more, press Enter, Space and Escape, and
-// type a composed letter.
-// The final query returns once the server has handled all of it.
+// type a composed letter. The final query returns once the server has handled all of it.
 QStringList Input_During_Wait(QWidget* dialog, QWidget* update_button)
 {
     QStringList commands;
