@@ -7,4 +7,5 @@ $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
-  libgtest-dev googletest fonts-dejavu-core python3 >/dev/null
+  libgtest-dev googletest fonts-dejavu-core python3 \
+  xvfb xdotool xauth >/dev/null

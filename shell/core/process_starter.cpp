@@ -1,17 +1,22 @@
 #include "shell/core/process_starter.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <vector>
 #include <csignal>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -45,6 +50,7 @@ bool Is_User_Input(QEvent::Type type)
     case QEvent::Wheel:
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+    case QEvent::InputMethod: // text composed from keys (dead keys, input methods)
     case QEvent::ShortcutOverride:
     case QEvent::Shortcut:
     case QEvent::ContextMenu:
@@ -67,47 +73,124 @@ bool Is_User_Input(QEvent::Type type)
 }
 
 // While the wait runs, the configurator's windows are repainted and answer the window system,
-// but no click, key or drop reaches them and the window system cannot close them: the blocker,
-// installed on the application, swallows input whatever way it comes (queued by the window
-// system or posted) and refuses the window system's close requests.
-class Input_Blocker : public QObject {
+// but nothing else happens in them: the guard, installed on the application, swallows user input
+// whatever way it comes (from the window system or posted), refuses the window system's close
+// requests, and holds back every timer but the wait's own until the wait is over.
+class Wait_Guard : public QObject {
 public:
-    Input_Blocker() { QCoreApplication::instance()->installEventFilter(this); }
-    ~Input_Blocker() override
+    explicit Wait_Guard(const QObject* own_timer)
+        : own_timer(own_timer)
     {
-        // Input held back by the window system during the wait arrives now and is swallowed
-        // too, so nothing the user did meanwhile is carried out afterwards.
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::instance()->installEventFilter(this);
+        since_input.start();
+    }
+    ~Wait_Guard() override
+    {
         if (QCoreApplication::instance())
             QCoreApplication::instance()->removeEventFilter(this);
     }
 
+    // Milliseconds since the last input the guard swallowed.
+    qint64 Quiet_Ms() const { return since_input.elapsed(); }
+
+    // Ends the guard: the filter goes, and each timer that came due during the wait and still
+    // runs has its tick now, once.
+    void Release()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        for (const Held_Timer& held : held_timers) {
+            if (!held.receiver || !dispatcher)
+                continue;
+            const auto running = dispatcher->registeredTimers(held.receiver);
+            const bool registered = std::any_of(running.cbegin(), running.cend(), [&](const auto& t) { return t.timerId == held.id; });
+            if (!registered)
+                continue;
+            QTimerEvent tick(held.id);
+            QCoreApplication::sendEvent(held.receiver, &tick);
+        }
+        held_timers.clear();
+    }
+
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Close && event->spontaneous()) {
             event->ignore();
             return true;
         }
-        return Is_User_Input(event->type());
+        if (event->type() == QEvent::Timer) {
+            if (watched == own_timer)
+                return false;
+            Hold(watched, static_cast<QTimerEvent*>(event)->timerId());
+            return true;
+        }
+        if (Is_User_Input(event->type())) {
+            since_input.start();
+            return true;
+        }
+        return false;
     }
+
+private:
+    struct Held_Timer {
+        QPointer<QObject> receiver;
+        int id;
+    };
+
+    void Hold(QObject* receiver, int id)
+    {
+        for (const Held_Timer& held : held_timers) {
+            if (held.receiver == receiver && held.id == id)
+                return;
+        }
+        held_timers.push_back({receiver, id});
+    }
+
+    const QObject* own_timer;
+    std::vector<Held_Timer> held_timers;
+    QElapsedTimer since_input;
 };
 
-// The GUI thread's wait step: a local event loop that handles everything but user input, woken
-// every 10 ms by its timer and at once when the process ends (fd turns readable).
+// After the program's end, the window system is asked for everything it has for the
+// configurator, and from its answer on all of it is handled (input swallowed) until no input
+// has come for this long, or at most Drain_Limit_Ms.
+constexpr int Drain_Quiet_Ms = 50;
+constexpr int Drain_Limit_Ms = 500;
+
+// The GUI thread's wait step: a local event loop that handles everything (the guard swallows
+// the input), woken every 10 ms by its timer and at once when the process ends (fd turns
+// readable). The input is read from the window system as it comes: held back, it would be
+// delivered after the wait.
 struct Event_Wait {
     explicit Event_Wait(int fd)
+        : guard(&tick)
     {
         tick.start(Poll_Step_Ms);
         if (fd >= 0)
             exit_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     }
-    void Step() { loop.processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents); }
+    void Step() { loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
 
-    // Destroyed in reverse order: the blocker, last, swallows the input held back meanwhile.
-    Input_Blocker blocker;
+    // Input the user made up to the program's end may still be on its way: the window system
+    // sends what it has (a round trip to it), and the wait goes on swallowing until quiet.
+    // Then the held timers tick.
+    void Finish()
+    {
+        exit_notifier.reset();
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::sync();
+        QElapsedTimer draining;
+        draining.start();
+        while (draining.elapsed() < Drain_Limit_Ms && (draining.elapsed() < Drain_Quiet_Ms || guard.Quiet_Ms() < Drain_Quiet_Ms))
+            Step();
+        tick.stop();
+        guard.Release();
+    }
+
     QEventLoop loop;
     QTimer tick;
+    Wait_Guard guard;
     std::unique_ptr<QSocketNotifier> exit_notifier;
 };
 
@@ -188,7 +271,10 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
             ::usleep(Poll_Step_Ms * 1000);
         }
     }
-    events.reset(); // its exit notifier watches fd
+    if (events) {
+        events->Finish(); // its exit notifier watches fd
+        events.reset();
+    }
     if (fd >= 0)
         ::close(fd);
     return result;

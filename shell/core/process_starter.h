@@ -6,9 +6,13 @@
 // program runs detached in a session of its own: when the wait gives up, or the configurator
 // ends, it keeps running. The wait looks at the program every 10 ms and uses no CPU in
 // between. In the application's (GUI) thread it runs a local event loop meanwhile: the windows
-// are repainted and answer the window system, timers and posted events are handled, but no
-// user input (mouse, keys, drops) reaches any window and no window closes, also not
-// afterwards. In any other thread it just sleeps between the looks.
+// are repainted and answer the window system and posted events are handled, but no user input
+// (mouse, keys, composed text, wheel, drops) reaches any window and no window closes, also not
+// afterwards: the input is read from the window system as it comes and dropped, and once the
+// program has ended the window system is asked for what it still has, which is dropped too.
+// No timer of the GUI thread ticks during the wait (the version check cannot run inside it);
+// each timer that came due meanwhile and still runs ticks once when the wait ends, before
+// Start_Program returns. In any other thread it just sleeps between the looks.
 
 #include <QString>
 #include <QStringList>

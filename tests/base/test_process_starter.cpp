@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDevice>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -15,7 +18,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <array>
 #include <csignal>
+#include <functional>
+#include <thread>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -144,17 +150,40 @@ void Post_Click(QWidget* target)
 }
 } // namespace
 
-TEST(Start_Program, WaitRepaintsAndHandlesTimersButLetsNoInputIn)
+// Runs body in a thread of its own, 100 ms after the wait has begun: what it posts reaches the
+// GUI thread during the wait, since no timer of the GUI thread runs then.
+struct During_Wait {
+    explicit During_Wait(std::function<void()> body)
+        : thread([body] {
+            QThread::msleep(100);
+            body();
+        })
+    {
+    }
+    ~During_Wait() { thread.join(); }
+    std::thread thread;
+};
+
+// A call that the GUI thread runs from its event loop (posted from another thread).
+template <class F>
+void Queue_Call(QObject* context, F f)
+{
+    QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection);
+}
+
+TEST(Start_Program, WaitRepaintsButLetsNoInputInNorAfterwards)
 {
     QTemporaryDir dir;
     const QString script = Write_Script(dir, "short", "sleep 0.8\n");
 
     QWidget top;
-    top.resize(200, 100);
+    top.resize(200, 130);
     auto* canvas = new Paint_Counter(&top);
     canvas->setGeometry(0, 0, 200, 50);
     auto* button = new QPushButton(QStringLiteral("Go"), &top);
     button->setGeometry(0, 50, 200, 50);
+    auto* edit = new QLineEdit(&top);
+    edit->setGeometry(0, 100, 200, 30);
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
     top.show();
@@ -166,38 +195,120 @@ TEST(Start_Program, WaitRepaintsAndHandlesTimersButLetsNoInputIn)
     QCoreApplication::processEvents();
     ASSERT_EQ(clicks, 1);
     clicks = 0;
+    button->setFocus();
+    // The keyboard device of the events posted from the other thread belongs to this one.
+    QInputDevice::primaryKeyboard();
 
     const int paints_before = canvas->paints;
-    bool timer_ran = false;
+    bool repaint_asked = false;
     int paints_seen = -1;
     int clicks_seen = -1;
-    QTimer::singleShot(100, &top, [&] {
-        timer_ran = true;
-        canvas->update();
-        Post_Click(button);
-        button->setFocus();
-        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
-        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
-        // The window system's close request (the title bar's close box).
-        top.windowHandle()->close();
-    });
-    QTimer::singleShot(400, &top, [&] {
-        paints_seen = canvas->paints;
-        clicks_seen = clicks;
-    });
-    const Start_Result r = Start_Program(script, {}, 5000);
+    Start_Result r;
+    {
+        During_Wait input([&] {
+            Queue_Call(canvas, [&] {
+                repaint_asked = true;
+                canvas->update();
+            });
+            Post_Click(button);
+            QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+            QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+            // Text an input method composed.
+            auto* composed = new QInputMethodEvent;
+            composed->setCommitString(QStringLiteral("x"));
+            QCoreApplication::postEvent(edit, composed);
+            // The window system's close request (the title bar's close box).
+            QMetaObject::invokeMethod(top.windowHandle(), "close", Qt::QueuedConnection);
+            QThread::msleep(300);
+            Queue_Call(&top, [&] {
+                paints_seen = canvas->paints;
+                clicks_seen = clicks;
+            });
+        });
+        r = Start_Program(script, {}, 5000);
+    }
     EXPECT_EQ(r.status, Start_Status::Ended);
     // Checked before this thread handles any event of its own.
-    EXPECT_TRUE(timer_ran);
+    EXPECT_TRUE(repaint_asked);
     EXPECT_GT(paints_seen, paints_before);
     EXPECT_EQ(clicks_seen, 0);
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_TRUE(top.isVisible());
 
     // Nor does the input of the wait arrive afterwards.
     QTest::qWait(50);
     EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(edit->text().isEmpty());
     EXPECT_TRUE(top.isVisible());
+}
+
+// Counts the ticks of its timer.
+struct Tick_Counter : QObject {
+    int ticks = 0;
+    QTimer timer;
+    Tick_Counter(int interval_ms, bool single_shot)
+    {
+        timer.setInterval(interval_ms);
+        timer.setSingleShot(single_shot);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] { ++ticks; });
+    }
+};
+
+TEST(Start_Program, TimersWaitUntilTheWaitEndsAndTickOnceThen)
+{
+    QTemporaryDir dir;
+    const QString script = Write_Script(dir, "short", "sleep 0.6\n");
+    Tick_Counter single(100, true);
+    Tick_Counter repeating(20, false);
+    Tick_Counter stopped(50, false);
+    Tick_Counter later(5000, true);
+    for (Tick_Counter* t : {&single, &repeating, &stopped, &later})
+        t->timer.start();
+    QObject probe;
+    std::array<int, 4> seen{-1, -1, -1, -1};
+    {
+        During_Wait check([&] {
+            QThread::msleep(300);
+            Queue_Call(&probe, [&] {
+                seen = {single.ticks, repeating.ticks, stopped.ticks, later.ticks};
+                // A timer stopped during the wait does not tick afterwards.
+                stopped.timer.stop();
+            });
+        });
+        EXPECT_EQ(Start_Program(script, {}, 5000).status, Start_Status::Ended);
+    }
+    // During the wait no timer ticked; at its end each that came due ticked once, a timer
+    // not yet due did not.
+    EXPECT_EQ(seen, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(single.ticks, 1);
+    EXPECT_EQ(repeating.ticks, 1);
+    EXPECT_EQ(stopped.ticks, 0);
+    EXPECT_EQ(later.ticks, 0);
+    EXPECT_FALSE(single.timer.isActive());
+    EXPECT_TRUE(later.timer.isActive());
+    // Afterwards they run as before.
+    QTest::qWait(200);
+    EXPECT_GT(repeating.ticks, 2);
+    EXPECT_EQ(single.ticks, 1);
+    EXPECT_EQ(stopped.ticks, 0);
+}
+
+TEST(Start_Program, WaitInAnotherThreadLeavesTheGuiThreadsTimersAlone)
+{
+    QTemporaryDir dir;
+    const QString script = Write_Script(dir, "short", "sleep 0.4\n");
+    Tick_Counter repeating(20, false);
+    repeating.timer.start();
+    Start_Result r;
+    std::thread worker([&] { r = Start_Program(script, {}, 5000); });
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300)
+        QTest::qWait(10);
+    EXPECT_GT(repeating.ticks, 3);
+    worker.join();
+    EXPECT_EQ(r.status, Start_Status::Ended);
 }
 
 TEST(Start_Program, ReasonsForNotStartingByText)
