@@ -1,5 +1,7 @@
 #include "shell/http_get.h"
 
+#include "shell/core/gui_wait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -79,8 +81,8 @@ Http_Parse Dechunk(const QByteArray& data, qsizetype pos, int body_limit, QByteA
     }
 }
 
-// Runs the event loop (without user input) until fd is ready for type or the deadline passes.
-bool Wait_Ready(int fd, QSocketNotifier::Type type, const QElapsedTimer& clock, int timeout_ms)
+// Runs the guarded event loop until fd is ready for type or the deadline passes.
+bool Wait_Ready(Gui_Wait& wait, int fd, QSocketNotifier::Type type, const QElapsedTimer& clock, int timeout_ms)
 {
     const qint64 left = timeout_ms - clock.elapsed();
     if (left <= 0)
@@ -95,8 +97,9 @@ bool Wait_Ready(int fd, QSocketNotifier::Type type, const QElapsedTimer& clock, 
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    wait.Own(&deadline);
     deadline.start(int(left));
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    loop.exec();
     return ready;
 }
 
@@ -114,7 +117,7 @@ struct Lookup {
     std::vector<Address> addresses;
 };
 
-std::vector<Address> Addresses_Of(const QByteArray& host, quint16 port, const QElapsedTimer& clock, int timeout_ms)
+std::vector<Address> Addresses_Of(Gui_Wait& wait, const QByteArray& host, quint16 port, const QElapsedTimer& clock, int timeout_ms)
 {
     const QByteArray service = QByteArray::number(port);
     const auto collect = [](addrinfo* list) {
@@ -171,15 +174,16 @@ std::vector<Address> Addresses_Of(const QByteArray& host, quint16 port, const QE
         if (done() || clock.elapsed() >= timeout_ms)
             loop.quit();
     });
+    wait.Own(&poll);
     poll.start(5);
     if (!done())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
     const std::lock_guard<std::mutex> lock(lookup->mutex);
     return lookup->done ? lookup->addresses : std::vector<Address>{};
 }
 
 // A connected socket to one of the addresses (tried in turn), or -1.
-int Connect(const std::vector<Address>& addresses, const QElapsedTimer& clock, int timeout_ms)
+int Connect(Gui_Wait& wait, const std::vector<Address>& addresses, const QElapsedTimer& clock, int timeout_ms)
 {
     for (const Address& a : addresses) {
         const int fd = socket(a.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -187,7 +191,7 @@ int Connect(const std::vector<Address>& addresses, const QElapsedTimer& clock, i
             continue;
         if (connect(fd, reinterpret_cast<const sockaddr*>(&a.storage), a.length) == 0)
             return fd;
-        if (errno == EINPROGRESS && Wait_Ready(fd, QSocketNotifier::Write, clock, timeout_ms)) {
+        if (errno == EINPROGRESS && Wait_Ready(wait, fd, QSocketNotifier::Write, clock, timeout_ms)) {
             int error = 0;
             socklen_t len = sizeof error;
             if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0)
@@ -282,13 +286,16 @@ Http_Parse Parse_Http_Response(const QByteArray& data, bool at_end, int body_lim
 std::optional<Http_Response> Http_Get(const QString& host, quint16 port, const QByteArray& host_header,
                                       const QByteArray& target, int timeout_ms, int body_limit)
 {
+    // Input made while the request runs is dropped, also afterwards, and no other timer ticks
+    // until it ends.
+    Gui_Wait wait;
     QElapsedTimer clock;
     clock.start();
     const QByteArray name = host.toUtf8();
     if (name.isEmpty() || name.contains('\0'))
         return std::nullopt;
-    const std::vector<Address> addresses = Addresses_Of(name, port, clock, timeout_ms);
-    const Fd_Closer sock{Connect(addresses, clock, timeout_ms)};
+    const std::vector<Address> addresses = Addresses_Of(wait, name, port, clock, timeout_ms);
+    const Fd_Closer sock{Connect(wait, addresses, clock, timeout_ms)};
     if (sock.fd < 0)
         return std::nullopt;
 
@@ -301,7 +308,7 @@ std::optional<Http_Response> Http_Get(const QString& host, quint16 port, const Q
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!Wait_Ready(sock.fd, QSocketNotifier::Write, clock, timeout_ms))
+            if (!Wait_Ready(wait, sock.fd, QSocketNotifier::Write, clock, timeout_ms))
                 return std::nullopt;
         } else {
             return std::nullopt;
@@ -322,7 +329,7 @@ std::optional<Http_Response> Http_Get(const QString& host, quint16 port, const Q
         } else if (errno == EINTR) {
             continue;
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (!Wait_Ready(sock.fd, QSocketNotifier::Read, clock, timeout_ms))
+            if (!Wait_Ready(wait, sock.fd, QSocketNotifier::Read, clock, timeout_ms))
                 return std::nullopt;
             continue;
         } else {

@@ -2,8 +2,8 @@
 // A plain HTTP/1.0 client for one GET at a time, as the online version check needs it: no
 // cookies, no redirects followed, no proxy, one connection per request that the server closes,
 // a time-out over the whole request (name lookup, connection, request and answer) and a bound on
-// the body that is read. While it waits, the GUI thread's event loop runs without user input,
-// so windows repaint and timers run.
+// the body that is read. While it waits in the GUI thread, the windows repaint but take no
+// input, also not afterwards, and no other timer ticks until the request ends (Gui_Wait).
 
 #include <QByteArray>
 #include <QString>

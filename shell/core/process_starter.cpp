@@ -1,22 +1,16 @@
 #include "shell/core/process_starter.h"
 
-#include <QAbstractEventDispatcher>
+#include "shell/core/gui_wait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEvent>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QPointer>
 #include <QProcess>
 #include <QSocketNotifier>
-#include <QThread>
 #include <QTimer>
 
-#include <algorithm>
 #include <cerrno>
 #include <memory>
-#include <vector>
 #include <csignal>
 #include <poll.h>
 #include <sys/syscall.h>
@@ -40,166 +34,28 @@ int Open_Process_Fd(qint64 pid)
 #endif
 }
 
-bool Is_User_Input(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::InputMethod: // text composed from keys (dead keys, input methods)
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-    case QEvent::TabletPress:
-    case QEvent::TabletMove:
-    case QEvent::TabletRelease:
-    case QEvent::NativeGesture:
-    case QEvent::Gesture:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// While the wait runs, the configurator's windows are repainted and answer the window system,
-// but nothing else happens in them: the guard, installed on the application, swallows user input
-// whatever way it comes (from the window system or posted), refuses the window system's close
-// requests, and holds back every timer but the wait's own until the wait is over.
-class Wait_Guard : public QObject {
-public:
-    explicit Wait_Guard(const QObject* own_timer)
-        : own_timer(own_timer)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-        since_input.start();
-    }
-    ~Wait_Guard() override
-    {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(this);
-    }
-
-    // Milliseconds since the last input the guard swallowed.
-    qint64 Quiet_Ms() const { return since_input.elapsed(); }
-
-    // Ends the guard: the filter goes, and each timer that came due during the wait and still
-    // runs has its tick now, once.
-    void Release()
-    {
-        QCoreApplication::instance()->removeEventFilter(this);
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        for (const Held_Timer& held : held_timers) {
-            if (!held.receiver || !dispatcher)
-                continue;
-            const auto running = dispatcher->registeredTimers(held.receiver);
-            const bool registered = std::any_of(running.cbegin(), running.cend(), [&](const auto& t) { return t.timerId == held.id; });
-            if (!registered)
-                continue;
-            QTimerEvent tick(held.id);
-            QCoreApplication::sendEvent(held.receiver, &tick);
-        }
-        held_timers.clear();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Close && event->spontaneous()) {
-            event->ignore();
-            return true;
-        }
-        if (event->type() == QEvent::Timer) {
-            if (watched == own_timer)
-                return false;
-            Hold(watched, static_cast<QTimerEvent*>(event)->timerId());
-            return true;
-        }
-        if (Is_User_Input(event->type())) {
-            since_input.start();
-            return true;
-        }
-        return false;
-    }
-
-private:
-    struct Held_Timer {
-        QPointer<QObject> receiver;
-        int id;
-    };
-
-    void Hold(QObject* receiver, int id)
-    {
-        for (const Held_Timer& held : held_timers) {
-            if (held.receiver == receiver && held.id == id)
-                return;
-        }
-        held_timers.push_back({receiver, id});
-    }
-
-    const QObject* own_timer;
-    std::vector<Held_Timer> held_timers;
-    QElapsedTimer since_input;
-};
-
-// After the program's end, the window system is asked for everything it has for the
-// configurator, and from its answer on all of it is handled (input swallowed) until no input
-// has come for this long, or at most Drain_Limit_Ms.
-constexpr int Drain_Quiet_Ms = 50;
-constexpr int Drain_Limit_Ms = 500;
-
-// The GUI thread's wait step: a local event loop that handles everything (the guard swallows
-// the input), woken every 10 ms by its timer and at once when the process ends (fd turns
-// readable). The input is read from the window system as it comes: held back, it would be
-// delivered after the wait.
+// The GUI thread's wait step: the guarded wait (no input, no timer but its own), woken every
+// 10 ms by its timer and at once when the process ends (fd turns readable).
 struct Event_Wait {
     explicit Event_Wait(int fd)
-        : guard(&tick)
     {
+        wait.Own(&tick);
         tick.start(Poll_Step_Ms);
         if (fd >= 0)
             exit_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     }
-    void Step() { loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents); }
-
-    // Input the user made up to the program's end may still be on its way: the window system
-    // sends what it has (a round trip to it), and the wait goes on swallowing until quiet.
-    // Then the held timers tick.
+    void Step() { wait.Step(); }
     void Finish()
     {
         exit_notifier.reset();
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-            QGuiApplication::sync();
-        QElapsedTimer draining;
-        draining.start();
-        while (draining.elapsed() < Drain_Limit_Ms && (draining.elapsed() < Drain_Quiet_Ms || guard.Quiet_Ms() < Drain_Quiet_Ms))
-            Step();
         tick.stop();
-        guard.Release();
+        wait.Finish();
     }
 
-    QEventLoop loop;
+    Gui_Wait wait;
     QTimer tick;
-    Wait_Guard guard;
     std::unique_ptr<QSocketNotifier> exit_notifier;
 };
-
-// True when the calling thread runs the application's event loop.
-bool In_Application_Thread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && app->thread() == QThread::currentThread();
-}
 
 } // namespace
 
@@ -250,7 +106,7 @@ Start_Result Start_Program(const QString& program, const QStringList& arguments,
 
     // In the GUI thread the windows go on living while the wait runs.
     std::unique_ptr<Event_Wait> events;
-    if (In_Application_Thread())
+    if (Gui_Wait::In_Gui_Thread())
         events = std::make_unique<Event_Wait>(fd);
     for (;;) {
         if (ended()) {

@@ -8,10 +8,13 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -76,47 +79,87 @@ TEST(HttpParse, Table)
     EXPECT_EQ(Parse_Http_Response(chunks(4, "1\r\nc\r\n"), false, 256, &r), Http_Parse::Bad);
 }
 
-// A server in the test's thread that sends a scripted answer: pieces, each after a pause, and
-// then closes the connection or keeps it open.
+// A server in a thread of its own (the client's wait holds the timers of the test's thread)
+// that sends a scripted answer: pieces, each after a pause, and then closes the connection or
+// keeps it open.
 class Scripted_Server {
 public:
     struct Piece {
         int delay_ms;
         QByteArray bytes;
     };
-    bool Start() { return server.listen(QHostAddress::LocalHost, 0); }
-    quint16 Port() const { return server.serverPort(); }
+    Scripted_Server()
+    {
+        thread.start();
+        home.moveToThread(&thread);
+    }
+    ~Scripted_Server()
+    {
+        In_Server_Thread([this] { server.reset(); });
+        thread.quit();
+        thread.wait();
+    }
+    bool Start()
+    {
+        bool ok = false;
+        In_Server_Thread([&] {
+            server = std::make_unique<QTcpServer>();
+            ok = server->listen(QHostAddress::LocalHost, 0);
+            port = server->serverPort();
+        });
+        return ok;
+    }
+    quint16 Port() const { return port; }
     void Script(std::vector<Piece> p, bool close_after)
     {
-        pieces = std::move(p);
-        close = close_after;
-        QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
-            QTcpSocket* s = server.nextPendingConnection();
-            QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                request += s->readAll();
-                if (!request.contains("\r\n\r\n") || started)
-                    return;
-                started = true;
-                int at = 0;
-                for (const Piece& piece : pieces) {
-                    at += piece.delay_ms;
-                    QTimer::singleShot(at, s, [s, bytes = piece.bytes] {
-                        s->write(bytes);
-                        s->flush();
-                    });
-                }
-                if (close)
-                    QTimer::singleShot(at + 5, s, [s] { s->disconnectFromHost(); });
+        In_Server_Thread([&] {
+            pieces = std::move(p);
+            close = close_after;
+            QTcpServer* listening = server.get();
+            QObject::connect(listening, &QTcpServer::newConnection, listening, [this, listening] {
+                QTcpSocket* s = listening->nextPendingConnection();
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    received += s->readAll();
+                    if (!received.contains("\r\n\r\n") || started)
+                        return;
+                    started = true;
+                    int at = 0;
+                    for (const Piece& piece : pieces) {
+                        at += piece.delay_ms;
+                        QTimer::singleShot(at, s, [s, bytes = piece.bytes] {
+                            s->write(bytes);
+                            s->flush();
+                        });
+                    }
+                    if (close)
+                        QTimer::singleShot(at + 5, s, [s] { s->disconnectFromHost(); });
+                });
             });
         });
     }
-    QByteArray request;
+    // What the client sent so far.
+    QByteArray Request()
+    {
+        QByteArray r;
+        In_Server_Thread([&] { r = received; });
+        return r;
+    }
 
 private:
-    QTcpServer server;
+    template <class F>
+    void In_Server_Thread(F f)
+    {
+        QMetaObject::invokeMethod(&home, f, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread;
+    QObject home;
+    std::unique_ptr<QTcpServer> server;
+    quint16 port = 0;
     std::vector<Piece> pieces;
     bool close = true;
     bool started = false;
+    QByteArray received;
 };
 
 TEST(HttpGet, AnswerInPiecesIsReadWhole)
@@ -128,7 +171,7 @@ TEST(HttpGet, AnswerInPiecesIsReadWhole)
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->status, 200);
     EXPECT_EQ(reply->body, QByteArray("VER. 3.301"));
-    EXPECT_EQ(server.request, QByteArray("GET /a?b=c HTTP/1.0\r\nHost: 127.0.0.1:1\r\n\r\n"));
+    EXPECT_EQ(server.Request(), QByteArray("GET /a?b=c HTTP/1.0\r\nHost: 127.0.0.1:1\r\n\r\n"));
 }
 
 TEST(HttpGet, SizedBodyEndsTheRequestWithoutWaitingForTheClose)
