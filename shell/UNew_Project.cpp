@@ -74,7 +74,7 @@ void TFNew_Project::Btn_OKClick()
     const QString name = E_New_Proj->text();
     const Create_Project_Status made = Create_Project_Folder(Projects_Folder, name);
     if (made != Create_Project_Status::Created) {
-        Error_Box(this, LT(Create_Project_Text(made)));
+        Error_Box(this, Text_Or(Create_Project_Text(made)));
         return;
     }
     Project_Name = name;

@@ -178,8 +178,7 @@ void TFBoot::Set_Lang()
     Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_USB_List));
     CB_Update_Options->setToolTip(LT(T_Select_The_Operation_To_Do_In_Update));
     CB_Update_Options->clear();
-    for (int n = T_Firmware_Configuration; n <= T_Configuration_797; ++n)
-        CB_Update_Options->addItem(LT(n));
+    CB_Update_Options->addItems(Text_Run(T_Firmware_Configuration, T_Configuration_797));
     CB_Update_Options->setCurrentIndex(0);
     CB_Update_Option_Read_Back->setToolTip(LT(T_Enable_Or_Disable_The_Possibility_To_Read_Back_The_Firmware));
     Btn_Cancel->setToolTip(LT(T_Exit_Without_To_Do_The_Update));

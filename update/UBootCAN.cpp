@@ -105,8 +105,7 @@ void TFBootCAN::Set_Lang()
     Set_Captions(this, Boot_CAN_Captions);
     Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_List_165));
     CB_CAN_Search->clear();
-    for (int n = T_Search_Baudrate; n <= T_1000000; ++n)
-        CB_CAN_Search->addItem(LT(n));
+    CB_CAN_Search->addItems(Text_Run(T_Search_Baudrate, T_1000000));
     CB_CAN_Search->setCurrentIndex(0);
 }
 

@@ -2,6 +2,7 @@
 #include "shell/core/lang_text_ids.h"
 
 #include "editors/common/grid_editor.h"
+#include "editors/common/grid_editor_texts.h"
 #include "editors/core/canopen_pdo.h"
 #include "ground/text_number.h"
 #include "project/schema/project_schema.h"
@@ -24,21 +25,29 @@ QString PDO_Refused_Save_Text()
                           "J1939 frame off every PDO. Press Cancel, mend the frame table and open this window again.");
 }
 
+namespace {
+// The texts of the two PDO editors: each has a block of its own.
+constexpr Grid_Editor_Texts Transmit_PDO_Texts{
+    .caption = T_Define_Transmit_PDO_500, .desc = T_Define_Transmit_PDO_501, .number_header = T_Number_502, .ok = T_OK_511,
+    .cancel = T_Cancel_512, .del_row = T_Delete_Row_513, .ins_row = T_Insert_Row_514,
+    .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_521, .row_prefix = T_Error_In_Row_515};
+constexpr Grid_Editor_Texts Receive_PDO_Texts{
+    .caption = T_Define_Receive_PDO_433, .desc = T_Define_Receive_PDO_434, .number_header = T_Number_435, .ok = T_OK_441,
+    .cancel = T_Cancel_442, .del_row = T_Delete_Row_443, .ins_row = T_Insert_Row_444,
+    .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_450, .row_prefix = T_Error_In_Row_445};
+} // namespace
+
 Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> state)
 {
     const bool tx = kind == PDO_Kind::Transmit;
-    // The receive PDO editor's texts stand in a block of their own: 433..450.
-    auto text = [tx](int transmit, int receive) { return tx ? transmit : receive; };
+    auto text = [tx](Text_Id transmit, Text_Id receive) { return tx ? transmit : receive; };
 
-    Grid_Editor_Config cfg;
-    cfg.file_path = [tx] { return tx ? CANopen_TPDO_File : CANopen_RPDO_File; };
-    cfg.table.rows = PDO_Rows;
-    cfg.table.key_column = PDO_COBID;
+    Grid_Editor_Config cfg = Editor_Config([tx] { return tx ? CANopen_TPDO_File : CANopen_RPDO_File; }, PDO_Rows, PDO_COBID,
+                                           tx ? Transmit_PDO_Texts : Receive_PDO_Texts, 700);
     cfg.table.end = Table_End::Stop_At_Blank_Key;
     const Table_Schema& schema = CANopen_Table_Schema(tx ? CANopen_Table::TPDO : CANopen_Table::RPDO);
     const QStringList& a = schema.attributes;
     cfg.table.root = schema.root;
-    cfg.table.row_prefix_text = text(T_Error_In_Row_515, T_Error_In_Row_445);
 
     Grid_Column frame = Text_Col(a.at(PDO_COL_FRAME), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
     frame.kind = Cell_Kind::List; // items set at every show
@@ -61,7 +70,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
         cfg.table.columns.append(Text_Col(a.at(RPDO_COL_MNEMONIC), T_Mnemonic_440));
     }
 
-    const int together = text(T_Dimension_And_Start_Byte_Are_Not_Correct_Together_519, T_Dimension_And_Start_Byte_Are_Not_Correct_Together_449);
+    const Text_Id together = text(T_Dimension_And_Start_Byte_Are_Not_Correct_Together_519, T_Dimension_And_Start_Byte_Are_Not_Correct_Together_449);
     cfg.table.rules = {
         Range_Rule(PDO_COBID, 0, 2047, text(T_COB_ID_Must_Be_Between_0x000_And_0x7FF_516, T_COB_ID_Must_Be_Between_0x000_And_0x7FF_446)),
         Range_Rule(PDO_DIM, 1, 8, text(T_Dimension_Must_Be_Between_1_And_8_517, T_Dimension_Must_Be_Between_1_And_8_447)),
@@ -80,17 +89,6 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
             return Rule_Failure{PDO_Refused_Save_Text(), false};
         return Pass();
     };
-
-    cfg.width = 700;
-    cfg.height = 337;
-    cfg.caption_text = text(T_Define_Transmit_PDO_500, T_Define_Receive_PDO_433);
-    cfg.desc_text = text(T_Define_Transmit_PDO_501, T_Define_Receive_PDO_434);
-    cfg.number_header_text = text(T_Number_502, T_Number_435);
-    cfg.ok_text = text(T_OK_511, T_OK_441);
-    cfg.cancel_text = text(T_Cancel_512, T_Cancel_442);
-    cfg.del_row_text = text(T_Delete_Row_513, T_Delete_Row_443);
-    cfg.ins_row_text = text(T_Insert_Row_514, T_Insert_Row_444);
-    cfg.delete_prompt_text = text(T_Are_You_Sure_To_Delete_The_Row_Number_521, T_Are_You_Sure_To_Delete_The_Row_Number_450);
 
     cfg.before_load = [state, tx](TGrid_Editor& editor) {
         const QString path = tx ? J1939_Receive_File : J1939_Transmit_File;

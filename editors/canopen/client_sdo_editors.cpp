@@ -314,7 +314,7 @@ void TFDefine_NodeGuard::Set_Lang()
     Set_Captions(this, Node_Guard_Captions);
     sga->Set_Header(0, LT(T_Number_406));
     for (int i = 0; i < Nodes.columns.size(); ++i)
-        sga->Set_Header(i + 1, LT(Nodes.columns[i].header_text));
+        sga->Set_Header(i + 1, Text_Or(Nodes.columns[i].header_text));
 }
 
 void TFDefine_NodeGuard::FormShow()

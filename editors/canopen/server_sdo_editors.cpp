@@ -130,9 +130,9 @@ const Paired_Caption Server_SDO_Captions[] = {
 void TDefine_Server_SDO::Set_Lang()
 {
     const bool read = Dir == SDO_Direction::Read;
-    // The write editor's block (475..499) has one text more than the read editor's (451..474):
-    // its send label 489, after the byte labels.
-    auto text = [read](int read_index, int write_index) { return LT(read ? read_index : write_index); };
+    // The write editor's block has one text more than the read editor's: its send label, after
+    // the byte labels.
+    auto text = [read](Text_Id read_text, Text_Id write_text) { return LT(read ? read_text : write_text); };
     auto set = [](QLabel* label, const QString& t) {
         label->setText(t);
         Fit_Label(label);

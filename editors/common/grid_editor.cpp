@@ -11,11 +11,6 @@ constexpr int Title_Height = 62;
 constexpr int Button_Panel_Height = 41;
 constexpr int Button_Width = 100;
 constexpr int Button_Height = 27;
-
-QString Text_Or(int index, const QString& fallback)
-{
-    return index >= 0 ? LT(index) : fallback;
-}
 } // namespace
 
 QString Surplus_Rows_Text(int file_rows, int grid_rows)
@@ -56,13 +51,13 @@ void TGrid_Editor::Build_Controls()
         return b;
     };
     int left = 8;
-    if (config_.del_row_text >= 0) {
+    if (config_.del_row_text) {
         Btn_DelRow = make("Btn_DelRow", left);
         left += Button_Width + 8;
         if (config_.del_row_acts)
             connect(Btn_DelRow, &QPushButton::clicked, this, &TGrid_Editor::Btn_DelRowClick);
     }
-    if (config_.ins_row_text >= 0) {
+    if (config_.ins_row_text) {
         Btn_InsRow = make("Btn_InsRow", left);
         connect(Btn_InsRow, &QPushButton::clicked, this, &TGrid_Editor::Btn_InsRowClick);
     }
@@ -79,8 +74,8 @@ void TGrid_Editor::Build_Controls()
 
 void TGrid_Editor::Set_Lang()
 {
-    setWindowTitle(Text_Or(config_.caption_text, QString()));
-    desc_ = Text_Or(config_.desc_text, QString());
+    setWindowTitle(Text_Or(config_.caption_text));
+    desc_ = Text_Or(config_.desc_text);
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
         Fit_Label(L_SW_Desc);
@@ -90,14 +85,14 @@ void TGrid_Editor::Set_Lang()
     sga->Set_Header(0, Text_Or(config_.number_header_text, config_.number_header));
     for (int i = 0; i < config_.table.columns.size(); ++i) {
         const Grid_Column& col = config_.table.columns[i];
-        sga->Set_Header(i + 1, col.header_text >= 0 ? LT(col.header_text) : col.fixed_header);
+        sga->Set_Header(i + 1, Text_Or(col.header_text, col.fixed_header));
     }
     Btn_OK->setText(Text_Or(config_.ok_text, QStringLiteral("OK")));
     Btn_Cancel->setText(Text_Or(config_.cancel_text, QStringLiteral("Cancel")));
     if (Btn_DelRow)
-        Btn_DelRow->setText(LT(config_.del_row_text));
+        Btn_DelRow->setText(Text_Or(config_.del_row_text));
     if (Btn_InsRow)
-        Btn_InsRow->setText(LT(config_.ins_row_text));
+        Btn_InsRow->setText(Text_Or(config_.ins_row_text));
 }
 
 void TGrid_Editor::FormShow()
@@ -167,9 +162,7 @@ void TGrid_Editor::Btn_DelRowClick()
     const int row = sga->Current_Row();
     if (row < 1)
         return;
-    QString prompt = LT(config_.delete_prompt_text) + QString::number(row);
-    if (config_.delete_prompt_tail_text >= 0)
-        prompt += LT(config_.delete_prompt_tail_text);
+    const QString prompt = Text_Or(config_.delete_prompt_text) + QString::number(row) + Text_Or(config_.delete_prompt_tail_text);
     if (Question_Box(this, prompt))
         Delete_Row(row);
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class TGrid_Editor;
 
@@ -15,17 +16,17 @@ struct Grid_Editor_Config {
     std::function<QString()> file_path; // read at every show and OK (the project can change)
     int width = 774;                    // client size
     int height = 337;
-    int caption_text = -1;              // Lang_Texts indexes
-    int desc_text = -1;
-    int number_header_text = -1;        // header of column 0
+    std::optional<Text_Id> caption_text;
+    std::optional<Text_Id> desc_text;
+    std::optional<Text_Id> number_header_text; // header of column 0 (none: number_header)
     QString number_header = QStringLiteral("N\u00B0");
-    int ok_text = -1;
-    int cancel_text = -1;
-    int del_row_text = -1;              // -1: no Delete Row button
-    bool del_row_acts = true;           // false: the button is shown but does nothing
-    int ins_row_text = -1;              // -1: no Insert Row button
-    int delete_prompt_text = -1;        // prompt + row number (+ delete_prompt_tail_text)
-    int delete_prompt_tail_text = -1;
+    std::optional<Text_Id> ok_text;            // none: "OK"
+    std::optional<Text_Id> cancel_text;        // none: "Cancel"
+    std::optional<Text_Id> del_row_text;       // none: no Delete Row button
+    bool del_row_acts = true;                  // false: the button is shown but does nothing
+    std::optional<Text_Id> ins_row_text;       // none: no Insert Row button
+    std::optional<Text_Id> delete_prompt_text; // prompt + row number (+ delete_prompt_tail_text)
+    std::optional<Text_Id> delete_prompt_tail_text;
     // Runs at every show before the file is loaded (list items that depend on the project).
     std::function<void(TGrid_Editor& editor)> before_load;
     // Double click on a cell (grid coordinates); true takes the click (no editing).

@@ -1,9 +1,9 @@
 #include "editors/common/grid_editor_texts.h"
 
-Grid_Editor_Config Editor_Config(QString (*file)(), int rows, int key_column, const Grid_Editor_Texts& t, int width)
+Grid_Editor_Config Editor_Config(std::function<QString()> file, int rows, int key_column, const Grid_Editor_Texts& t, int width)
 {
     Grid_Editor_Config cfg;
-    cfg.file_path = file;
+    cfg.file_path = std::move(file);
     cfg.table.rows = rows;
     cfg.table.key_column = key_column;
     cfg.width = width;

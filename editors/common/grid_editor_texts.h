@@ -5,14 +5,24 @@
 #include "editors/common/grid_editor_config.h"
 
 #include <QString>
+#include <optional>
 
-// The texts of an editor (Lang_Texts indexes); ins_row -1 when it has no Insert Row button,
-// delete_prompt_tail -1 when the delete prompt ends with the row number.
+// The texts of an editor, each named (designated initializers, in this order); a text left out
+// is none: no Insert Row (or Delete Row) button, a delete prompt that ends with the row number,
+// the fixed "N°", "OK" and "Cancel".
 struct Grid_Editor_Texts {
-    int caption, desc, number_header, ok, cancel, del_row, ins_row, delete_prompt, row_prefix;
-    int delete_prompt_tail = -1;
+    std::optional<Text_Id> caption;
+    std::optional<Text_Id> desc;
+    std::optional<Text_Id> number_header;
+    std::optional<Text_Id> ok;
+    std::optional<Text_Id> cancel;
+    std::optional<Text_Id> del_row;
+    std::optional<Text_Id> ins_row;
+    std::optional<Text_Id> delete_prompt;
+    std::optional<Text_Id> row_prefix;
+    std::optional<Text_Id> delete_prompt_tail;
 };
 
 // The editor of the given file with its texts; the size is the common one of the grid editors
 // unless the table needs a wider one.
-Grid_Editor_Config Editor_Config(QString (*file)(), int rows, int key_column, const Grid_Editor_Texts& t, int width = 774);
+Grid_Editor_Config Editor_Config(std::function<QString()> file, int rows, int key_column, const Grid_Editor_Texts& t, int width = 774);

@@ -58,8 +58,8 @@ QList<int> Kept_Rows(const Grid_Table& table, const Grid_Rows& rows)
 namespace {
 QString Header_Of(const Grid_Column& c)
 {
-    if (c.header_text >= 0)
-        return LT(c.header_text);
+    if (c.header_text)
+        return LT(*c.header_text);
     return c.fixed_header.isEmpty() ? c.attribute : c.fixed_header;
 }
 
@@ -69,7 +69,7 @@ Grid_Check_Result Fail(const Grid_Table& table, int row, const Rule_Failure& f)
     r.ok = false;
     r.row = row;
     r.box = f.box;
-    r.message = f.with_prefix ? LT(table.row_prefix_text) + QString::number(row) + f.text : f.text;
+    r.message = f.with_prefix ? Text_Or(table.row_prefix_text) + QString::number(row) + f.text : f.text;
     return r;
 }
 } // namespace
@@ -190,12 +190,12 @@ void Insert_Grid_Row(Grid_Rows& rows, int num_row)
     rows[num_row - 1] = empty;
 }
 
-Rule_Failure Text_Failure(int text)
+Rule_Failure Text_Failure(Text_Id text)
 {
     return Rule_Failure{LT(text)};
 }
 
-Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, int text, int def)
+Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, Text_Id text, int def)
 {
     return Grid_Rule(
         [=](const Grid_Row_View& row, Grid_Check_State&) -> std::optional<Rule_Failure> {
@@ -207,7 +207,7 @@ Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, int text, int def)
         {Accepted_Value{col, lo, hi, {}}});
 }
 
-Grid_Rule Bound_Rule(int col, qint64 lo, std::function<qint64(const Grid_Row_View&)> hi, qint64 widest_hi, int text)
+Grid_Rule Bound_Rule(int col, qint64 lo, std::function<qint64(const Grid_Row_View&)> hi, qint64 widest_hi, Text_Id text)
 {
     return Grid_Rule(
         [=](const Grid_Row_View& row, Grid_Check_State&) -> std::optional<Rule_Failure> {
@@ -220,7 +220,7 @@ Grid_Rule Bound_Rule(int col, qint64 lo, std::function<qint64(const Grid_Row_Vie
         {Accepted_Value{col, lo, widest_hi, {}}});
 }
 
-Grid_Rule Empty_Rule(int col, int text, bool trimmed)
+Grid_Rule Empty_Rule(int col, Text_Id text, bool trimmed)
 {
     return [=](const Grid_Row_View& row, Grid_Check_State&) -> std::optional<Rule_Failure> {
         const QString v = trimmed ? row.Trimmed(col) : row.Cell(col);
@@ -242,7 +242,7 @@ Grid_Rule Rule_When(std::function<bool(const Grid_Row_View&)> condition, Grid_Ru
         std::move(accepts));
 }
 
-Grid_Column Text_Col(const QString& attr, int header, int width)
+Grid_Column Text_Col(const QString& attr, Text_Id header, int width)
 {
     Grid_Column c;
     c.attribute = attr;
@@ -251,14 +251,14 @@ Grid_Column Text_Col(const QString& attr, int header, int width)
     return c;
 }
 
-Grid_Column Id_Col(const QString& attr, int header, int width)
+Grid_Column Id_Col(const QString& attr, Text_Id header, int width)
 {
     Grid_Column c = Text_Col(attr, header, width);
     c.identifier = true;
     return c;
 }
 
-Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width)
+Grid_Column List_Col(const QString& attr, Text_Id header, const QStringList& items, int width)
 {
     Grid_Column c = Text_Col(attr, header, width);
     c.kind = Cell_Kind::List;
@@ -266,7 +266,7 @@ Grid_Column List_Col(const QString& attr, int header, const QStringList& items, 
     return c;
 }
 
-Grid_Column Check_Col(const QString& attr, int header, int width)
+Grid_Column Check_Col(const QString& attr, Text_Id header, int width)
 {
     Grid_Column c = Text_Col(attr, header, width);
     c.kind = Cell_Kind::Check;

@@ -31,7 +31,7 @@ enum class Table_End {
 
 struct Grid_Column {
     QString attribute;             // attribute of the "row" element
-    int header_text = -1;          // index into Lang_Texts (-1: fixed_header)
+    std::optional<Text_Id> header_text; // none: fixed_header
     QString fixed_header;
     Cell_Kind kind = Cell_Kind::Text;
     QStringList items;             // list items fixed at creation (List)
@@ -103,7 +103,7 @@ struct Grid_Table {
     int rows = 250;             // data rows
     int key_column = 1;         // data column whose emptiness ends (or skips) a row
     Table_End end = Table_End::Stop_At_Blank_Key;
-    int row_prefix_text = -1;   // Lang_Texts index of the row prefix ("Error in row ")
+    std::optional<Text_Id> row_prefix_text; // the row prefix ("Error in row ")
     QList<Grid_Rule> rules;     // in order; the first failure ends the validation
     Grid_Final_Rule final_rule; // after the last kept row (may be empty)
     QString root;               // root element written (and looked for when root_by_name)
@@ -153,24 +153,24 @@ void Insert_Grid_Row(Grid_Rows& rows, int num_row);
 
 // Column builders: a text column, a text column of identifiers (typed in hexadecimal as well),
 // a list column with fixed items, a check column (width 0 shares the free width).
-Grid_Column Text_Col(const QString& attr, int header, int width = 0);
-Grid_Column Id_Col(const QString& attr, int header, int width = 0);
-Grid_Column List_Col(const QString& attr, int header, const QStringList& items, int width = 0);
-Grid_Column Check_Col(const QString& attr, int header, int width = 0);
+Grid_Column Text_Col(const QString& attr, Text_Id header, int width = 0);
+Grid_Column Id_Col(const QString& attr, Text_Id header, int width = 0);
+Grid_Column List_Col(const QString& attr, Text_Id header, const QStringList& items, int width = 0);
+Grid_Column Check_Col(const QString& attr, Text_Id header, int width = 0);
 
 // A rule result that lets the row pass.
 std::optional<Rule_Failure> Pass();
 
 // Rule builders. Each reads the cell with the integer reader (default def) and fails with
-// Lang_Texts entry text.
-Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, int text, int def = -1);
-// lo..hi(row), failing with Lang_Texts entry text followed by the bound that applied;
+// the interface text.
+Grid_Rule Range_Rule(int col, qint64 lo, qint64 hi, Text_Id text, int def = -1);
+// lo..hi(row), failing with the interface text followed by the bound that applied;
 // widest_hi is the largest bound that any row can have.
-Grid_Rule Bound_Rule(int col, qint64 lo, std::function<qint64(const Grid_Row_View&)> hi, qint64 widest_hi, int text);
-Grid_Rule Empty_Rule(int col, int text, bool trimmed); // fails when the cell is empty
+Grid_Rule Bound_Rule(int col, qint64 lo, std::function<qint64(const Grid_Row_View&)> hi, qint64 widest_hi, Text_Id text);
+Grid_Rule Empty_Rule(int col, Text_Id text, bool trimmed); // fails when the cell is empty
 // A rule that runs only when the condition holds for the row (it accepts what the rule does).
 Grid_Rule Rule_When(std::function<bool(const Grid_Row_View&)> condition, Grid_Rule rule);
-Rule_Failure Text_Failure(int text); // Lang_Texts entry text, with the row prefix
+Rule_Failure Text_Failure(Text_Id text); // the interface text, with the row prefix
 
 // The fixed text added to the row prefix for a cell that XML cannot hold.
 QString Unstorable_Cell_Text(const QString& header);

@@ -24,20 +24,21 @@ public:
         if (n < lo || n > hi)
             message_ = message;
     }
-    void Range_Text(const QString& control, qint64 lo, qint64 hi, int text) { Range(control, lo, hi, LT(text)); }
-    // Four octet fields prefix1..prefix4, 0..255, texts first_text .. first_text + 3.
-    void Octets(const QString& prefix, int first_text)
+    void Range_Text(const QString& control, qint64 lo, qint64 hi, Text_Id text) { Range(control, lo, hi, LT(text)); }
+    // Four octet fields prefix1..prefix4, 0..255, with the run of four texts from first_text.
+    void Octets(const QString& prefix, Text_Id first_text)
     {
         for (int i = 0; i < 4; ++i)
-            Range_Text(prefix + QString::number(i + 1), 0, 255, first_text + i);
+            Range_Text(prefix + QString::number(i + 1), 0, 255, Text_In_Run(first_text, i));
     }
-    // The address, mask and (when gateway) gateway octets, texts first_text, + 4 and + 8.
-    void Network(const QString& ip, const QString& mask, bool gateway, const QString& gat, int first_text)
+    // The address, mask and (when gateway) gateway octets: a run of twelve texts from
+    // first_text, four per field.
+    void Network(const QString& ip, const QString& mask, bool gateway, const QString& gat, Text_Id first_text)
     {
         Octets(ip, first_text);
-        Octets(mask, first_text + 4);
+        Octets(mask, Text_In_Run(first_text, 4));
         if (gateway)
-            Octets(gat, first_text + 8);
+            Octets(gat, Text_In_Run(first_text, 8));
     }
     void Fail_If(bool condition, const QString& message)
     {
@@ -54,13 +55,13 @@ private:
 
 void Check_Pelmo(Checker& c)
 {
-    c.Range_Text("E_TO_J1939", 0, 100000, 58);
-    c.Range_Text("E_J1939_ModReg_TO", 0, 65535, 59);
+    c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
+    c.Range_Text("E_J1939_ModReg_TO", 0, 65535, T_Error_J1939_Modbus_Register_For_TimeOut_Must_Be_Between_0);
     if (c.Ticked("CB_En_Remote_Req_J1939")) {
-        c.Range_Text("E_J1939_RTR_Pri_Dest", 0, 65535, 60);
-        c.Range_Text("E_J1939_RTR_PGN1", 0, 65535, 61);
-        c.Range_Text("E_J1939_RTR_PGN2", 0, 65535, 62);
-        c.Range_Text("E_J1939_RTR_SA", 0, 65535, 63);
+        c.Range_Text("E_J1939_RTR_Pri_Dest", 0, 65535, T_Error_J1939_Modbus_Register_For_Remote_Request_Priority_And_Destination_60);
+        c.Range_Text("E_J1939_RTR_PGN1", 0, 65535, T_Error_J1939_Modbus_Register_For_Remote_Request_PGN_1_Must_61);
+        c.Range_Text("E_J1939_RTR_PGN2", 0, 65535, T_Error_J1939_Modbus_Register_For_Remote_Request_PGN_2_Must_62);
+        c.Range_Text("E_J1939_RTR_SA", 0, 65535, T_Error_J1939_Modbus_Register_For_Remote_Request_Source_Address_Must);
         const int to = c.Num("E_J1939_ModReg_TO");
         const int pd = c.Num("E_J1939_RTR_Pri_Dest");
         const int p1 = c.Num("E_J1939_RTR_PGN1");
@@ -74,82 +75,82 @@ void Check_Pelmo(Checker& c)
         c.Fail_If(p1 == sa, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_PGN_1_Must_69));
         c.Fail_If(p2 == sa, LT(T_Error_J1939_Modbus_Register_For_Remote_Request_PGN_2_Must_70));
     }
-    c.Range_Text("E_ID_Modbus_Slave", 1, 247, 71);
+    c.Range_Text("E_ID_Modbus_Slave", 1, 247, T_Error_Modbus_Slave_ID_Device_Must_Be_Between_1_And);
 }
 
 void Check_Brelix(Checker& c)
 {
-    c.Range_Text("E_TO_J1939", 0, 100000, 58);
-    c.Range_Text("E_J1939_ModReg_TO", 0, 65535, 59);
-    c.Range_Text("E_J1939_DevID", 0, 239, 370);
-    c.Network("E_IP", "E_SM", c.Ticked("CB_ModTCPs_EN_GAT"), "E_GAT", 213);
-    c.Range_Text("E_PORT", 0, 65535, 225);
+    c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
+    c.Range_Text("E_J1939_ModReg_TO", 0, 65535, T_Error_J1939_Modbus_Register_For_TimeOut_Must_Be_Between_0);
+    c.Range_Text("E_J1939_DevID", 0, 239, T_Error_J1939_Device_ID_J1939_Must_Be_Between_0_And_370);
+    c.Network("E_IP", "E_SM", c.Ticked("CB_ModTCPs_EN_GAT"), "E_GAT", T_Error_Modbus_TCP_Slave_IP_Address_1_Must_Be_Between);
+    c.Range_Text("E_PORT", 0, 65535, T_Error_Modbus_TCP_Slave_PORT_Must_Be_Between_0_And);
 }
 
 void Check_Daskel(Checker& c)
 {
-    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
     if (c.Ticked("CB_J1939_StopSendFrame"))
-        c.Range_Text("E_J1939_SSF_NumFails", 2, 200, 826);
-    c.Network("E_MTCPM_IP", "E_MTCPM_SM", c.Ticked("CB_MTCPM_EN_GAT"), "E_MTCPM_GAT", 234);
-    c.Range_Text("E_MTCPM_PORT", 0, 65535, 246);
-    c.Range_Text("E_TO_Modbus_TCP_Master", 0, 100000, 247);
-    c.Range_Text("E_CD_Modbus_TCP_Master", 0, 10000, 248);
+        c.Range_Text("E_J1939_SSF_NumFails", 2, 200, T_Error_J1939_Stop_Send_Frames_Number_Of_Fails_Must_Be);
+    c.Network("E_MTCPM_IP", "E_MTCPM_SM", c.Ticked("CB_MTCPM_EN_GAT"), "E_MTCPM_GAT", T_Error_Modbus_TCP_Master_IP_Address_1_Must_Be_Between);
+    c.Range_Text("E_MTCPM_PORT", 0, 65535, T_Error_Modbus_TCP_Master_PORT_Must_Be_Between_0_And);
+    c.Range_Text("E_TO_Modbus_TCP_Master", 0, 100000, T_Error_Modbus_TCP_Master_TimeOut_Must_Be_Between_0_And);
+    c.Range_Text("E_CD_Modbus_TCP_Master", 0, 10000, T_Error_Modbus_TCP_Master_Cyclic_Delay_Must_Be_Between_0);
 }
 
 // Mirkel and Cobrin (Cobrin has no port).
 void Check_Ethernet(Checker& c, bool port)
 {
-    c.Range_Text("E_TO_J1939", 0, 100000, 58);
-    c.Range_Text("E_J1939_DevID", 0, 239, 370);
-    c.Network("E_ETH_IP", "E_ETH_SM", c.Ticked("CB_ETH_EN_GAT"), "E_ETH_GAT", 357);
+    c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
+    c.Range_Text("E_J1939_DevID", 0, 239, T_Error_J1939_Device_ID_J1939_Must_Be_Between_0_And_370);
+    c.Network("E_ETH_IP", "E_ETH_SM", c.Ticked("CB_ETH_EN_GAT"), "E_ETH_GAT", T_Error_Ethernet_IP_Address_1_Must_Be_Between_0_And_357);
     if (port)
-        c.Range_Text("E_ETH_PORT", 0, 65535, 369);
+        c.Range_Text("E_ETH_PORT", 0, 65535, T_Error_Ethernet_PORT_Must_Be_Between_0_And_65535_369);
 }
 
 void Check_Vendra(Checker& c)
 {
-    c.Range_Text("E_TO_J1939", 0, 100000, 58);
-    c.Range_Text("E_J1939_DevID", 0, 239, 370);
-    c.Range_Text("E_ID_CANopen", 1, 127, 371);
+    c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
+    c.Range_Text("E_J1939_DevID", 0, 239, T_Error_J1939_Device_ID_J1939_Must_Be_Between_0_And_370);
+    c.Range_Text("E_ID_CANopen", 1, 127, T_Error_CANopen_Device_ID_Must_Be_Between_1_And_127);
     if (c.Ticked("CB_Net_Ope_CANopen"))
-        c.Range_Text("E_NO_Delay_CANopen", 0, 255, 372);
+        c.Range_Text("E_NO_Delay_CANopen", 0, 255, T_Error_CANopen_Delay_Must_Be_Between_0_And_255_Seconds);
     if (c.Ticked("CB_En_SDO_Client_CANopen"))
-        c.Range_Text("E_SDO_Client_TO_CANopen", 0, 1000000, 373);
+        c.Range_Text("E_SDO_Client_TO_CANopen", 0, 1000000, T_Error_CANopen_TimeOut_SDO_Must_Be_Between_0_And_1000000);
     if (c.Ticked("CB_En_NodeGuard_CANopen") && c.Ticked("CB_NG_SendFrame_CANopen"))
-        c.Range_Text("E_NG_SF_Time_CANopen", 0, 1000000, 374);
+        c.Range_Text("E_NG_SF_Time_CANopen", 0, 1000000, T_Error_CANopen_Send_Frame_Every_Must_Be_Between_0_And);
 }
 
 void Check_Kalvo(Checker& c)
 {
-    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
     c.Fail_If(c.Num("CB_StopBit_Modbus_Master") == 1 && c.Num("CB_Par_Modbus_Master") > 0, LT(T_Error_Modbus_Master_Two_Stop_Bits_Can_Be_Selected_Only));
-    c.Range_Text("E_TO_Modbus_Master", 0, 100000, 375);
-    c.Range_Text("E_CD_Modbus_Master", 0, 10000, 376);
+    c.Range_Text("E_TO_Modbus_Master", 0, 100000, T_Error_Modbus_Master_TimeOut_Must_Be_Between_0_And_100000ms);
+    c.Range_Text("E_CD_Modbus_Master", 0, 10000, T_Error_Modbus_Master_Cyclic_Delay_Must_Be_Between_0_And);
 }
 
 void Check_Sulvo(Checker& c)
 {
-    c.Range_Text("E_TO_J1939", 0, 100000, 58);
+    c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
     if (c.Ticked("CB_J1939_FilterFECA"))
-        c.Range_Text("E_J1939_FilterFECA", 0, 100000, 715);
-    c.Range_Text("E_J1939_DevID", 0, 239, 370);
-    c.Range_Text("E_ID_DEV_PROFI_Slave", 1, 125, 716);
+        c.Range_Text("E_J1939_FilterFECA", 0, 100000, T_Error_J1939_Filter_FECA_Time_Must_Be_Between_0_And);
+    c.Range_Text("E_J1939_DevID", 0, 239, T_Error_J1939_Device_ID_J1939_Must_Be_Between_0_And_370);
+    c.Range_Text("E_ID_DEV_PROFI_Slave", 1, 125, T_Error_PROFIBUS_Slave_ID_Device_Must_Be_Between_1_And);
 }
 
 void Check_Heskar(Checker& c)
 {
     const int v = c.Num("CB_Select_Device");
     if (v == 0)
-        c.Range_Text("E_TO_J1939", 0, 255, 761);
+        c.Range_Text("E_TO_J1939", 0, 255, T_Error_J1939_TimeOut_Must_Be_Between_0_And_255_S);
     else
-        c.Range_Text("E_TO_J1939", 0, 100000, 762);
+        c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000_S);
     if (v == 0)
-        c.Range_Text("E_J1939_FilterFECA", 0, 1000, 763);
+        c.Range_Text("E_J1939_FilterFECA", 0, 1000, T_Error_J1939_TimeOut_For_Filter_FECA_Must_Be_Between_0);
     if (v == 1)
-        c.Range_Text("E_J1939_DevID", 0, 239, 764);
-    c.Network("E_ETH_IP", "E_ETH_SM", v == 1 && c.Ticked("CB_ETH_EN_GAT"), "E_ETH_GAT", 765);
-    c.Range_Text("E_ETH_PORT", 0, 65535, 777);
+        c.Range_Text("E_J1939_DevID", 0, 239, T_Error_J1939_Device_ID_J1939_Must_Be_Between_0_And_764);
+    c.Network("E_ETH_IP", "E_ETH_SM", v == 1 && c.Ticked("CB_ETH_EN_GAT"), "E_ETH_GAT", T_Error_Ethernet_IP_Address_1_Must_Be_Between_0_And_765);
+    c.Range_Text("E_ETH_PORT", 0, 65535, T_Error_Ethernet_PORT_Must_Be_Between_0_And_65535_777);
     c.Fail_If(c.Num("E_ETH_PORT") == 10000, LT(T_Error_Ethernet_PORT_Must_Be_Different_To_10000));
 }
 
@@ -182,8 +183,8 @@ QString ParGen_Check(int model, const ParGen_Values& values)
     case MODEL_VENDRA: Check_Vendra(c); break;
     case MODEL_KALVO: Check_Kalvo(c); break;
     case MODEL_GARVO:
-        c.Range_Text("E_TO_J1939", 0, 100000, 58);
-        c.Range_Text("E_J1939_DevID", 0, 239, 370);
+        c.Range_Text("E_TO_J1939", 0, 100000, T_Error_J1939_TimeOut_Must_Be_Between_0_And_100000s);
+        c.Range_Text("E_J1939_DevID", 0, 239, T_Error_J1939_Device_ID_J1939_Must_Be_Between_0_And_370);
         break;
     case MODEL_COBRIN: Check_Ethernet(c, false); break;
     case MODEL_LUNTAR: break; // written as they stand; the compiler rejects what is not a number

@@ -118,13 +118,17 @@ Table_File_Write_Result Save_Five_Frames(const Five_Frames_Layout& layout, const
 
 QString Check_Five_Frames(const Five_Frames_Layout& layout, const QList<CANopen_J1939_Frame>& frames)
 {
+    // Check n of the run (two per frame: PGN, then SA).
+    const auto check_text = [&layout](int n) {
+        return layout.first_check_text ? LT(Text_In_Run(*layout.first_check_text, n)) : QString();
+    };
     for (int k = 0; k < Five_Frame_Count && k < frames.size(); ++k) {
         const int pgn = Str_To_Int_Def(frames[k].PGN, -1);
         if (pgn < 0 || pgn > 0xFFFF)
-            return LT(layout.first_check_text + 2 * k);
+            return check_text(2 * k);
         const int sa = Str_To_Int_Def(frames[k].SA, -1);
         if (sa < 0 || sa > 253)
-            return LT(layout.first_check_text + 2 * k + 1);
+            return check_text(2 * k + 1);
     }
     return QString();
 }

@@ -6,9 +6,11 @@
 // Plain logic, no widgets.
 
 #include "project/table_file.h"
+#include "shell/core/lang_text_ids.h"
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 struct CANopen_J1939_Frame {
     int Priority = 0;  // position in the priority list "0".."7"
@@ -29,14 +31,15 @@ struct Five_Frames_Layout {
     bool has_priority[Five_Frame_Count] = {true, true, true, true, true};
     int priority_items = 8;           // "0".."7"
     int data_page_items = 8;          // "0","1" (SDO client) or "0".."7" (node guarding)
-    int first_check_text = -1;        // Lang_Texts of frame 1's PGN check; then SA, frame 2 PGN, ...
+    // The run of check texts: frame 1's PGN check first, then its SA check, frame 2's PGN, ...
+    std::optional<Text_Id> first_check_text;
 };
 
 // CANopen_Define_Client_SDO.xml: root "J1939_Frames_SDOClient"; only the answer frames 2 and 5
-// have a priority; data pages "0", "1"; texts 393..402.
+// have a priority; data pages "0", "1"; the check texts of the SDO requests and answers.
 Five_Frames_Layout Client_SDO_Layout();
 // CANopen_Define_NG_J1939_Frames.xml: root "NG_J1939_Frames"; all five with a priority;
-// data pages "0".."7"; texts 423..432.
+// data pages "0".."7"; the check texts of the J1939 frames 1..5.
 Five_Frames_Layout Node_Guard_Frames_Layout();
 
 struct Five_Frames_Read {

@@ -24,9 +24,9 @@ int Int_Attr(const Table_Row_In& row, const QString& name, int def)
 }
 
 // Texts of the two editors: the write editor's block is one longer (its send label).
-int Index_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_Index_Of_SDO_Must_Be_Between_0x2000_And_0x5FFF_472 : T_Error_Index_Of_SDO_Must_Be_Between_0x2000_And_0x5FFF_497; }
-int Sub_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_SubIndex_Of_SDO_Must_Be_Between_0_And_255_473 : T_Error_SubIndex_Of_SDO_Must_Be_Between_0_And_255_498; }
-int Used_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_Index_And_SubIndex_Of_SDO_Is_Already_Used_474 : T_Error_Index_And_SubIndex_Of_SDO_Is_Already_Used_499; }
+Text_Id Index_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_Index_Of_SDO_Must_Be_Between_0x2000_And_0x5FFF_472 : T_Error_Index_Of_SDO_Must_Be_Between_0x2000_And_0x5FFF_497; }
+Text_Id Sub_Range_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_SubIndex_Of_SDO_Must_Be_Between_0_And_255_473 : T_Error_SubIndex_Of_SDO_Must_Be_Between_0_And_255_498; }
+Text_Id Used_Text(SDO_Direction d) { return d == SDO_Direction::Read ? T_Error_Index_And_SubIndex_Of_SDO_Is_Already_Used_474 : T_Error_Index_And_SubIndex_Of_SDO_Is_Already_Used_499; }
 
 } // namespace
 

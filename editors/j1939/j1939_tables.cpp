@@ -12,22 +12,27 @@ QString Receive_File() { return J1939_Receive_File; }
 QString Transmit_File() { return J1939_Transmit_File; }
 
 // The texts of the Pelmo and Daskel transmit editors.
-constexpr Grid_Editor_Texts Transmit_Texts{T_Transmit_J1939_93, T_Transmit_J1939_Frames_94, T_Number_95, T_OK_103, T_Cancel_104, T_Delete_Row_105, -1, T_Are_You_Sure_To_Delete_The_Row_Number_106, T_Error_In_Row_107};
+constexpr Grid_Editor_Texts Transmit_Texts{.caption = T_Transmit_J1939_93, .desc = T_Transmit_J1939_Frames_94, .number_header = T_Number_95, .ok = T_OK_103, .cancel = T_Cancel_104, .del_row = T_Delete_Row_105, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_106, .row_prefix = T_Error_In_Row_107};
 
 const QStringList Data_Pages = {QStringLiteral("0"), QStringLiteral("1")};
 
+// The headers of the receive columns 1..7.
+struct Receive_Headers {
+    Text_Id data_page, pgn, source, multi_frame, start_byte, num_bytes, del;
+};
+
 // Receive columns 1..7 (the Vendra editor adds On Request and Time before the Mnemonic).
-QList<Grid_Column> Receive_Columns(Naming naming, int first_header)
+QList<Grid_Column> Receive_Columns(Naming naming, const Receive_Headers& h)
 {
     const auto a = [naming](J1939_Rx_Column c) { return J1939_Rx_Attribute(naming, c); };
     return {
-        List_Col(a(RX_COL_DATA_PAGE), first_header, Data_Pages, 70),
-        Id_Col(a(RX_COL_PGN), first_header + 1, 80),
-        Id_Col(a(RX_COL_SOURCE), first_header + 2, 100),
-        Check_Col(a(RX_COL_MULTI_FRAME), first_header + 3, 110),
-        Text_Col(a(RX_COL_START_BYTE), first_header + 4, 70),
-        Text_Col(a(RX_COL_NUM_BYTES), first_header + 5, 70),
-        Check_Col(a(RX_COL_DELETE), first_header + 6, 80),
+        List_Col(a(RX_COL_DATA_PAGE), h.data_page, Data_Pages, 70),
+        Id_Col(a(RX_COL_PGN), h.pgn, 80),
+        Id_Col(a(RX_COL_SOURCE), h.source, 100),
+        Check_Col(a(RX_COL_MULTI_FRAME), h.multi_frame, 110),
+        Text_Col(a(RX_COL_START_BYTE), h.start_byte, 70),
+        Text_Col(a(RX_COL_NUM_BYTES), h.num_bytes, 70),
+        Check_Col(a(RX_COL_DELETE), h.del, 80),
     };
 }
 
@@ -35,9 +40,10 @@ enum Rx { RX_DP = 1, RX_PGN, RX_SA, RX_TP, RX_SB, RX_NB, RX_CANCEL, RX_ONREQ, RX
 
 Grid_Editor_Config Receive_Base(Naming naming)
 {
-    Grid_Editor_Config cfg = Editor_Config(Receive_File, 250, RX_PGN, {72, 73, 74, 83, 84, 85, -1, 86, 87});
+    Grid_Editor_Config cfg = Editor_Config(Receive_File, 250, RX_PGN, {.caption = T_Receive_J1939_72, .desc = T_Receive_J1939_Frames_73, .number_header = T_Number_74, .ok = T_OK_83, .cancel = T_Cancel_84, .del_row = T_Delete_Row_85, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_86, .row_prefix = T_Error_In_Row_87});
     cfg.table.root = Frame_Table_Schema(Frame_Table::Receive, naming).root;
-    cfg.table.columns = Receive_Columns(naming, T_Data_Page_75);
+    cfg.table.columns = Receive_Columns(naming, {.data_page = T_Data_Page_75, .pgn = T_PGN_76, .source = T_Source_Address_77, .multi_frame = T_Transport_Protocol_78,
+                                                         .start_byte = T_Start_Byte_79, .num_bytes = T_Num_Bytes_80, .del = T_Cancel_Data_81});
     cfg.table.columns.append(Text_Col(J1939_Rx_Attribute(naming, RX_COL_MNEMONIC), T_Mnemonic_82));
     return cfg;
 }
@@ -110,10 +116,11 @@ Grid_Editor_Config Receive_J1939_Daskel_Config(int model)
 Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
 {
     Grid_Editor_Config cfg = Editor_Config(Receive_File, model == MODEL_SULVO ? 30 : 250, RX_PGN,
-                                          {522, 523, 528, 524, 525, 526, 527, 547, 539}, 876);
+                                          {.caption = T_Receive_J1939_Frames_522, .desc = T_Receive_J1939_Frames_523, .number_header = T_Number_528, .ok = T_OK_524, .cancel = T_Cancel_525, .del_row = T_Delete_Row_526, .ins_row = T_Insert_Row_527, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_547, .row_prefix = T_Error_In_Row_539}, 876);
     const Naming naming = Naming_For(model);
     cfg.table.root = Frame_Table_Schema(Frame_Table::Receive_Vendra, naming).root;
-    cfg.table.columns = Receive_Columns(naming, T_Data_Page_529);
+    cfg.table.columns = Receive_Columns(naming, {.data_page = T_Data_Page_529, .pgn = T_PGN_530, .source = T_Source_Address_531, .multi_frame = T_Transport_Protocol_532,
+                                                         .start_byte = T_Start_Byte_533, .num_bytes = T_Num_Bytes_534, .del = T_Cancel_Data_535});
     Grid_Column on_req = Check_Col(J1939_Rx_Attribute(naming, RX_COL_ON_REQUEST), T_On_Request_536, 80);
     on_req.load_default = QStringLiteral("N");
     Grid_Column time = Text_Col(J1939_Rx_Attribute(naming, RX_COL_ON_REQ_TIME), T_Time_Ms_537, 80);
@@ -259,7 +266,7 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, NUMB, ONREQ, CHG, ONT, TIME, MNEM };
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, model == MODEL_SULVO ? 30 : 250, PRI,
-                                          {548, 549, 554, 550, 551, 552, 553, 570, 564}, 784);
+                                          {.caption = T_Transmit_J1939_Frames_548, .desc = T_Transmit_J1939_Frames_549, .number_header = T_Number_554, .ok = T_OK_550, .cancel = T_Cancel_551, .del_row = T_Delete_Row_552, .ins_row = T_Insert_Row_553, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_570, .row_prefix = T_Error_In_Row_564}, 784);
     const bool luntar = model == MODEL_LUNTAR;
     const bool counts = luntar || model == MODEL_COBRIN; // models whose frames carry their byte count
     // Heskar has no transmit frames: only Luntar's newer device uses the variant names here.
@@ -275,7 +282,7 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
         numb.load = [](const Table_Row_In&) { return QStringLiteral("8"); };
         numb.save = [](const QString&) { return std::optional<QString>(QStringLiteral("8")); };
     }
-    auto flag = [](const QString& attr, int header, int width) {
+    auto flag = [](const QString& attr, Text_Id header, int width) {
         Grid_Column c = Check_Col(attr, header, width);
         c.load_default = QStringLiteral("N");
         return c;
@@ -322,7 +329,7 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
 {
     (void)model;
     enum { PRI = 1, DP, PGN, SA, MNEM };
-    Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, {667, 668, 673, 669, 670, 671, 672, 684, 679});
+    Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, {.caption = T_Transmit_J1939_Frames_667, .desc = T_Transmit_J1939_Frames_668, .number_header = T_N_673, .ok = T_OK_669, .cancel = T_Cancel_670, .del_row = T_Delete_Row_671, .ins_row = T_Insert_Row_672, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_684, .row_prefix = T_Error_In_Row_679});
     const Table_Schema& schema = Frame_Table_Schema(Frame_Table::Transmit_Luntar, Naming::Variant);
     const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
     cfg.table.root = schema.root;

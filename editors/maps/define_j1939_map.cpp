@@ -107,8 +107,7 @@ const Paired_Caption J1939_Map_Captions[] = {
 void TDefine_J1939_Map::Set_Lang()
 {
     const bool receive = Dir == Map_Direction::Receive;
-    // First text of the dialog's block: 114 (receive) or 137 (transmit).
-    auto text = [receive](int receive_index, int transmit_index) { return LT(receive ? receive_index : transmit_index); };
+    auto text = [receive](Text_Id receive_text, Text_Id transmit_text) { return LT(receive ? receive_text : transmit_text); };
     auto set = [](QLabel* label, const QString& t) {
         label->setText(t);
         Fit_Label(label);

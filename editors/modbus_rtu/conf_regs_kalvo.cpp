@@ -147,7 +147,7 @@ void TFConf_Regs_Kalvo::Fill_Bytes(int frame)
 void TFConf_Regs_Kalvo::FormShow()
 {
     Ensure_Built();
-    auto set_label = [](QLabel* label, int text, const QString& value) {
+    auto set_label = [](QLabel* label, Text_Id text, const QString& value) {
         label->setText(LT(text) + QStringLiteral(" : ") + value);
         label->adjustSize();
     };

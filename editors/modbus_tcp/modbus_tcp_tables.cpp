@@ -8,14 +8,14 @@
 
 namespace {
 
-Grid_Column Swap_Col(const QString& attribute, int header)
+Grid_Column Swap_Col(const QString& attribute, Text_Id header)
 {
     Grid_Column c = Check_Col(attribute, header, 40);
     c.load_default = QStringLiteral("N");
     return c;
 }
 
-Grid_Rule IP_Rule(int col, int text)
+Grid_Rule IP_Rule(int col, Text_Id text)
 {
     return Grid_Rule(
         [=](const Grid_Row_View& r, Grid_Check_State&) {
@@ -25,14 +25,14 @@ Grid_Rule IP_Rule(int col, int text)
 }
 
 // "Type is not empty": any text passes.
-Grid_Rule Type_Rule(int col, int text)
+Grid_Rule Type_Rule(int col, Text_Id text)
 {
     return Empty_Rule(col, text, false);
 }
 
 // Position 0..count - 1, the failure text followed by the last position; widest_count is the
 // largest count that the table can have.
-Grid_Rule Position_Rule(int col, int text, std::function<int()> count, int widest_count)
+Grid_Rule Position_Rule(int col, Text_Id text, std::function<int()> count, int widest_count)
 {
     return Bound_Rule(col, 0, [count = std::move(count)](const Grid_Row_View&) { return count() - 1; }, widest_count - 1, text);
 }
@@ -59,10 +59,10 @@ QList<Grid_Column> Read_Columns(const Table_Schema& schema, int position_count)
 }
 
 // The read request tables; caption and description are those of each table.
-Grid_Editor_Config Read_Base(Modbus_TCP_Table table, QString (*file)(), int rows, int width, int caption, int desc, int position_count,
+Grid_Editor_Config Read_Base(Modbus_TCP_Table table, QString (*file)(), int rows, int width, Text_Id caption, Text_Id desc, int position_count,
                              std::function<int()> positions)
 {
-    Grid_Editor_Config cfg = Editor_Config(file, rows, MR_IP, {caption, desc, 278, 288, 289, 290, -1, 291, 293, 292}, width);
+    Grid_Editor_Config cfg = Editor_Config(file, rows, MR_IP, {.caption = caption, .desc = desc, .number_header = T_Number_278, .ok = T_OK_288, .cancel = T_Cancel_289, .del_row = T_Delete_Row_290, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_291, .row_prefix = T_Error_Row_293, .delete_prompt_tail = T_Question_Mark_292}, width);
     cfg.table.end = Table_End::Skip_Blank_Key;
     const Table_Schema& schema = Modbus_TCP_Table_Schema(table);
     cfg.table.root = schema.root;
@@ -87,7 +87,7 @@ Grid_Editor_Config Read_Base(Modbus_TCP_Table table, QString (*file)(), int rows
 Grid_Editor_Config Modbus_Write_Request_Config()
 {
     Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, MW_IP,
-                                           {249, 250, 251, 262, 263, 264, -1, 265, 267, 266}, 884);
+                                           {.caption = T_Modbus_Write_249, .desc = T_Modbus_Write_Requests, .number_header = T_Number_251, .ok = T_OK_262, .cancel = T_Cancel_263, .del_row = T_Delete_Row_264, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_265, .row_prefix = T_Error_Row_267, .delete_prompt_tail = T_Question_Mark_266}, 884);
     cfg.table.end = Table_End::Skip_Blank_Key;
     const Table_Schema& schema = Modbus_TCP_Table_Schema(Modbus_TCP_Table::Write_Request);
     const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
@@ -124,13 +124,13 @@ Grid_Editor_Config Modbus_Write_Request_Config()
 
 Grid_Editor_Config Modbus_Read_Request_Config(std::function<int()> positions)
 {
-    return Read_Base(Modbus_TCP_Table::Read_Request, [] { return Modbus_Read_Req_File; }, 480, 833, 276, 277,
+    return Read_Base(Modbus_TCP_Table::Read_Request, [] { return Modbus_Read_Req_File; }, 480, 833, T_Modbus_Read_276, T_Modbus_Read_Requests,
                      NUM_DATA_BYTES_Daskel, std::move(positions));
 }
 
 Grid_Editor_Config Modbus_Read_Request_DM1_Config()
 {
-    return Read_Base(Modbus_TCP_Table::Read_Request_DM1, [] { return Modbus_Read_Req_DM1_File; }, 100, 834, 721, 722,
+    return Read_Base(Modbus_TCP_Table::Read_Request_DM1, [] { return Modbus_Read_Req_DM1_File; }, 100, 834, T_Modbus_Request_For_J1939_DM1_721, T_Modbus_Request_For_J1939_DM1_722,
                      NUM_DM1_BYTES_Daskel, [] { return NUM_DM1_BYTES_Daskel; });
 }
 
@@ -138,7 +138,7 @@ Grid_Editor_Config Define_DM1_Config()
 {
     // The table has no prompt texts of its own: those of the read requests read the same.
     Grid_Editor_Config cfg = Editor_Config([] { return Define_Alarms_DM1_File; }, 100, DM_POSITION,
-                                           {723, 724, 728, 725, 726, 727, -1, 291, 744, 292}, 995);
+                                           {.caption = T_Define_J1939_DM1_Alarms, .desc = T_Map_For_The_Definition_Of_J1939_DM1_Alarms, .number_header = T_N_728, .ok = T_OK_725, .cancel = T_Cancel_726, .del_row = T_Delete_Row_727, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_291, .row_prefix = T_Error_Row_744, .delete_prompt_tail = T_Question_Mark_292}, 995);
     cfg.table.end = Table_End::Skip_Blank_Key;
     const Table_Schema& schema = Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms);
     const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
@@ -175,7 +175,8 @@ Grid_Editor_Config Define_DM1_Config()
             return std::nullopt;
         },
     };
+    // The eight lamp columns, each with its text of the run.
     for (int i = 0; i < 8; ++i)
-        cfg.table.rules.append(Range_Rule(DM_MIL + i, 0, 3, T_Multifunction_Indicator_Lamp_Must_Be_Between_0_And_3 + i));
+        cfg.table.rules.append(Range_Rule(DM_MIL + i, 0, 3, Text_In_Run(T_Multifunction_Indicator_Lamp_Must_Be_Between_0_And_3, i)));
     return cfg;
 }

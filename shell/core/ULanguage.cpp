@@ -18,7 +18,21 @@ void Build_English_Texts()
     Lang_Count = Built_In_Text_Count;
 }
 
-QString LT(int n)
+QString LT(Text_Id id)
 {
+    const int n = static_cast<int>(id);
     return n >= 0 && n < Lang_Texts.size() ? Lang_Texts.at(n) : QString();
+}
+
+QStringList Text_Run(Text_Id first, Text_Id last)
+{
+    QStringList texts;
+    for (int k = 0; k <= static_cast<int>(last) - static_cast<int>(first); ++k)
+        texts.append(LT(Text_In_Run(first, k)));
+    return texts;
+}
+
+QString Text_Or(std::optional<Text_Id> id, const QString& fallback)
+{
+    return id ? LT(*id) : fallback;
 }

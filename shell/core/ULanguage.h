@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include "shell/core/lang_text_ids.h"
 
 // The interface texts, indexed from 0; after filling it holds Lang_Count entries.
@@ -27,5 +28,18 @@ QString Decode_Language_File(const QByteArray& data);
 // Applies one line of a language file to Lang_Texts; false when the line defines no text.
 bool Apply_Language_Line(const QString& line);
 
-// Entry n of Lang_Texts; an empty text for an index outside the list.
-QString LT(int n);
+// The interface text of the id: its entry of Lang_Texts (an empty text when the list is not
+// filled that far). The one place where an id becomes the index of the list.
+QString LT(Text_Id id);
+// The interface text of the id, or fallback where there is no text.
+QString Text_Or(std::optional<Text_Id> id, const QString& fallback = QString());
+
+// Entry k (from 0) of a run of texts that stand one after the other in the table because they
+// belong together, one per item (a frame's bytes, an address's octets, a list's choices):
+// first is the run's first text.
+constexpr Text_Id Text_In_Run(Text_Id first, int k)
+{
+    return static_cast<Text_Id>(static_cast<int>(first) + k);
+}
+// The interface texts of a run from first to last (both included).
+QStringList Text_Run(Text_Id first, Text_Id last);

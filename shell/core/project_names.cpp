@@ -32,10 +32,10 @@ Create_Project_Status Create_Project_Folder(const QString& projects_folder, cons
     return Create_Project_Status::Created;
 }
 
-int Create_Project_Text(Create_Project_Status status)
+std::optional<Text_Id> Create_Project_Text(Create_Project_Status status)
 {
     switch (status) {
-    case Create_Project_Status::Created: return T_Begin;
+    case Create_Project_Status::Created: return std::nullopt;
     case Create_Project_Status::Empty_Name: return T_Error_Name_Project_Is_Not_Valid_31;
     case Create_Project_Status::Unsafe_Name:
     case Create_Project_Status::Not_Made: return T_Error_Name_Project_Is_Not_Valid_29;

@@ -1,7 +1,10 @@
 #pragma once
 // Rules for project names: a project is the folder Projects_Folder + "/" + name.
 
+#include "shell/core/lang_text_ids.h"
+
 #include <QString>
+#include <optional>
 
 // True when the name can be a project folder directly under Projects_Folder: not empty, not
 // "." or "..", and without "/", "\", a double quote or a control character.
@@ -19,10 +22,9 @@ enum class Create_Project_Status {
 // is used exactly as typed (not trimmed). A failure to make "bin" is not reported.
 Create_Project_Status Create_Project_Folder(const QString& projects_folder, const QString& name);
 
-// Number of the interface text that tells the user why no project was made: 31 for an empty
-// name, 29 for an unsafe name or a folder that could not be made, 30 when it exists; 0 for
-// Created.
-int Create_Project_Text(Create_Project_Status status);
+// The interface text that tells the user why no project was made: one for an empty name, one
+// for an unsafe name or a folder that could not be made, one when it exists; none for Created.
+std::optional<Text_Id> Create_Project_Text(Create_Project_Status status);
 
 // The remembered project's folder when the name is safe and the folder exists, else empty.
 QString Remembered_Project_Folder(const QString& projects_folder, const QString& name);

@@ -145,7 +145,7 @@ void Record_Caption(QWidget* form, const Caption& c, bool applied)
     }
     const QString control = QString::fromLatin1(c.control);
     if (!applied)
-        qWarning("Caption table of %s: no control \"%s\" takes text %d", qPrintable(form->objectName()), c.control, c.text);
+        qWarning("Caption table of %s: no control \"%s\" takes text %d", qPrintable(form->objectName()), c.control, static_cast<int>(c.text));
     for (Applied_Caption& a : *it) {
         if (a.control == control) {
             a = {control, c.text, applied};

@@ -3,6 +3,8 @@
 // Verdana 8 pt (a standard sans font where Verdana is missing), controls placed at fixed
 // positions, and (all but the about box) a title area with L_SW_Code and L_SW_Desc.
 
+#include "shell/core/lang_text_ids.h"
+
 #include <QDialog>
 #include <QFont>
 #include <QLabel>
@@ -41,7 +43,7 @@ void Fit_Label(QLabel* label);
 // A control's caption: the control by object name and the interface text (Text_Id) it shows.
 struct Caption {
     const char* control;
-    int text;
+    Text_Id text;
 };
 
 // Gives each control of the table its caption: a group box its title, a label its text (sized
@@ -59,7 +61,7 @@ void Set_Captions(QWidget* form, std::span<const Caption> captions, int check_he
 // text (Text_Id), and whether the form had a control of that name that took the text.
 struct Applied_Caption {
     QString control;
-    int text;
+    Text_Id text;
     bool applied;
 };
 // The caption entries given to the form's controls, one per control name in the order the names
@@ -71,8 +73,8 @@ QList<Applied_Caption> Applied_Captions(const QWidget* form);
 // control takes its first text in the first direction and its second text in the other.
 struct Paired_Caption {
     const char* control;
-    int first;
-    int second;
+    Text_Id first;
+    Text_Id second;
 };
 // Gives each control of the table the text of the direction (second: the other direction).
 void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool second);

@@ -353,35 +353,35 @@ TEST_F(CANopenFiles, FiveFrameChecks)
         int frame;      // 0-based
         const char* pgn;
         const char* sa;
-        int client_text; // expected text (client layout), -1 = passes
-        int ng_text;
+        std::optional<Text_Id> client_text; // expected text (client layout); none: passes
+        std::optional<Text_Id> ng_text;
     } cases[] = {
-        {0, "0x10000", "0", 393, 423},
-        {0, "65535", "0", -1, -1},
-        {0, "0xFFFF", "253", -1, -1},
-        {1, "0", "254", 396, 426},
-        {1, "", "0", 395, 425},
-        {2, "0x1F", "-1", 398, 428},
-        {3, "-1", "1", 399, 429},
-        {4, "1", "0xFE", 402, 432},
-        {4, "abc", "999", 401, 431}, // the PGN is checked first
+        {0, "0x10000", "0", T_Error_In_Request_SDO_Read_PGN_Must_Be_Between_0x0000, T_Error_In_Frame_J1939_1_PGN_Must_Be_Between_0x0000},
+        {0, "65535", "0", std::nullopt, std::nullopt},
+        {0, "0xFFFF", "253", std::nullopt, std::nullopt},
+        {1, "0", "254", T_Error_In_Answer_SDO_Read_Source_Address_Must_Be_Between, T_Error_In_Frame_J1939_2_Source_Address_Must_Be_Between},
+        {1, "", "0", T_Error_In_Answer_SDO_Read_PGN_Must_Be_Between_0x0000, T_Error_In_Frame_J1939_2_PGN_Must_Be_Between_0x0000},
+        {2, "0x1F", "-1", T_Error_In_Request_SDO_Write_1_2_Source_Address_Must, T_Error_In_Frame_J1939_3_Source_Address_Must_Be_Between},
+        {3, "-1", "1", T_Error_In_Request_SDO_Write_2_2_PGN_Must_Be, T_Error_In_Frame_J1939_4_PGN_Must_Be_Between_0x0000},
+        {4, "1", "0xFE", T_Error_In_Answer_SDO_Write_Source_Address_Must_Be_Between, T_Error_In_Frame_J1939_5_Source_Address_Must_Be_Between},
+        {4, "abc", "999", T_Error_In_Answer_SDO_Write_PGN_Must_Be_Between_0x0000, T_Error_In_Frame_J1939_5_PGN_Must_Be_Between_0x0000}, // the PGN is checked first
     };
     for (const Case& c : cases) {
         QList<CANopen_J1939_Frame> frames = Default_Frames();
         frames[c.frame].PGN = c.pgn;
         frames[c.frame].SA = c.sa;
-        const std::string client = c.client_text < 0 ? "" : S(LT(c.client_text));
-        const std::string ng = c.ng_text < 0 ? "" : S(LT(c.ng_text));
+        const std::string client = S(Text_Or(c.client_text));
+        const std::string ng = S(Text_Or(c.ng_text));
         EXPECT_EQ(S(Check_Five_Frames(Client_SDO_Layout(), frames)), client) << c.frame << " " << c.pgn << " " << c.sa;
         EXPECT_EQ(S(Check_Five_Frames(Node_Guard_Frames_Layout(), frames)), ng) << c.frame << " " << c.pgn << " " << c.sa;
     }
-    EXPECT_EQ(S(LT(396)), "Error in Answer SDO Read!! Source Address must be between 0 and 253");
-    EXPECT_EQ(S(LT(432)), "Error in Frame J1939 5. Source Address must be between 0 and 253");
+    EXPECT_EQ(S(LT(T_Error_In_Answer_SDO_Read_Source_Address_Must_Be_Between)), "Error in Answer SDO Read!! Source Address must be between 0 and 253");
+    EXPECT_EQ(S(LT(T_Error_In_Frame_J1939_5_Source_Address_Must_Be_Between)), "Error in Frame J1939 5. Source Address must be between 0 and 253");
     // The first failing frame is named, not a later one.
     QList<CANopen_J1939_Frame> frames = Default_Frames();
     frames[1].SA = "300";
     frames[0].PGN = "x";
-    EXPECT_EQ(S(Check_Five_Frames(Client_SDO_Layout(), frames)), S(LT(393)));
+    EXPECT_EQ(S(Check_Five_Frames(Client_SDO_Layout(), frames)), S(LT(T_Error_In_Request_SDO_Read_PGN_Must_Be_Between_0x0000)));
 }
 
 // ---- PDO frame list ----

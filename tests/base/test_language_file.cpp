@@ -13,6 +13,12 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
+// The text of entry n as a language file's line "STRn" names it.
+QString Entry(int n)
+{
+    return LT(static_cast<Text_Id>(n));
+}
+
 class Language_Test : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -38,21 +44,21 @@ TEST_F(Language_Test, BuiltInTexts)
 {
     EXPECT_EQ(Lang_Count, 827);
     ASSERT_EQ(Lang_Texts.size(), 827);
-    EXPECT_EQ(LT(0), QStringLiteral("Begin"));
-    EXPECT_EQ(LT(8), QStringLiteral("None Configuration Opened "));
-    EXPECT_EQ(LT(10), QStringLiteral("Opened Configuration of the Converter : "));
-    EXPECT_EQ(LT(195), QStringLiteral(" / "));
-    EXPECT_EQ(LT(206), QStringLiteral(" to "));
-    EXPECT_EQ(LT(39), QStringLiteral(" J1939 "));
-    EXPECT_EQ(LT(74), QString::fromUtf8("N\u00b0"));
-    EXPECT_EQ(LT(112), QStringLiteral("!! Transmition Type must be \"On Data Change\" or \"On Timer\""));
-    EXPECT_EQ(LT(117), QStringLiteral("DP               PGN            SA"));
-    EXPECT_EQ(LT(591), QStringLiteral("Receive CAN"));
-    EXPECT_EQ(LT(826), QStringLiteral("Error J1939!! Stop Send Frames Number of Fails must be between 2 and 200"));
-    EXPECT_EQ(LT(793), QStringLiteral("Find all ") + Maker_Web_Name + QStringLiteral(" Devices"));
-    EXPECT_EQ(LT(811), QStringLiteral("Enable or disable the option to find all ") + Maker_Web_Name + QStringLiteral(" Devices"));
-    EXPECT_TRUE(LT(827).isEmpty());
-    EXPECT_TRUE(LT(-1).isEmpty());
+    EXPECT_EQ(Entry(0), QStringLiteral("Begin"));
+    EXPECT_EQ(Entry(8), QStringLiteral("None Configuration Opened "));
+    EXPECT_EQ(Entry(10), QStringLiteral("Opened Configuration of the Converter : "));
+    EXPECT_EQ(Entry(195), QStringLiteral(" / "));
+    EXPECT_EQ(Entry(206), QStringLiteral(" to "));
+    EXPECT_EQ(Entry(39), QStringLiteral(" J1939 "));
+    EXPECT_EQ(Entry(74), QString::fromUtf8("N\u00b0"));
+    EXPECT_EQ(Entry(112), QStringLiteral("!! Transmition Type must be \"On Data Change\" or \"On Timer\""));
+    EXPECT_EQ(Entry(117), QStringLiteral("DP               PGN            SA"));
+    EXPECT_EQ(Entry(591), QStringLiteral("Receive CAN"));
+    EXPECT_EQ(Entry(826), QStringLiteral("Error J1939!! Stop Send Frames Number of Fails must be between 2 and 200"));
+    EXPECT_EQ(Entry(793), QStringLiteral("Find all ") + Maker_Web_Name + QStringLiteral(" Devices"));
+    EXPECT_EQ(Entry(811), QStringLiteral("Enable or disable the option to find all ") + Maker_Web_Name + QStringLiteral(" Devices"));
+    EXPECT_TRUE(Entry(827).isEmpty());
+    EXPECT_TRUE(Entry(-1).isEmpty());
 }
 
 TEST_F(Language_Test, LineRules)
@@ -80,24 +86,24 @@ TEST_F(Language_Test, LineRules)
                                "STR4 = secondo\r"
                                "STR20 = Opzioni");
     Load_Lng_File(path);
-    EXPECT_EQ(LT(22), QStringLiteral("Progetto non valido"));
-    EXPECT_EQ(LT(0), QStringLiteral("Inizio"));
-    EXPECT_EQ(LT(10), QStringLiteral("Configurazione aperta: "));
-    EXPECT_EQ(LT(13), QStringLiteral(" Step 1 "));
-    EXPECT_EQ(LT(16), QStringLiteral("Definisci"));
+    EXPECT_EQ(Entry(22), QStringLiteral("Progetto non valido"));
+    EXPECT_EQ(Entry(0), QStringLiteral("Inizio"));
+    EXPECT_EQ(Entry(10), QStringLiteral("Configurazione aperta: "));
+    EXPECT_EQ(Entry(13), QStringLiteral(" Step 1 "));
+    EXPECT_EQ(Entry(16), QStringLiteral("Definisci"));
     // The character before "=" is never part of the index: STR12=X names index 1.
-    EXPECT_EQ(LT(1), QStringLiteral("X"));
-    EXPECT_EQ(LT(12), QStringLiteral("Open Configuration"));
-    EXPECT_EQ(LT(14), QStringLiteral("Esadecimale"));
-    EXPECT_EQ(LT(15), QStringLiteral("Esadecimale 2"));
-    EXPECT_EQ(LT(5), QStringLiteral("Step 5"));
-    EXPECT_EQ(LT(6), QStringLiteral("Step 6"));
-    EXPECT_EQ(LT(7), QStringLiteral("Step 7"));
-    EXPECT_EQ(LT(3), QStringLiteral("con margini"));
-    EXPECT_EQ(LT(2), QStringLiteral("Step 2"));
-    EXPECT_EQ(LT(4), QStringLiteral("secondo"));
-    EXPECT_EQ(LT(20), QStringLiteral("Opzioni"));
-    EXPECT_EQ(LT(826), QStringLiteral("Error J1939!! Stop Send Frames Number of Fails must be between 2 and 200"));
+    EXPECT_EQ(Entry(1), QStringLiteral("X"));
+    EXPECT_EQ(Entry(12), QStringLiteral("Open Configuration"));
+    EXPECT_EQ(Entry(14), QStringLiteral("Esadecimale"));
+    EXPECT_EQ(Entry(15), QStringLiteral("Esadecimale 2"));
+    EXPECT_EQ(Entry(5), QStringLiteral("Step 5"));
+    EXPECT_EQ(Entry(6), QStringLiteral("Step 6"));
+    EXPECT_EQ(Entry(7), QStringLiteral("Step 7"));
+    EXPECT_EQ(Entry(3), QStringLiteral("con margini"));
+    EXPECT_EQ(Entry(2), QStringLiteral("Step 2"));
+    EXPECT_EQ(Entry(4), QStringLiteral("secondo"));
+    EXPECT_EQ(Entry(20), QStringLiteral("Opzioni"));
+    EXPECT_EQ(Entry(826), QStringLiteral("Error J1939!! Stop Send Frames Number of Fails must be between 2 and 200"));
     EXPECT_EQ(Lang_Texts.size(), 827);
 }
 
@@ -128,8 +134,8 @@ TEST_F(Language_Test, Encodings)
         SCOPED_TRACE(c.name);
         Build_English_Texts();
         Load_Lng_File(Write("Enc.lng", c.bytes));
-        EXPECT_EQ(LT(11), expected);
-        EXPECT_EQ(LT(12), QStringLiteral("Apri"));
+        EXPECT_EQ(Entry(11), expected);
+        EXPECT_EQ(Entry(12), QStringLiteral("Apri"));
     }
 }
 
@@ -139,26 +145,26 @@ TEST_F(Language_Test, LoadLanguageChoosesTheFile)
     Write("Deutsch.lng", "STR11 = Neu\n");
     Language_Name = QStringLiteral("Italiano");
     Load_Language();
-    EXPECT_EQ(LT(12), QStringLiteral("Apri"));
+    EXPECT_EQ(Entry(12), QStringLiteral("Apri"));
     // Another language after it: what it leaves out is English again.
     Language_Name = QStringLiteral("Deutsch");
     Load_Language();
-    EXPECT_EQ(LT(11), QStringLiteral("Neu"));
-    EXPECT_EQ(LT(12), QStringLiteral("Open Configuration"));
+    EXPECT_EQ(Entry(11), QStringLiteral("Neu"));
+    EXPECT_EQ(Entry(12), QStringLiteral("Open Configuration"));
     EXPECT_EQ(Language_Name, QStringLiteral("Deutsch"));
 
     // A missing file: English, and the name becomes "English".
     Language_Name = QStringLiteral("Klingon");
     Load_Language();
     EXPECT_EQ(Language_Name, QStringLiteral("English"));
-    EXPECT_EQ(LT(11), QStringLiteral("New Configuration"));
+    EXPECT_EQ(Entry(11), QStringLiteral("New Configuration"));
 
     // An English.lng customises the English texts, also as the fallback.
     Write("English.lng", "STR11 = Create Configuration\n");
     Language_Name = QStringLiteral("Klingon");
     Load_Language();
     EXPECT_EQ(Language_Name, QStringLiteral("English"));
-    EXPECT_EQ(LT(11), QStringLiteral("Create Configuration"));
+    EXPECT_EQ(Entry(11), QStringLiteral("Create Configuration"));
 }
 
 TEST_F(Language_Test, NameWithAPathSeparatorNamesNoFile)
@@ -170,7 +176,7 @@ TEST_F(Language_Test, NameWithAPathSeparatorNamesNoFile)
         Language_Name = QString::fromLatin1(name);
         Load_Language();
         EXPECT_EQ(Language_Name, QStringLiteral("English"));
-        EXPECT_EQ(LT(11), QStringLiteral("New Configuration"));
+        EXPECT_EQ(Entry(11), QStringLiteral("New Configuration"));
     }
     EXPECT_EQ(Language_File_Path(QStringLiteral("Italiano")), Language_Folder + QStringLiteral("/Italiano.lng"));
 }
@@ -183,6 +189,6 @@ TEST_F(Language_Test, UnreadableFileKeepsEnglish)
         GTEST_SKIP() << "the file stays readable for this user (root)";
     Language_Name = QStringLiteral("Locked");
     Load_Language();
-    EXPECT_EQ(LT(11), QStringLiteral("New Configuration"));
+    EXPECT_EQ(Entry(11), QStringLiteral("New Configuration"));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -363,10 +363,10 @@ TEST_F(RegisterMap, IndexRangeAndUniquenessHaveTheirMessages)
 {
     const QString range_rec = "Error!! Index of Modbus Register must be between 0 and 65535";
     const QString used_rec = "Error!! Index of Modbus Register is already used";
-    EXPECT_EQ(LT(133), range_rec);
-    EXPECT_EQ(LT(159), range_rec);
-    EXPECT_EQ(LT(134), used_rec);
-    EXPECT_EQ(LT(160), used_rec);
+    EXPECT_EQ(LT(T_Error_Index_Of_Modbus_Register_Must_Be_Between_0_And_133), range_rec);
+    EXPECT_EQ(LT(T_Error_Index_Of_Modbus_Register_Must_Be_Between_0_And_159), range_rec);
+    EXPECT_EQ(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_134), used_rec);
+    EXPECT_EQ(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_160), used_rec);
 
     Frame_List frames = Frames(3);
     frames[0].Lista_Mod_Reg = {Reg("5", 1, 2), Reg("0x10", 0, 0)};
@@ -407,11 +407,11 @@ TEST_F(RegisterMap, IndexRangeAndUniquenessHaveTheirMessages)
             EXPECT_EQ(S(rec), "");
             EXPECT_EQ(S(tra), "");
         } else if (want == "range") {
-            EXPECT_EQ(S(rec), S(LT(133)));
-            EXPECT_EQ(S(tra), S(LT(159)));
+            EXPECT_EQ(S(rec), S(LT(T_Error_Index_Of_Modbus_Register_Must_Be_Between_0_And_133)));
+            EXPECT_EQ(S(tra), S(LT(T_Error_Index_Of_Modbus_Register_Must_Be_Between_0_And_159)));
         } else {
-            EXPECT_EQ(S(rec), S(LT(134)));
-            EXPECT_EQ(S(tra), S(LT(160)));
+            EXPECT_EQ(S(rec), S(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_134)));
+            EXPECT_EQ(S(tra), S(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_160)));
         }
     }
     // A text that is not a number counts as -1 in the uniqueness test.

@@ -61,9 +61,9 @@ TEST(Text_Ids, Check_Finds_A_Header_That_No_Longer_Matches_The_Table)
 
 TEST(Text_Ids, Names_Stand_For_Their_Texts)
 {
-    static_assert(T_Error_J1939_Stop_Send_Frames_Number_Of_Fails_Must_Be == Built_In_Text_Count - 1);
+    static_assert(static_cast<int>(T_Error_J1939_Stop_Send_Frames_Number_Of_Fails_Must_Be) == Built_In_Text_Count - 1);
     const struct {
-        int id;
+        Text_Id id;
         const char16_t* text;
     } cases[] = {
         {T_Begin, u"Begin"},
@@ -82,5 +82,5 @@ TEST(Text_Ids, Names_Stand_For_Their_Texts)
          u"Error J1939!! Stop Send Frames Number of Fails must be between 2 and 200"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QString::fromUtf16(Built_In_Texts[c.id]), QString::fromUtf16(c.text)) << c.id;
+        EXPECT_EQ(QString::fromUtf16(Built_In_Texts[static_cast<int>(c.id)]), QString::fromUtf16(c.text)) << static_cast<int>(c.id);
 }

@@ -278,7 +278,7 @@ TEST_F(GSD, ModuleChecks)
         const char* send;
         QList<Frame> rx;
         int tx;
-        int text; // 0: passes
+        std::optional<Text_Id> text; // none: passes
     };
     QList<Frame> big = Frames(2);
     big.append(Frame{" y ", "65"});
@@ -289,35 +289,35 @@ TEST_F(GSD, ModuleChecks)
     QList<Frame> rx245_untrimmed = Frames(29);
     rx245_untrimmed.append(Frame{" Y", "9"});
     const std::vector<Case> cases = {
-        {"no general parameters", nullptr, nullptr, Frames(40), 40, 0},
-        {"both off", "0", "0", Frames(40), 40, 0},
-        {"module of 65 bytes (flag trimmed)", "1", "0", big, 1, 717},
-        {"65 bytes without transport", "1", "0", big_off, 1, 0},
-        {"64 bytes", "1", "0", {{"Y", "64"}}, 1, 0},
-        {"module size is checked before the count", "1", "1", big + Frames(30), 30, 717},
-        {"62 modules", "1", "1", Frames(30), 30, 718},
-        {"61 modules", "1", "1", Frames(29), 30, 0},
-        {"62 modules without send", "1", "0", Frames(30), 30, 0},
-        {"244 bytes", "0", "1", Frames(30), 30, 0},
-        {"245 bytes", "0", "1", rx245, 30, 719},
-        {"untrimmed flag counts 8", "0", "1", rx245_untrimmed, 30, 0},
-        {"no transmit frames: no byte check", "0", "1", Frames(40), 0, 0},
-        {"no transmit file", "0", "1", Frames(40), -1, 0},
-        {"option not exactly 1", " 1", "0x1", big + Frames(60), 30, 0},
-        {"not a number counts 0", "0", "1", QList<Frame>(30, {"Y", "many"}) + Frames(30), 30, 0},
+        {"no general parameters", nullptr, nullptr, Frames(40), 40, std::nullopt},
+        {"both off", "0", "0", Frames(40), 40, std::nullopt},
+        {"module of 65 bytes (flag trimmed)", "1", "0", big, 1, T_Error_Is_Not_Possible_To_Create_A_Module_Greater_Of},
+        {"65 bytes without transport", "1", "0", big_off, 1, std::nullopt},
+        {"64 bytes", "1", "0", {{"Y", "64"}}, 1, std::nullopt},
+        {"module size is checked before the count", "1", "1", big + Frames(30), 30, T_Error_Is_Not_Possible_To_Create_A_Module_Greater_Of},
+        {"62 modules", "1", "1", Frames(30), 30, T_Error_Is_Not_Possible_To_Create_More_Of_61_Modules},
+        {"61 modules", "1", "1", Frames(29), 30, std::nullopt},
+        {"62 modules without send", "1", "0", Frames(30), 30, std::nullopt},
+        {"244 bytes", "0", "1", Frames(30), 30, std::nullopt},
+        {"245 bytes", "0", "1", rx245, 30, T_Error_The_Configuration_Use_More_Of_244_Byte},
+        {"untrimmed flag counts 8", "0", "1", rx245_untrimmed, 30, std::nullopt},
+        {"no transmit frames: no byte check", "0", "1", Frames(40), 0, std::nullopt},
+        {"no transmit file", "0", "1", Frames(40), -1, std::nullopt},
+        {"option not exactly 1", " 1", "0x1", big + Frames(60), 30, std::nullopt},
+        {"not a number counts 0", "0", "1", QList<Frame>(30, {"Y", "many"}) + Frames(30), 30, std::nullopt},
     };
     for (const Case& c : cases) {
         Use(c.module, c.send, c.rx, c.tx);
         const GSD_Result r = Check();
-        if (c.text == 0) {
+        if (!c.text) {
             EXPECT_TRUE(r.ok) << c.name << ": " << r.error.toStdString();
         } else {
             EXPECT_FALSE(r.ok) << c.name;
-            EXPECT_EQ(r.error, LT(c.text)) << c.name;
+            EXPECT_EQ(r.error, LT(*c.text)) << c.name;
         }
     }
-    EXPECT_EQ(LT(718), "Error!! Is not possible to create more of 61 modules. Please, uncheck the \"Module for every J1939 Frame\" option");
-    EXPECT_EQ(LT(719), "Error!! The Configuration use more of 244 byte");
+    EXPECT_EQ(LT(T_Error_Is_Not_Possible_To_Create_More_Of_61_Modules), "Error!! Is not possible to create more of 61 modules. Please, uncheck the \"Module for every J1939 Frame\" option");
+    EXPECT_EQ(LT(T_Error_The_Configuration_Use_More_Of_244_Byte), "Error!! The Configuration use more of 244 byte");
 
     // Through the main window's check: the error box and false.
     Use("1", "1", Frames(30), 30);
@@ -325,7 +325,7 @@ TEST_F(GSD, ModuleChecks)
     EXPECT_FALSE(Check_Modules_Creation(nullptr));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, LT(718));
+    EXPECT_EQ(boxes[0].second, LT(T_Error_Is_Not_Possible_To_Create_More_Of_61_Modules));
 }
 
 TEST_F(GSD, FileNameRule)
@@ -358,7 +358,7 @@ TEST_F(GSD, CommandAsksAndWrites)
     Use("1", "1", Frames(30), 30);
     Check_Create_GSD(nullptr);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].second, LT(718));
+    EXPECT_EQ(boxes[0].second, LT(T_Error_Is_Not_Possible_To_Create_More_Of_61_Modules));
     EXPECT_TRUE(asked.empty());
 
     // Cancel.

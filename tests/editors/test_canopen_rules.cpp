@@ -87,9 +87,9 @@ TEST_F(CANopenRules, ReceivePdoChecksAndTexts)
     const Grid_Editor_Config cfg = PDO_Config(PDO_Kind::Receive, state);
     EXPECT_EQ(cfg.table.Attributes(), (QStringList{"COB-ID", "Dimension", "Offset", "Frame_J1939", "Mnemonic"}));
     EXPECT_EQ(S(cfg.table.root), "Define_RPDO");
-    EXPECT_EQ(cfg.caption_text, 433);
-    EXPECT_EQ(cfg.desc_text, 434);
-    EXPECT_EQ(cfg.delete_prompt_text, 450);
+    EXPECT_EQ(cfg.caption_text, T_Define_Receive_PDO_433);
+    EXPECT_EQ(cfg.desc_text, T_Define_Receive_PDO_434);
+    EXPECT_EQ(cfg.delete_prompt_text, T_Are_You_Sure_To_Delete_The_Row_Number_450);
     // The receive editor's own texts, told apart from the transmit editor's.
     for (int i = 445; i <= 449; ++i)
         Lang_Texts[i] = QStringLiteral("R%1").arg(i);

@@ -164,15 +164,15 @@ TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
 
     // Range and uniqueness, with the receive dialog's texts.
     Create(d, "65536", 1, 0);
-    EXPECT_EQ(S(Last_Box()), S(LT(133)));
+    EXPECT_EQ(S(Last_Box()), S(LT(T_Error_Index_Of_Modbus_Register_Must_Be_Between_0_And_133)));
     EXPECT_EQ(boxes.back().kind, Box_Kind::Error);
     Create(d, "0x64", 1, 0); // register 100 again, in hexadecimal
-    EXPECT_EQ(S(Last_Box()), S(LT(134)));
+    EXPECT_EQ(S(Last_Box()), S(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_134)));
     Click_Item(d.LB_J1939_Frames, 1);
     EXPECT_EQ(Items(d.LB_Modbus_Regs), QStringList{"200; Byte 1; Byte 2;"}) << "loaded from PosComp 65538";
     EXPECT_EQ(d.CB_Byte_High_Part->count(), 9);
     Create(d, "100", 1, 0);
-    EXPECT_EQ(S(Last_Box()), S(LT(134))) << "uniqueness spans all frames";
+    EXPECT_EQ(S(Last_Box()), S(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_134))) << "uniqueness spans all frames";
     const size_t seen = boxes.size();
     Create(d, "65535", 0, 8);
     EXPECT_EQ(boxes.size(), seen);
@@ -191,7 +191,7 @@ TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
     Click_Item(d.LB_Modbus_Regs, 0);
     Type_Index(d, "65535");
     Click(d.Btn_Modify);
-    EXPECT_EQ(S(Last_Box()), S(LT(134)));
+    EXPECT_EQ(S(Last_Box()), S(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_134)));
     EXPECT_EQ(Items(d.LB_Modbus_Regs)[0], "200; Byte 1; None;");
 
     // Delete, without asking.
@@ -250,7 +250,7 @@ TEST_F(DefineMap, TransmitPelmoSendFlagCopyAndPaste)
     EXPECT_EQ(d.CB_Byte_High_Part->currentIndex(), 2);
     EXPECT_EQ(d.LB_Modbus_Regs->count(), 0) << "Paste creates nothing";
     Click(d.Btn_Create);
-    EXPECT_EQ(S(Last_Box()), S(LT(160))) << "16 is used in the other frame";
+    EXPECT_EQ(S(Last_Box()), S(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_160))) << "16 is used in the other frame";
     Type_Index(d, "17");
     Click(d.Btn_Create);
     EXPECT_EQ(Items(d.LB_Modbus_Regs), QStringList{"17; Byte 2; Byte 1;"});
@@ -331,7 +331,7 @@ TEST_F(DefineMap, ByteTheFrameDoesNotOfferIsNeverStored)
     // The range and uniqueness checks still come first.
     Type_Index(d, "10");
     Click(d.Btn_Create);
-    EXPECT_EQ(S(Last_Box()), S(LT(134)));
+    EXPECT_EQ(S(Last_Box()), S(LT(T_Error_Index_Of_Modbus_Register_Is_Already_Used_134)));
     // One list with a choice is not enough.
     Type_Index(d, "11");
     d.CB_Byte_High_Part->setCurrentIndex(8);

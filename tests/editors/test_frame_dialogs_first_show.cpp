@@ -40,12 +40,12 @@ struct Box {
     QString text;
 };
 
-// A control of the built dialog: its object name, its geometry in its parent, its caption (a
-// Text_Id; -1: none checked).
+// A control of the built dialog: its object name, its geometry in its parent, its caption
+// (none: not checked).
 struct Control_Look {
     const char* name;
     QRect geometry;
-    int caption;
+    std::optional<Text_Id> caption;
 };
 
 // A public call of a dialog: its name and what it returns, as text.
@@ -62,7 +62,7 @@ struct Dialog_Case {
     std::vector<Control_Look> look;
     // A caption that follows a language change: the control and its text.
     const char* lang_control;
-    int lang_text;
+    Text_Id lang_text;
     // The dialog keeps the texts of its creation.
     bool creation_texts;
     std::vector<Call> calls;
@@ -184,45 +184,45 @@ std::vector<Dialog_Case> Cases()
     constexpr int px = 412;
     return {
         {"FDefineRecJ1939", MODEL_LUNTAR, [] { return new TFDefineRecJ1939(); }, {629, 496},
-         {{"LB_J1939_Frames", {16, 108, 214, 336}, -1},
-          {"LB_Modbus_Regs", {242, 108, 156, 336}, -1},
-          {"E_Index_Modbus", {px, 116, 140, 21}, -1},
-          {"CB_Byte_Low_Part", {px, 240, 140, 22}, -1},
+         {{"LB_J1939_Frames", {16, 108, 214, 336}, std::nullopt},
+          {"LB_Modbus_Regs", {242, 108, 156, 336}, std::nullopt},
+          {"E_Index_Modbus", {px, 116, 140, 21}, std::nullopt},
+          {"CB_Byte_Low_Part", {px, 240, 140, 22}, std::nullopt},
           {"Btn_Create", {px, 282, 96, 25}, T_Create_126},
           {"Btn_OK", {px, 456, 96, 27}, T_OK_131}},
          "Btn_Create", T_Create_126, false, Map_Calls()},
         {"FDefineTransJ1939", MODEL_LUNTAR, [] { return new TFDefineTransJ1939(); }, {629, 496},
-         {{"LB_J1939_Frames", {16, 108, 214, 336}, -1},
-          {"CB_SendJ1939_OnModWrite", {px, 288, 140, 22}, -1},
+         {{"LB_J1939_Frames", {16, 108, 214, 336}, std::nullopt},
+          {"CB_SendJ1939_OnModWrite", {px, 288, 140, 22}, std::nullopt},
           {"Btn_Create", {px, 328, 96, 25}, T_Create_152},
           {"Btn_Cancel", {px + 105, 456, 96, 27}, T_Cancel_158}},
          "Btn_Create", T_Create_152, false, Map_Calls()},
         {"FDefine_Server_SDO_Read", MODEL_VENDRA, [] { return new TFDefine_Server_SDO_Read(); }, {629, 572},
-         {{"LB_SDOs", {242, 108, 156, 412}, -1},
-          {"E_Index_SDO", {px, 107, 140, 21}, -1},
-          {"CB_Byte4_SDO", {px, 347, 140, 22}, -1},
+         {{"LB_SDOs", {242, 108, 156, 412}, std::nullopt},
+          {"E_Index_SDO", {px, 107, 140, 21}, std::nullopt},
+          {"CB_Byte4_SDO", {px, 347, 140, 22}, std::nullopt},
           {"Btn_Create", {px, 380, 96, 25}, T_Create_465},
           {"Btn_OK", {px, 532, 96, 27}, T_OK_470}},
          "Btn_Create", T_Create_465, false, Server_SDO_Calls()},
         {"FDefine_Server_SDO_Write", MODEL_VENDRA, [] { return new TFDefine_Server_SDO_Write(); }, {629, 572},
          {{"L_SDO_List_Desc1", {242, 72, -1, -1}, T_List_Of_Server_SDO_In_Write},
-          {"CB_SDO_Send_on_Write", {px, 387, 140, 22}, -1},
+          {"CB_SDO_Send_on_Write", {px, 387, 140, 22}, std::nullopt},
           {"Btn_Create", {px, 420, 96, 25}, T_Create_490}},
          "Btn_Create", T_Create_490, false, Server_SDO_Calls()},
         {"FDefine_Client_SDO", MODEL_VENDRA, [] { return new TFDefine_Client_SDO(); }, {784, 278},
          {{"L_Title_Col_PGN", {436, 70, -1, -1}, T_PGN_388},
-          {"CB_Pri_Res_Read", {296, 118, 60, 22}, -1},
-          {"E_Mnemonic_Res_Write", {626, 202, 142, 22}, -1},
+          {"CB_Pri_Res_Read", {296, 118, 60, 22}, std::nullopt},
+          {"E_Mnemonic_Res_Write", {626, 202, 142, 22}, std::nullopt},
           {"Btn_OK", {567, 238, 96, 27}, T_OK_391}},
          "Btn_OK", T_OK_391, false, Five_Frame_Calls<TFDefine_Client_SDO>()},
         {"FDefine_NodeGuard", MODEL_VENDRA, [] { return new TFDefine_NodeGuard(); }, {635, 495},
-         {{"sga", {16, 86, 603, 200}, -1},
-          {"E_NG_J1939_PGN5", {156, 426, 90, 22}, -1},
+         {{"sga", {16, 86, 603, 200}, std::nullopt},
+          {"E_NG_J1939_PGN5", {156, 426, 90, 22}, std::nullopt},
           {"Btn_OK", {418, 458, 96, 27}, T_OK_417}},
          "Btn_OK", T_OK_417, false, Five_Frame_Calls<TFDefine_NodeGuard>()},
         {"FConf_Regs_Kalvo", MODEL_LUNTAR, [] { return new TFConf_Regs_Kalvo(); }, {568, 337},
-         {{"ACG_Modbus_Regs", {8, 106, 260, 222}, -1},
-          {"CB_Sel_FrameJ1939", {8, 24, 268, 22}, -1},
+         {{"ACG_Modbus_Regs", {8, 106, 260, 222}, std::nullopt},
+          {"CB_Sel_FrameJ1939", {8, 24, 268, 22}, std::nullopt},
           {"Btn_Import", {8, 112, 100, 27}, T_Import},
           {"Btn_OK", {352, 300, 100, 27}, T_OK_589}},
          "Btn_Import", T_Import, true, Kalvo_Calls()},
@@ -354,8 +354,8 @@ TEST_F(FrameDialogsFirstShow, FirstShowBuildsItAsItLooked)
             EXPECT_EQ(w->pos(), look.geometry.topLeft());
             if (look.geometry.width() > 0)
                 EXPECT_EQ(w->size(), look.geometry.size());
-            if (look.caption >= 0)
-                EXPECT_EQ(S(Caption_Of(w)), S(LT(look.caption)));
+            if (look.caption)
+                EXPECT_EQ(S(Caption_Of(w)), S(LT(*look.caption)));
         }
     }
 }
@@ -368,7 +368,7 @@ TEST_F(FrameDialogsFirstShow, LanguageChangeBeforeTheFirstShowReachesTheBuiltCap
         Build_English_Texts();
         const QString creation_text = LT(c.lang_text);
         std::unique_ptr<TPlexarDialog> d(c.make());
-        Lang_Texts[c.lang_text] = QStringLiteral("Changed text");
+        Lang_Texts[static_cast<int>(c.lang_text)] = QStringLiteral("Changed text");
         // The language change applies the texts of the dialogs that follow it; the Kalvo map is
         // not among them.
         if (!c.creation_texts)

@@ -313,23 +313,25 @@ TEST(AcceptedTexts, FollowTheColumnsRules)
 {
     const QFontMetricsF fm = Cell_Metrics();
     const auto never = [](const Grid_Row_View&) { return false; };
+    // Headers and rule texts play no part in what a column must show.
+    constexpr Text_Id any = T_Begin;
     Grid_Table t;
     t.columns = {
-        Id_Col(QStringLiteral("Id"), -1),                                       // 1
-        Text_Col(QStringLiteral("Time"), -1),                                   // 2
-        Text_Col(QStringLiteral("Points"), -1),                                 // 3
-        Text_Col(QStringLiteral("Address"), -1),                                // 4
-        Text_Col(QStringLiteral("Name"), -1),                                   // 5
-        List_Col(QStringLiteral("Type"), -1, {QStringLiteral("A"), QStringLiteral("B")}), // 6
-        Check_Col(QStringLiteral("Flag"), -1),                                  // 7
-        Text_Col(QStringLiteral("Filled"), -1),                                 // 8
+        Id_Col(QStringLiteral("Id"), any),                                       // 1
+        Text_Col(QStringLiteral("Time"), any),                                   // 2
+        Text_Col(QStringLiteral("Points"), any),                                 // 3
+        Text_Col(QStringLiteral("Address"), any),                                // 4
+        Text_Col(QStringLiteral("Name"), any),                                   // 5
+        List_Col(QStringLiteral("Type"), any, {QStringLiteral("A"), QStringLiteral("B")}), // 6
+        Check_Col(QStringLiteral("Flag"), any),                                  // 7
+        Text_Col(QStringLiteral("Filled"), any),                                 // 8
     };
     t.rules = {
-        Range_Rule(1, 0, 0x1FFFFFFF, -1),
-        Rule_When(never, Range_Rule(2, 0, 100000000, -1)),
-        Bound_Rule(3, 1, [](const Grid_Row_View&) { return 125; }, 2000, -1),
+        Range_Rule(1, 0, 0x1FFFFFFF, any),
+        Rule_When(never, Range_Rule(2, 0, 100000000, any)),
+        Bound_Rule(3, 1, [](const Grid_Row_View&) { return 125; }, 2000, any),
         Grid_Rule([](const Grid_Row_View&, Grid_Check_State&) { return Pass(); }, {Accepted_Value{4, 0, -1, QStringLiteral("255.255.255.255")}}),
-        Empty_Rule(8, -1, true),
+        Empty_Rule(8, any, true),
     };
     QChar letter = QLatin1Char('A');
     for (QChar ch : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {

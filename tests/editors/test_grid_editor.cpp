@@ -36,7 +36,7 @@ protected:
         cfg.file_path = [this] { return dir.filePath("t.xml"); };
         cfg.table.rows = 6;
         cfg.table.root = "Node_Guarding";
-        cfg.table.row_prefix_text = 267; // "Error row "
+        cfg.table.row_prefix_text = T_Error_Row_267; // "Error row "
         Grid_Column key;
         key.attribute = "Key";
         key.fixed_header = "Key";
@@ -44,10 +44,10 @@ protected:
         list.attribute = "Pos";
         list.kind = Cell_Kind::List;
         cfg.table.columns = {key, list};
-        cfg.table.rules = {Range_Rule(1, 1, 9, 268)};
-        cfg.del_row_text = 264;
-        cfg.delete_prompt_text = 265;
-        cfg.delete_prompt_tail_text = 266;
+        cfg.table.rules = {Range_Rule(1, 1, 9, T_Slave_ID_Must_Be_Between_1_And_247_268)};
+        cfg.del_row_text = T_Delete_Row_264;
+        cfg.delete_prompt_text = T_Are_You_Sure_To_Delete_The_Row_Number_265;
+        cfg.delete_prompt_tail_text = T_Question_Mark_266;
         return cfg;
     }
     QTemporaryDir dir;

@@ -80,14 +80,15 @@ QString Label(const Editor_Kind& e, int model)
     return QStringLiteral("%1 / %2").arg(QLatin1String(Dialog_Name(e.id)), Model_Name(model));
 }
 
-QString Text_Or(int index, const QString& fallback)
-{
-    return index >= 0 ? LT(index) : fallback;
-}
-
 QString Header_Text(const Grid_Column& c)
 {
-    return c.header_text >= 0 ? LT(c.header_text) : c.fixed_header;
+    return Text_Or(c.header_text, c.fixed_header);
+}
+
+// The entry of Lang_Texts that a text stands at (-1: no text).
+int Index_Of(std::optional<Text_Id> id)
+{
+    return id ? static_cast<int>(*id) : -1;
 }
 
 class GridFirstBuild : public ::testing::Test {
@@ -140,15 +141,15 @@ protected:
         EXPECT_EQ(d.Btn_Cancel->geometry(), QRect(cfg.width - 108, 7, 100, 27));
         EXPECT_EQ(d.Btn_OK->text(), Text_Or(cfg.ok_text, QStringLiteral("OK")));
         EXPECT_EQ(d.Btn_Cancel->text(), Text_Or(cfg.cancel_text, QStringLiteral("Cancel")));
-        EXPECT_EQ(d.Btn_DelRow != nullptr, cfg.del_row_text >= 0);
+        EXPECT_EQ(d.Btn_DelRow != nullptr, cfg.del_row_text.has_value());
         if (d.Btn_DelRow) {
             EXPECT_EQ(d.Btn_DelRow->geometry(), QRect(8, 7, 100, 27));
-            EXPECT_EQ(d.Btn_DelRow->text(), LT(cfg.del_row_text));
+            EXPECT_EQ(d.Btn_DelRow->text(), Text_Or(cfg.del_row_text));
         }
-        EXPECT_EQ(d.Btn_InsRow != nullptr, cfg.ins_row_text >= 0);
+        EXPECT_EQ(d.Btn_InsRow != nullptr, cfg.ins_row_text.has_value());
         if (d.Btn_InsRow) {
             EXPECT_EQ(d.Btn_InsRow->geometry().topLeft(), QPoint(d.Btn_DelRow ? 116 : 8, 7));
-            EXPECT_EQ(d.Btn_InsRow->text(), LT(cfg.ins_row_text));
+            EXPECT_EQ(d.Btn_InsRow->text(), Text_Or(cfg.ins_row_text));
         }
         auto* kalvo = qobject_cast<TKalvo_Request_Editor*>(&d);
         EXPECT_EQ(kalvo != nullptr, e.map_button);
@@ -210,17 +211,19 @@ TEST_F(GridFirstBuild, LanguageChangeBeforeTheFirstShowGivesTheNewTextsAtTheBuil
             Register_Dialog(e.id, d.get());
             const Grid_Editor_Config& cfg = d->Config();
             // A new language: every text the dialog uses changes.
-            QList<int> used = {cfg.caption_text, cfg.desc_text, cfg.number_header_text, cfg.ok_text, cfg.cancel_text,
-                               cfg.del_row_text, cfg.ins_row_text};
+            QList<int> used;
+            for (const std::optional<Text_Id>& t : {cfg.caption_text, cfg.desc_text, cfg.number_header_text, cfg.ok_text, cfg.cancel_text,
+                                                    cfg.del_row_text, cfg.ins_row_text})
+                used << Index_Of(t);
             for (const Grid_Column& c : cfg.table.columns)
-                used << c.header_text;
+                used << Index_Of(c.header_text);
             for (int i : used) {
                 if (i >= 0)
                     Lang_Texts[i] = QStringLiteral("fr%1").arg(i);
             }
             Change_Language();
-            EXPECT_EQ(d->windowTitle(), e.keeps_creation_texts ? english.value(cfg.caption_text)
-                                                               : QStringLiteral("fr%1").arg(cfg.caption_text));
+            EXPECT_EQ(d->windowTitle(), e.keeps_creation_texts ? english.value(Index_Of(cfg.caption_text))
+                                                               : QStringLiteral("fr%1").arg(Index_Of(cfg.caption_text)));
 
             d->show();
             QApplication::processEvents();
@@ -230,11 +233,11 @@ TEST_F(GridFirstBuild, LanguageChangeBeforeTheFirstShowGivesTheNewTextsAtTheBuil
                 Lang_Texts = english;
                 Expect_Built_As_Before(*d, e, label);
                 Lang_Texts = changed;
-                EXPECT_EQ(d->windowTitle(), english.value(cfg.caption_text));
+                EXPECT_EQ(d->windowTitle(), english.value(Index_Of(cfg.caption_text)));
             } else {
                 Expect_Built_As_Before(*d, e, label);
-                EXPECT_EQ(d->windowTitle(), QStringLiteral("fr%1").arg(cfg.caption_text));
-                EXPECT_EQ(d->Btn_Cancel->text(), cfg.cancel_text >= 0 ? QStringLiteral("fr%1").arg(cfg.cancel_text)
+                EXPECT_EQ(d->windowTitle(), QStringLiteral("fr%1").arg(Index_Of(cfg.caption_text)));
+                EXPECT_EQ(d->Btn_Cancel->text(), cfg.cancel_text ? QStringLiteral("fr%1").arg(Index_Of(cfg.cancel_text))
                                                                        : QStringLiteral("Cancel"));
             }
             d->reject();

@@ -515,7 +515,7 @@ TEST_F(J1939Editors, GrabEachEditor)
             d->sga->Set_Cell(2, 1, "0xFEF1");
             const QPixmap p = d->grab();
             EXPECT_FALSE(p.isNull());
-            EXPECT_EQ(d->L_SW_Desc->text(), LT(d->Config().desc_text));
+            EXPECT_EQ(d->L_SW_Desc->text(), Text_Or(d->Config().desc_text));
             if (!out.isEmpty()) {
                 QDir().mkpath(out);
                 p.save(QStringLiteral("%1/%2_%3.png").arg(out, g.name, Model_Name(model)));

@@ -323,7 +323,7 @@ TEST_F(ParGenDialog, FailingCheckShowsItsMessageAndKeepsTheDialog)
     Type("E_J1939_RTR_SA", "2");
     Click("Btn_OK");
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].text, LT(64));
+    EXPECT_EQ(boxes[0].text, LT(T_Error_J1939_Modbus_Registers_For_Remote_Request_Must_Be_Different));
 
     // Heskar: the variant list decides the time-out range.
     dlg.reset();
@@ -541,8 +541,8 @@ TEST_F(ParGenDialog, ControlsServeCallersBeforeTheFirstShowAndTakeTheTextsOfTheL
 {
     // A language change between creation and the first show reaches the shown captions.
     TFParGen& d = Open(MODEL_LUNTAR, false);
-    Lang_Texts[T_Baudrate_40] = QStringLiteral("Bitrate");
-    Lang_Texts[T_Set_Communication_37] = QStringLiteral("Communication");
+    Lang_Texts[static_cast<int>(T_Baudrate_40)] = QStringLiteral("Bitrate");
+    Lang_Texts[static_cast<int>(T_Set_Communication_37)] = QStringLiteral("Communication");
     d.Set_Lang();
     EXPECT_EQ(d.windowTitle(), "Communication");
     Show();

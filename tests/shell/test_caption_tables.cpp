@@ -42,11 +42,17 @@ QString Caption_Of(const QWidget* w)
     return QStringLiteral("<no caption>");
 }
 
+// The text at entry n: the probes below fill the entries with texts that name their number.
+constexpr Text_Id Probe_Text(int n)
+{
+    return static_cast<Text_Id>(n);
+}
+
 std::string Applied_Text(const QList<Applied_Caption>& applied)
 {
     QStringList parts;
     for (const Applied_Caption& a : applied)
-        parts.append(QStringLiteral("%1=%2%3").arg(a.control).arg(a.text).arg(a.applied ? "" : " (none)"));
+        parts.append(QStringLiteral("%1=%2%3").arg(a.control).arg(static_cast<int>(a.text)).arg(a.applied ? "" : " (none)"));
     return S(parts.join(QLatin1Char(' ')));
 }
 
@@ -108,9 +114,9 @@ TEST_F(Set_Captions_Record, EachEntryIsKeptWithWhetherAControlTookItsText)
     Caption_Form f;
     EXPECT_TRUE(Applied_Captions(f.form.get()).isEmpty());
     const Caption table[] = {
-        {"L_Probe", 10}, {"CB_Probe", 11}, {"GB_Probe", 12}, {"Btn_Probe", 13},
-        {"E_Probe", 14},   // a field shows no caption
-        {"L_Renamed", 15}, // no such control
+        {"L_Probe", Probe_Text(10)}, {"CB_Probe", Probe_Text(11)}, {"GB_Probe", Probe_Text(12)}, {"Btn_Probe", Probe_Text(13)},
+        {"E_Probe", Probe_Text(14)},   // a field shows no caption
+        {"L_Renamed", Probe_Text(15)}, // no such control
     };
     Warning_Recorder log;
     Set_Captions(f.form.get(), table);
@@ -126,7 +132,7 @@ TEST_F(Set_Captions_Record, EachEntryIsKeptWithWhetherAControlTookItsText)
               "Caption table of FProbe: no control \"L_Renamed\" takes text 15");
 
     // A later table replaces the entries of its names and adds its own, in first order.
-    const Caption later[] = {{"L_Renamed", 20}, {"L_Probe", 21}, {"L_Other", 22}};
+    const Caption later[] = {{"L_Renamed", Probe_Text(20)}, {"L_Probe", Probe_Text(21)}, {"L_Other", Probe_Text(22)}};
     f.label->setObjectName(QStringLiteral("L_Renamed"));
     Set_Captions(f.form.get(), later);
     EXPECT_EQ(S(f.label->text()), "Text 20"); // renamed: its old name's entry no longer reaches it
@@ -137,13 +143,13 @@ TEST_F(Set_Captions_Record, EachEntryIsKeptWithWhetherAControlTookItsText)
 TEST_F(Set_Captions_Record, EveryFormOfTheCallsKeepsItsOwnEntriesUntilItGoes)
 {
     Caption_Form f, g;
-    const Caption table[] = {{"L_Probe", 30}, {"Btn_Probe", 31}};
+    const Caption table[] = {{"L_Probe", Probe_Text(30)}, {"Btn_Probe", Probe_Text(31)}};
     // Through a finder that knows only the label, as a dialog that keeps its controls by name.
     Set_Captions(f.form.get(), [&f](const QString& name) { return name == QLatin1String("L_Probe") ? f.label : nullptr; }, table);
     EXPECT_EQ(Applied_Text(Applied_Captions(f.form.get())), "L_Probe=30 Btn_Probe=31 (none)");
     EXPECT_EQ(S(f.button->text()), "");
     // Paired: the second direction's texts.
-    const Paired_Caption paired[] = {{"L_Probe", 40, 41}, {"GB_Probe", 42, 43}};
+    const Paired_Caption paired[] = {{"L_Probe", Probe_Text(40), Probe_Text(41)}, {"GB_Probe", Probe_Text(42), Probe_Text(43)}};
     Set_Captions(g.form.get(), paired, true);
     EXPECT_EQ(Applied_Text(Applied_Captions(g.form.get())), "L_Probe=41 GB_Probe=43");
     EXPECT_EQ(S(g.box->title()), "Text 43");
@@ -233,10 +239,10 @@ protected:
     {
         for (const Applied_Caption& a : Applied_Captions(form)) {
             SCOPED_TRACE(S(a.control));
-            EXPECT_TRUE(a.applied) << "no control takes text " << a.text;
+            EXPECT_TRUE(a.applied) << "no control takes text " << static_cast<int>(a.text);
             const QWidget* w = form->findChild<QWidget*>(a.control);
             ASSERT_NE(w, nullptr);
-            const QString expected = language ? Language_Text(a.text, English.value(a.text)) : English.value(a.text);
+            const QString expected = language ? Language_Text(static_cast<int>(a.text), English.value(static_cast<int>(a.text))) : English.value(static_cast<int>(a.text));
             EXPECT_EQ(S(Caption_Of(w)), S(expected));
         }
     }

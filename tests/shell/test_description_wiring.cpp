@@ -88,13 +88,13 @@ TEST_F(Description_Wiring, SulvoCheckAndGsdButton)
     w->Btn_CreateBin->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, LT(718));
+    EXPECT_EQ(boxes[0].second, LT(T_Error_Is_Not_Possible_To_Create_More_Of_61_Modules));
     EXPECT_TRUE(steps.empty());
     EXPECT_TRUE(shown.empty());
     boxes.clear();
     w->Btn_GSD_File->click();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].second, LT(718));
+    EXPECT_EQ(boxes[0].second, LT(T_Error_Is_Not_Possible_To_Create_More_Of_61_Modules));
     EXPECT_EQ(asked, 0);
 
     // One module per frame only: both go on.

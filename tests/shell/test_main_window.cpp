@@ -230,8 +230,8 @@ TEST_F(Main_Window_Test, RememberedProjectWhoseFolderIsGone)
     auto w = Start();
     EXPECT_EQ(Project_Name, QStringLiteral("Gone"));
     EXPECT_TRUE(Project_Folder.isEmpty());
-    EXPECT_EQ(w->L_Name_Conf->text(), LT(8));
-    EXPECT_EQ(w->L_Name_Conf_L2->text(), LT(9));
+    EXPECT_EQ(w->L_Name_Conf->text(), LT(T_None_Configuration_Opened));
+    EXPECT_EQ(w->L_Name_Conf_L2->text(), LT(T_Use_Step1_To_Open_Or_Create_New_Configuration));
 
     // Project commands answer "Project not valid"; nothing is shown.
     for (QPushButton* b : {w->Btn_Prm_Gen, w->Btn_Receive_J1939, w->Btn_CreateBin}) {
@@ -264,7 +264,7 @@ TEST_F(Main_Window_Test, RememberedNameThatIsNoProjectNameOpensNothing)
         auto w = Start();
         EXPECT_EQ(Project_Name, name);
         EXPECT_TRUE(Project_Folder.isEmpty());
-        EXPECT_EQ(w->L_Name_Conf->text(), LT(8));
+        EXPECT_EQ(w->L_Name_Conf->text(), LT(T_None_Configuration_Opened));
         w->close();
         Project_Name.clear();
         Read_Settings(Settings_Path());

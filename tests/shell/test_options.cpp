@@ -206,7 +206,7 @@ TEST_F(Options, LanguageChangeAsksThenReappliesTheTexts)
     EXPECT_EQ(boxes[0].first, Box_Kind::Question);
     EXPECT_EQ(boxes[0].second, QStringLiteral("Do you want to change the Language from English to Italiano?"));
     EXPECT_EQ(options->Language_In_Use, QStringLiteral("English"));
-    EXPECT_EQ(LT(189), QStringLiteral("Software Options"));
+    EXPECT_EQ(LT(T_Software_Options_189), QStringLiteral("Software Options"));
     EXPECT_EQ(main_window_lang, 0);
 
     answer = true;
@@ -220,14 +220,14 @@ TEST_F(Options, LanguageChangeAsksThenReappliesTheTexts)
     EXPECT_EQ(new_project->windowTitle(), QStringLiteral("Crea Nuova Configurazione"));
     EXPECT_EQ(options->L_Sel_Lang->text(), QStringLiteral("Lingua Selezionata :Italiano")); // trimmed text 193
     EXPECT_EQ(options->L_Page_Lang->text(), QStringLiteral("Pagina1 / 1")); // trimmed text 194
-    EXPECT_EQ(LT(0), QStringLiteral("Begin"));
+    EXPECT_EQ(LT(T_Begin), QStringLiteral("Begin"));
     options->grab().save(QStringLiteral("/tmp/options_language_italiano.png"));
 
     // Cancel keeps the stored language; the loaded texts stay in use.
     QTest::mouseClick(options->Btn_Cancel, Qt::LeftButton);
     EXPECT_EQ(options->result(), QDialog::Rejected);
     EXPECT_EQ(Language_Name, QStringLiteral("English"));
-    EXPECT_EQ(LT(189), QStringLiteral("Opzioni Software"));
+    EXPECT_EQ(LT(T_Software_Options_189), QStringLiteral("Opzioni Software"));
 
     // The next show starts from the stored language; choosing Italiano and OK stores it.
     options->show();
@@ -241,7 +241,7 @@ TEST_F(Options, LanguageChangeAsksThenReappliesTheTexts)
     options->show();
     options->LangClick(1);
     EXPECT_EQ(boxes.last().second, QStringLiteral("Do you want to change the Language from Italiano to English?"));
-    EXPECT_EQ(LT(189), QStringLiteral("Software Options"));
+    EXPECT_EQ(LT(T_Software_Options_189), QStringLiteral("Software Options"));
     EXPECT_EQ(new_project->windowTitle(), QStringLiteral("Create New Configuration"));
     options->hide();
 }
@@ -257,7 +257,7 @@ TEST_F(Options, SecondPageLanguageAndAFileDeletedSinceTheListing)
     d.Btn_NextClick(true);
     QTest::mouseClick(d.L_L[0], Qt::LeftButton);
     EXPECT_EQ(boxes.last().second, QStringLiteral("Do you want to change the Language from English to Zeta?"));
-    EXPECT_EQ(LT(189), QStringLiteral("Zeta Options"));
+    EXPECT_EQ(LT(T_Software_Options_189), QStringLiteral("Zeta Options"));
     // The page label of page 2 in the new language.
     EXPECT_EQ(d.Show_Page, 2);
     EXPECT_EQ(d.L_Page_Lang->text(), QStringLiteral("Seite2 / 2"));
@@ -266,7 +266,7 @@ TEST_F(Options, SecondPageLanguageAndAFileDeletedSinceTheListing)
     QFile::remove(Language_Folder + QStringLiteral("/A1.lng"));
     d.Btn_NextClick(false);
     d.LangClick(1);
-    EXPECT_EQ(LT(189), QStringLiteral("Software Options"));
+    EXPECT_EQ(LT(T_Software_Options_189), QStringLiteral("Software Options"));
     EXPECT_EQ(d.Language_In_Use, QStringLiteral("A1"));
     EXPECT_EQ(Language_Name, QStringLiteral("English"));
     d.Btn_OKClick();

@@ -51,10 +51,10 @@ struct Look {
 };
 
 // A caption that follows the interface texts: the control ("title" for the window title) and
-// its text number.
+// its text.
 struct Lang_Caption {
     const char* control;
-    int text;
+    Text_Id text;
 };
 
 struct Dialog_Case {
@@ -266,7 +266,7 @@ TEST_F(First_Show, LanguageChangeBeforeTheFirstShowAppearsAtTheBuild)
         d->Set_Lang();
         Show_And_Check(c, d.get(), [&] {
             for (const Lang_Caption& l : c.lang) {
-                const QString expected = c.keeps_creation_texts ? creation.at(l.text) : LT(l.text);
+                const QString expected = c.keeps_creation_texts ? creation.at(static_cast<int>(l.text)) : LT(l.text);
                 EXPECT_EQ(Caption_Of(d.get(), l.control), expected) << c.name << " " << l.control;
             }
             // The fixed English of the about box stays.
