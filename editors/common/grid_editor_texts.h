@@ -11,16 +11,16 @@
 // is none: no Insert Row (or Delete Row) button, a delete prompt that ends with the row number,
 // the fixed "N°", "OK" and "Cancel".
 struct Grid_Editor_Texts {
-    std::optional<Text_Id> caption;
-    std::optional<Text_Id> desc;
-    std::optional<Text_Id> number_header;
-    std::optional<Text_Id> ok;
-    std::optional<Text_Id> cancel;
-    std::optional<Text_Id> del_row;
-    std::optional<Text_Id> ins_row;
-    std::optional<Text_Id> delete_prompt;
-    std::optional<Text_Id> row_prefix;
-    std::optional<Text_Id> delete_prompt_tail;
+    std::optional<Text_Id> caption = std::nullopt;
+    std::optional<Text_Id> desc = std::nullopt;
+    std::optional<Text_Id> number_header = std::nullopt;
+    std::optional<Text_Id> ok = std::nullopt;
+    std::optional<Text_Id> cancel = std::nullopt;
+    std::optional<Text_Id> del_row = std::nullopt;
+    std::optional<Text_Id> ins_row = std::nullopt;
+    std::optional<Text_Id> delete_prompt = std::nullopt;
+    std::optional<Text_Id> row_prefix = std::nullopt;
+    std::optional<Text_Id> delete_prompt_tail = std::nullopt;
 };
 
 // The editor of the given file with its texts; the size is the common one of the grid editors
