@@ -7,8 +7,9 @@
 // 2. Hostile files: each shape through each reader (table file, general parameters by the
 //    dialog and by the main window, settings at start-up, the compiler with the file as a table
 //    and as the general parameters), each in a child process of its own under a memory and a
-//    time limit: the time, the peak resident memory above the child's base against the file's
-//    size, and the reader's message. Target: under 0.5 s, and under twice the file's size.
+//    time limit: the time, the peak resident memory above the child's base (taken after one
+//    reading of the real files of the same kind) against the file's size, and the reader's
+//    message. Target: under 0.5 s, and under twice the file's size.
 //
 // Usage: reader_bench [runs [seconds]]   (default 31 interleaved runs; 20 s for a hostile case)
 
@@ -169,8 +170,10 @@ std::vector<Reader> Readers()
 }
 
 // Runs read in a child process limited to 4 GB of address space and the given seconds; prints
-// the time, the peak memory above the child's base and the message.
-void In_Child(const Shape& shape, const Reader& reader, const QString& folder, int seconds)
+// the time, the peak memory above the child's base and the message. The base is taken after the
+// reader has read the real files of the same kind once (in real_folder), so that what it keeps
+// for every reading (its buffers, the parser's) is part of it.
+void In_Child(const Shape& shape, const Reader& reader, const QString& folder, const QString& real_folder, int seconds)
 {
     const QString path = folder + QLatin1Char('/') + QLatin1String(reader.file_name);
     const double mb = QFileInfo(shape.path).size() / 1048576.0;
@@ -183,6 +186,7 @@ void In_Child(const Shape& shape, const Reader& reader, const QString& folder, i
         const rlimit mem{rlim_t(4) << 30, rlim_t(4) << 30};
         setrlimit(RLIMIT_AS, &mem);
         alarm(static_cast<unsigned>(seconds));
+        reader.read(real_folder, real_folder + QLatin1Char('/') + QLatin1String(reader.file_name));
         const long before = Peak_Kb();
         QElapsedTimer t;
         t.start();
@@ -206,7 +210,7 @@ void In_Child(const Shape& shape, const Reader& reader, const QString& folder, i
         std::printf("killed by signal %d after %.1f s  OVER\n", WTERMSIG(status), wall.nsecsElapsed() / 1e9);
 }
 
-void Hostile(const QString& root, int seconds)
+void Hostile(const QString& root, const QString& real_folder, int seconds)
 {
     std::printf("\nhostile files, each in a child process (time limit %d s, 4 GB of address space):\n", seconds);
     const std::vector<Shape> shapes = Write_Shapes(root);
@@ -226,7 +230,7 @@ void Hostile(const QString& root, int seconds)
                 if (!p.open(QIODevice::WriteOnly) || p.write(Luntar_Par_Gen) != Luntar_Par_Gen.size())
                     std::exit(1);
             }
-            In_Child(s, r, folder, seconds);
+            In_Child(s, r, folder, real_folder, seconds);
         }
     }
 }
@@ -281,10 +285,11 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void Real_Files(const QString& root, int runs)
+// Writes the real files into root/real (returned) and reads them.
+QString Real_Files(const QString& root, int runs)
 {
     const QString dir = root + QStringLiteral("/real");
-    QDir().mkpath(dir);
+    QDir().mkpath(dir + QStringLiteral("/bin"));
     const QString tinfo = dir + QStringLiteral("/TInfoCob.xml");
     Write_Shape(tinfo, "<TInfoCob>\n", 5107, [](qint64 i) {
         const qint64 hi = i % 8 + 1, lo = (i + 1) % 8 + 1;
@@ -343,6 +348,7 @@ void Real_Files(const QString& root, int runs)
         std::printf("%-40s reader %8.3f ms  floor %8.3f ms  ratio %.2f\n", c.what, p, f, p / f);
     }
     std::printf("(%lld)\n", static_cast<long long>(sink & 1));
+    return dir;
 }
 
 } // namespace
@@ -361,7 +367,7 @@ int main(int argc, char** argv)
     }
     Device_Model = MODEL_LUNTAR;
     QTemporaryDir dir;
-    Real_Files(dir.path(), runs);
-    Hostile(dir.path(), seconds);
+    const QString real = Real_Files(dir.path(), runs);
+    Hostile(dir.path(), real, seconds);
     return 0;
 }
