@@ -129,7 +129,7 @@ public:
         if (refused_)
             return 0;
         qsizetype pass = rows_cut_ ? 0 : text.size();
-        for (qsizetype i = Skip(text, 0); i < text.size(); i = Skip(text, i + 1)) {
+        for (qsizetype i = 0; (i = Skip(text, i)) < text.size(); ++i) {
             if (!Step(text[i].unicode(), i))
                 continue;
             if (refused_) {
@@ -178,38 +178,98 @@ private:
 
     // The first index from i whose character can change more than the position in the text:
     // inside text, names, values, comments, CDATA sections and instructions most characters
-    // only carry on what is being read.
-    qsizetype Skip(QStringView text, qsizetype i) const
+    // only carry on what is being read, and in a start tag whole attributes are taken at once.
+    qsizetype Skip(QStringView text, qsizetype i)
     {
         const qsizetype n = text.size();
         const char16_t* t = text.utf16();
-        auto to = [&](char16_t c) {
-            while (i < n && t[i] != c)
+        switch (st_) {
+        case St::In_Tag:
+            return Attributes(t, n, i);
+        case St::Text:
+            while (i < n && t[i] != u'<')
                 ++i;
             return i;
-        };
-        switch (st_) {
-        case St::Text:
-            return to(u'<');
         case St::Value:
         case St::Quoted:
-            return to(quote_);
-        case St::End_Tag:
-            return to(u'>');
-        case St::Comment:
-            return dashes_ ? i : to(u'-');
-        case St::Cdata:
-            return brackets_ ? i : to(u']');
-        case St::Pi:
-            return question_ ? i : to(u'?');
+            while (i < n && t[i] != quote_)
+                ++i;
+            return i;
         case St::Tag_Name:
         case St::Attr_Name:
-            while (i < n && !Is_Space(t[i]) && t[i] != u'=' && t[i] != u'/' && t[i] != u'>')
+            while (i < n && !Ends_Name(t[i]))
+                ++i;
+            return i;
+        case St::End_Tag:
+            while (i < n && t[i] != u'>')
+                ++i;
+            return i;
+        case St::Comment:
+            while (!dashes_ && i < n && t[i] != u'-')
+                ++i;
+            return i;
+        case St::Cdata:
+            while (!brackets_ && i < n && t[i] != u']')
+                ++i;
+            return i;
+        case St::Pi:
+            while (!question_ && i < n && t[i] != u'?')
                 ++i;
             return i;
         default:
             return i;
         }
+    }
+
+    // In a start tag: takes whole attributes - a name, "=", a quoted value, blanks between them -
+    // and returns the index of the first character left to Step, with the state it stands in.
+    // The attribute past the bound is left to Step, which refuses it.
+    qsizetype Attributes(const char16_t* t, qsizetype n, qsizetype i)
+    {
+        for (;;) {
+            while (i < n && Is_Space(t[i]))
+                ++i;
+            if (i >= n || t[i] == u'>' || t[i] == u'/' || (attributes_ >= Xml_Max_Attributes && !rows_cut_))
+                return i;
+            ++attributes_;
+            ++i;
+            while (i < n && !Ends_Name(t[i]))
+                ++i;
+            st_ = St::Attr_Name;
+            if (i >= n)
+                return i;
+            while (i < n && Is_Space(t[i]))
+                ++i;
+            st_ = St::After_Name;
+            if (i >= n || t[i] != u'=')
+                return i;
+            ++i;
+            while (i < n && Is_Space(t[i]))
+                ++i;
+            st_ = St::Before_Value;
+            if (i >= n || (t[i] != u'"' && t[i] != u'\''))
+                return i;
+            quote_ = t[i++];
+            while (i < n && t[i] != quote_)
+                ++i;
+            st_ = St::Value;
+            if (i >= n)
+                return i;
+            ++i;
+            st_ = St::In_Tag;
+        }
+    }
+
+    // A blank, "=", "/" or ">": what ends a name in a tag.
+    static bool Ends_Name(char16_t c)
+    {
+        static constexpr auto Ends = [] {
+            std::array<bool, 64> e{};
+            for (const char16_t k : std::u16string_view(u" \t\r\n=/>"))
+                e[k] = true;
+            return e;
+        }();
+        return c < 64 && Ends[c];
     }
 
     // Where index i of the piece stands in the text (-1: the last character of the piece before).
@@ -230,20 +290,29 @@ private:
     {
         if (text.isEmpty())
             return;
-        if (text.contains(u'\r')) {
+        if (text.indexOf(u'\r') >= 0) {
             for (const QChar c : text)
                 start_.Step(c.unicode());
             return;
         }
-        qsizetype breaks = text.count(u'\n');
-        if (breaks == 0) {
-            start_.column += text.size();
-        } else {
-            if (start_.after_cr && text.front() == u'\n')
-                --breaks; // the second half of a carriage return and line feed
-            start_.line += breaks;
-            start_.column = text.size() - 1 - text.lastIndexOf(u'\n');
+        const char16_t* t = text.utf16();
+        qsizetype breaks = 0, last = -1;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (t[k] == u'\n') {
+                ++breaks;
+                last = k;
+            }
         }
+        if (last < 0) {
+            start_.column += text.size();
+            start_.after_cr = false;
+            return;
+        }
+        // A line feed right after a carriage return that ended the piece before ends no line.
+        if (start_.after_cr && t[0] == u'\n')
+            --breaks;
+        start_.line += breaks;
+        start_.column = text.size() - 1 - last;
         start_.after_cr = false;
     }
 
