@@ -313,3 +313,60 @@ TEST(XmlReader, DecodesAsTheParserDoes)
     EXPECT_TRUE(Plain_Reading(bad).startsWith("Encountered incorrectly encoded content."));
     EXPECT_EQ(Read_Xml_Bytes(bad).error, "Encountered incorrectly encoded content. (line 2, column 8)");
 }
+
+namespace {
+
+// " a1=\"v\" a2 = 'v' ..." for n attributes, with every kind of blank around "=".
+QByteArray Spaced_Attributes(int n)
+{
+    static const char* const Forms[] = {" a%1=\"v\"", "  a%1 = 'v'", "\ta%1\t=\t\"v\"", "\n a%1\n=\n'v'", " a%1='>/='"};
+    QByteArray a;
+    for (int i = 1; i <= n; ++i)
+        a += QByteArray(Forms[i % 5]).replace("%1", QByteArray::number(i));
+    return a;
+}
+
+} // namespace
+
+// Long files, read in many pieces: wherever a piece ends - inside a name, a value, between the
+// parts of an attribute, between a carriage return and its line feed - the attributes of every
+// start tag are counted right, and the position of a refusal counts every kind of line end.
+TEST(XmlReader, BoundsAndPositionsOverLongFiles)
+{
+    // The line ends of the rows; the last: line feeds, and one carriage return and line feed
+    // among them (where a piece ends between the two, the next piece has no carriage return).
+    for (const QByteArray end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n\r\n")}) {
+        for (int shift = 0; shift < 29; ++shift) {
+            SCOPED_TRACE(end.toHex().toStdString() + " / " + std::to_string(shift));
+            // Rows of 29 characters with their line end, after 0..28 leading blanks.
+            auto row = [](const QByteArray& e) { return "<row a=\"" + QByteArray(18 - e.size(), 'x') + "\"/>" + e; };
+            QByteArray xml = QByteArray(shift, ' ') + "<T>" + end.right(1);
+            if (end.size() == 3) {
+                xml += row("\n").repeated(563) + row("\r\n") + row("\n").repeated(636);
+            } else {
+                xml += row(end).repeated(1200);
+            }
+            ASSERT_EQ(xml.size(), shift + 3 + end.right(1).size() + 1200 * 29);
+            const QByteArray head = xml + "<row" + Spaced_Attributes(64).replace('\n', ' ').replace('\t', ' ');
+            const QByteArray bytes = head + " a65=\"\"/></T>";
+            const Xml_File f = Read_Xml_Bytes(bytes);
+            EXPECT_FALSE(f.well_formed);
+            const QByteArray last_line = head.mid(head.lastIndexOf(end.back()) + 1);
+            EXPECT_EQ(f.error, QStringLiteral("an element has more than 64 attributes (line 1202, column %1)").arg(last_line.size() + 1));
+        }
+    }
+    for (int shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(shift);
+        QByteArray xml = QByteArray(shift * 7, ' ') + "<T>";
+        for (int r = 0; r < 300; ++r)
+            xml += "<row" + Spaced_Attributes(64) + "/>\n";
+        const Xml_File at = Read_Xml_Bytes(xml + "</T>");
+        ASSERT_TRUE(at.well_formed) << at.error.toStdString();
+        ASSERT_EQ(at.rows.size(), 300u);
+        EXPECT_EQ(at.rows[299].cells.size(), 64u);
+        EXPECT_EQ(*at.Cell(299, at.Column(u"a64")), ">/=");
+        const Xml_File past = Read_Xml_Bytes(xml + "<row" + Spaced_Attributes(65) + "/></T>");
+        EXPECT_FALSE(past.well_formed);
+        EXPECT_TRUE(past.error.startsWith("an element has more than 64 attributes (line ")) << past.error.toStdString();
+    }
+}
