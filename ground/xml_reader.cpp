@@ -63,35 +63,40 @@ public:
     // The text of the next bytes; at_end with the last of them.
     QString Next(QByteArrayView bytes, bool at_end)
     {
-        if (!decoder_) {
-            head_ += bytes;
-            if (head_.size() < Piece_Size && !at_end)
-                return QString();
-            decoder_.emplace(Choose(head_));
-            QString text = (*decoder_)(head_);
-            head_.clear();
-            return Checked(std::move(text));
+        if (decoder_)
+            return Checked((*decoder_)(bytes));
+        head_ += bytes;
+        if (head_.size() < Piece_Size && !at_end)
+            return QString();
+        decoder_.emplace(QStringConverter::encodingForData(head_, u'<').value_or(QStringConverter::Utf8));
+        QString text = (*decoder_)(head_);
+        if (text.startsWith(u"<?xml")) {
+            std::optional<QStringDecoder> named = Declared(text);
+            if (named && QLatin1StringView(named->name()) != QLatin1StringView(decoder_->name())) {
+                decoder_ = std::move(named);
+                text = (*decoder_)(head_);
+            }
         }
-        return Checked((*decoder_)(bytes));
+        head_.clear();
+        return Checked(std::move(text));
     }
 
     // The index in the last text of the first character that the bytes did not encode, or -1.
     qsizetype Bad_At() const { return bad_at_; }
 
 private:
-    static QStringDecoder Choose(const QByteArray& head)
+    // The decoder of the encoding that the declaration at the start of text names, when the
+    // system knows it.
+    static std::optional<QStringDecoder> Declared(const QString& text)
     {
-        const QStringConverter::Encoding first = QStringConverter::encodingForData(head, u'<').value_or(QStringConverter::Utf8);
-        QStringDecoder probe(first);
-        const QString text = probe(head);
         static const QRegularExpression declaration(QStringLiteral(R"(^<\?xml\s[^?]*?\sencoding\s*=\s*(["'])([^"']*)\1)"));
         const QRegularExpressionMatch m = declaration.match(text);
-        if (m.hasMatch()) {
-            QStringDecoder named(m.captured(2).toLatin1().constData());
-            if (named.isValid())
-                return named;
-        }
-        return QStringDecoder(first);
+        if (!m.hasMatch())
+            return std::nullopt;
+        QStringDecoder named(m.captured(2).toLatin1().constData());
+        if (!named.isValid())
+            return std::nullopt;
+        return named;
     }
 
     QString Checked(QString text)
