@@ -212,7 +212,9 @@ void In_Child(const Shape& shape, const Reader& reader, const QString& folder, c
 
 void Hostile(const QString& root, const QString& real_folder, int seconds)
 {
-    std::printf("\nhostile files, each in a child process (time limit %d s, 4 GB of address space):\n", seconds);
+    std::printf("\nhostile files, each in a child process (time limit %d s, 4 GB of address space); the peak holds the\n"
+                "reader's working set for a file of more than one 16 KB piece (its buffers and the parser's, under 1 MB):\n",
+                seconds);
     const std::vector<Shape> shapes = Write_Shapes(root);
     const std::vector<Reader> readers = Readers();
     for (const Shape& s : shapes) {
