@@ -99,6 +99,10 @@ std::vector<Shape> Write_Shapes(const QString& dir)
                            "OnRequest=\"N\" OnReq_Time=\"1000\" Mnemonic=\"x\"/>\n";
     const QByteArray rows = Repeat(row, 1 << 20);
     Write_Shape(add("50 MB table", "big.xml"), "<COBID>\n", 50, [&](qint64) { return rows; }, "</COBID>\n");
+    const QByteArray dashes = Repeat("- ", 1 << 20);
+    Write_Shape(add("a comment of 50 MB", "comment.xml"), "<COBID><!--", 50, [&](qint64) { return dashes; }, "--></COBID>");
+    const QByteArray letters = Repeat("x", 1 << 20);
+    Write_Shape(add("a value of 50 MB", "value.xml"), "<COBID><row Mnemonic=\"", 50, [&](qint64) { return letters; }, "\"/></COBID>");
     Write_Shape(add("document type: 20 000 defaults, 16 000 rows", "defaults.xml"), "<!DOCTYPE COBID [<!ATTLIST r", 20000,
                 [](qint64 i) { return " a" + QByteArray::number(i) + " CDATA \"\""; },
                 ">]><COBID>" + QByteArray("<r/>").repeated(16000) + "</COBID>");

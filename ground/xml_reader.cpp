@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -133,6 +134,7 @@ public:
     {
         if (refused_)
             return 0;
+        open_part_ = -1;
         qsizetype pass = rows_cut_ ? 0 : text.size();
         for (qsizetype i = 0; (i = Skip(text, i)) < text.size(); ++i) {
             if (!Step(text[i].unicode(), i))
@@ -154,6 +156,17 @@ public:
     {
         refused_ = true;
         error_ = At(message, start_.line, start_.column);
+    }
+
+    // After a piece: where in it the comment, CDATA section or processing instruction begins
+    // that has not ended yet (-1: in an earlier piece; the piece's size: there is none). The
+    // parser reads such a part again from its start every time it is given more of it, so it
+    // is given it whole.
+    qsizetype Open_Part(qsizetype size) const
+    {
+        if (st_ != St::Comment && st_ != St::Cdata && st_ != St::Pi)
+            return size;
+        return open_part_;
     }
 
     bool Refused() const { return refused_; }
@@ -346,6 +359,7 @@ private:
             } else if (c == u'?') {
                 st_ = St::Pi;
                 question_ = false;
+                open_part_ = lt_index_;
             } else if (c == u'!') {
                 st_ = St::Bang;
                 bang_length_ = 0;
@@ -466,9 +480,11 @@ private:
                 if (f == Forms[0]) {
                     st_ = St::Comment;
                     dashes_ = 0;
+                    open_part_ = lt_index_;
                 } else if (f == Forms[1]) {
                     st_ = St::Cdata;
                     brackets_ = 0;
+                    open_part_ = lt_index_;
                 } else {
                     st_ = St::Declaration;
                     doctype_ = true;
@@ -536,6 +552,7 @@ private:
     St st_ = St::Text;
     Text_Position start_;     // of the piece being looked at
     qsizetype lt_index_ = -1; // index of the last "<" in the piece, -1 when in an earlier one
+    qsizetype open_part_ = -1; // index of the "<" of the comment, CDATA section or instruction going on
     qsizetype cut_ = 0;
     std::array<char16_t, 8> bang_{};
     std::size_t bang_length_ = 0;
@@ -734,7 +751,9 @@ void Read_Device(QIODevice& device, const Xml_Read_Options& o, Xml_File& f)
     Gate gate(o);
     Reader reader(o, f);
     QByteArray bytes(static_cast<qsizetype>(Piece_Size), Qt::Uninitialized);
-    QString held; // the first half of a character pair, given to the parser with its second half
+    // What the parser has not been given yet: a comment, CDATA section or processing
+    // instruction that has not ended, or the first half of a character pair.
+    QString held;
     bool parsing = true;
     for (bool at_end = false; !at_end;) {
         const qint64 n = device.read(bytes.data(), Piece_Size);
@@ -757,14 +776,21 @@ void Read_Device(QIODevice& device, const Xml_Read_Options& o, Xml_File& f)
         }
         if (!parsing)
             continue; // past the row limit: only counted
-        QString piece = held.isEmpty() && pass == text.size() ? text : held + QStringView(text).first(pass).toString();
-        held.clear();
         const bool more = !at_end && pass == text.size() && !gate.Refused() && !gate.Rows_Cut();
-        if (more && !piece.isEmpty() && piece.back().isHighSurrogate()) {
-            held = piece.back();
-            piece.chop(1);
+        qsizetype give = held.size() + pass;
+        if (more) {
+            const qsizetype open = gate.Open_Part(text.size());
+            if (open < text.size())
+                give = open < 0 ? 0 : held.size() + open;
         }
-        if (!reader.Feed(piece) || gate.Refused())
+        held.append(QStringView(text).first(pass));
+        if (more && give > 0 && held[give - 1].isHighSurrogate())
+            --give;
+        const bool fed = give == held.size() ? reader.Feed(std::exchange(held, QString()))
+                                             : reader.Feed(held.first(give));
+        if (give < held.size() && give > 0)
+            held.remove(0, give);
+        if (!fed || gate.Refused())
             break; // the first fault ends the reading
         parsing = !gate.Rows_Cut();
     }

@@ -300,6 +300,9 @@ TEST(XmlReader, DecodesAsTheParserDoes)
         {"an encoding the system does not know", (declared.arg("bogus") + body).toUtf8()},
         {"a name that is no encoding name", (declared.arg("1x") + body).toUtf8()},
         {"many pieces in UTF-8", wide.toUtf8()},
+        {"a comment, CDATA and an instruction over many pieces",
+         "<T><!--" + QByteArray(70000, '-').replace("--", "- ") + "--><row a=\"1\"><![CDATA[" + QByteArray(70000, ']') +
+             "]]></row><?p " + QByteArray(70000, '?').replace("?", "? ") + "?><row b=\"2\">x</row></T>"},
         {"many pieces in UTF-16", Encoded("UTF-16LE", wide, true)},
     };
     for (const Case& c : cases) {
