@@ -578,11 +578,13 @@ public:
     Reader(const Xml_Read_Options& o, Xml_File& f) : o_(o), f_(f) { r_.setNamespaceProcessing(false); }
 
     // Gives the parser the next piece of the text and reads what it can of it; false once it
-    // has stopped at a fault.
-    bool Feed(const QString& text)
+    // has stopped at a fault. The text is let go of before the parser reads it (the parser keeps
+    // its own copy).
+    bool Feed(QString text)
     {
         if (!text.isEmpty())
             r_.addData(text);
+        text = QString();
         while (!r_.atEnd())
             Token(r_.readNext());
         return !r_.hasError() || r_.error() == QXmlStreamReader::PrematureEndOfDocumentError;
@@ -786,8 +788,7 @@ void Read_Device(QIODevice& device, const Xml_Read_Options& o, Xml_File& f)
         held.append(QStringView(text).first(pass));
         if (more && give > 0 && held[give - 1].isHighSurrogate())
             --give;
-        const bool fed = give == held.size() ? reader.Feed(std::exchange(held, QString()))
-                                             : reader.Feed(held.first(give));
+        const bool fed = give == held.size() ? reader.Feed(std::exchange(held, QString())) : reader.Feed(held.first(give));
         if (give < held.size() && give > 0)
             held.remove(0, give);
         if (!fed || gate.Refused())
