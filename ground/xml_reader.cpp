@@ -1,65 +1,667 @@
 #include "ground/xml_reader.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+
+#include <array>
+#include <optional>
+#include <utility>
 
 namespace {
 
 // The text of an attribute that is present but empty (a null text means "missing").
 const QString Present_Empty = QStringLiteral("");
 
-class Reader {
-public:
-    Reader(QXmlStreamReader& r, const Xml_Read_Options& o, Xml_File& f) : r_(r), o_(o), f_(f) {}
+// Bytes taken from the file at a time.
+constexpr qint64 Piece_Size = qint64(16) << 10;
 
-    void Run()
+bool Is_Space(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Where a reading stands in the text, counted as the parser counts: lines from 1 (a carriage
+// return, a line feed and the pair of them each end one line), columns as the characters
+// before it on its line.
+struct Text_Position {
+    qint64 line = 1;
+    qint64 column = 0;
+    bool after_cr = false;
+
+    void Step(char16_t c)
     {
-        r_.setNamespaceProcessing(false);
-        while (!r_.atEnd()) {
-            switch (r_.readNext()) {
-            case QXmlStreamReader::StartElement:
-                Start();
-                break;
-            case QXmlStreamReader::EndElement:
-                if (depth_ == 2)
-                    row_ = nullptr;
-                else if (depth_ == 3)
-                    leaf_ = nullptr;
-                --depth_;
-                break;
-            case QXmlStreamReader::Characters:
-                // Blank-only text between elements is not content.
-                if (r_.isWhitespace() && !r_.isCDATA())
-                    break;
-                if (row_)
-                    row_->text += r_.text();
-                if (leaf_)
-                    leaf_->text += r_.text();
-                break;
-            case QXmlStreamReader::ProcessingInstruction:
-            case QXmlStreamReader::EntityReference:
-            case QXmlStreamReader::DTD:
-                Not_Plain();
-                break;
-            default:
-                break;
+        if (c == u'\n') {
+            if (!after_cr)
+                ++line;
+            column = 0;
+            after_cr = false;
+        } else if (c == u'\r') {
+            ++line;
+            column = 0;
+            after_cr = true;
+        } else {
+            ++column;
+            after_cr = false;
+        }
+    }
+};
+
+QString At(const QString& message, qint64 line, qint64 column)
+{
+    return QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+}
+
+// The file's text, decoded as the parser would decode its bytes: by the byte order mark or the
+// first character "<", else as UTF-8, and in the encoding that an XML declaration at the start
+// names, when that is one the system knows (an unknown one is the parser's error). The parser
+// is then given the text, so that what the bounds look at is what it reads.
+class Text_Decoder {
+public:
+    // The text of the next bytes; at_end with the last of them.
+    QString Next(QByteArrayView bytes, bool at_end)
+    {
+        if (decoder_)
+            return Checked((*decoder_)(bytes));
+        head_ += bytes;
+        if (head_.size() < Piece_Size && !at_end)
+            return QString();
+        decoder_.emplace(QStringConverter::encodingForData(head_, u'<').value_or(QStringConverter::Utf8));
+        QString text = (*decoder_)(head_);
+        if (text.startsWith(u"<?xml")) {
+            std::optional<QStringDecoder> named = Declared(text);
+            if (named && QLatin1StringView(named->name()) != QLatin1StringView(decoder_->name())) {
+                decoder_ = std::move(named);
+                text = (*decoder_)(head_);
             }
         }
+        head_.clear();
+        return Checked(std::move(text));
+    }
+
+    // The index in the last text of the first character that the bytes did not encode, or -1.
+    qsizetype Bad_At() const { return bad_at_; }
+
+private:
+    // The decoder of the encoding that the declaration at the start of text names, when the
+    // system knows it.
+    static std::optional<QStringDecoder> Declared(const QString& text)
+    {
+        static const QRegularExpression declaration(QStringLiteral(R"(^<\?xml\s[^?]*?\sencoding\s*=\s*(["'])([^"']*)\1)"));
+        const QRegularExpressionMatch m = declaration.match(text);
+        if (!m.hasMatch())
+            return std::nullopt;
+        QStringDecoder named(m.captured(2).toLatin1().constData());
+        if (!named.isValid())
+            return std::nullopt;
+        return named;
+    }
+
+    QString Checked(QString text)
+    {
+        bad_at_ = -1;
+        if (!reported_ && decoder_->hasError()) {
+            reported_ = true;
+            bad_at_ = text.indexOf(QChar(QChar::ReplacementCharacter));
+            if (bad_at_ < 0)
+                bad_at_ = text.size();
+        }
+        return text;
+    }
+
+    QByteArray head_;
+    std::optional<QStringDecoder> decoder_;
+    bool reported_ = false;
+    qsizetype bad_at_ = -1;
+};
+
+// The markup of the text, followed before the parser gets it, as far as the bounds need it:
+// where start tags and their attributes, end tags, comments, CDATA sections, processing
+// instructions and the document type begin and end. It never holds more than its counters:
+// a start tag of any length costs it nothing. What is not well formed it passes on as it comes;
+// the parser stops at it.
+class Gate {
+public:
+    explicit Gate(const Xml_Read_Options& o) : o_(o) {}
+
+    // Looks at the next piece of the text and returns how much of it the parser may have: all
+    // of it, or what stands before the first thing that a bound refuses. Past the row limit it
+    // only counts the rows, and the parser gets nothing more.
+    qsizetype Pass(QStringView text)
+    {
+        if (refused_)
+            return 0;
+        open_part_ = -1;
+        qsizetype pass = rows_cut_ ? 0 : text.size();
+        for (qsizetype i = 0; (i = Skip(text, i)) < text.size(); ++i) {
+            if (!Step(text[i].unicode(), i))
+                continue;
+            if (refused_) {
+                const Text_Position p = Position_Of(text, refused_at_);
+                error_ = At(message_, p.line, p.column);
+                return cut_;
+            }
+            pass = cut_; // the rows are cut here; the rest is only counted
+        }
+        Advance(text);
+        lt_index_ = -1;
+        return pass;
+    }
+
+    // Refuses the text from here on (the part looked at so far goes to the parser).
+    void Refuse(const QString& message)
+    {
+        refused_ = true;
+        error_ = At(message, start_.line, start_.column);
+    }
+
+    // After a piece: where in it the comment, CDATA section or processing instruction begins
+    // that has not ended yet (-1: in an earlier piece; the piece's size: there is none). The
+    // parser reads such a part again from its start every time it is given more of it, so it
+    // is given it whole.
+    qsizetype Open_Part(qsizetype size) const
+    {
+        if (st_ != St::Comment && st_ != St::Cdata && st_ != St::Pi)
+            return size;
+        return open_part_;
+    }
+
+    bool Refused() const { return refused_; }
+    bool Rows_Cut() const { return rows_cut_; }
+    const QString& Error() const { return error_; }
+    int Rows() const { return rows_; }
+
+private:
+    enum class St {
+        Text,
+        Lt,           // after "<"
+        Tag_Name,     // in the name of a start tag
+        In_Tag,       // in a start tag, between attributes
+        Attr_Name,
+        After_Name,   // blanks after an attribute's name
+        Before_Value, // after "="
+        Value,        // inside the quotes of a value
+        Slash,        // "/" in a start tag
+        End_Tag,
+        Bang,         // after "<!": a comment, a CDATA section, the document type or other
+        Comment,
+        Cdata,
+        Pi,
+        Declaration,  // the document type or another "<!" form, up to its ">"
+        Quoted,       // a quoted literal inside one
+    };
+
+    // The first index from i whose character can change more than the position in the text:
+    // inside text, names, values, comments, CDATA sections and instructions most characters
+    // only carry on what is being read, and in a start tag whole attributes are taken at once.
+    qsizetype Skip(QStringView text, qsizetype i)
+    {
+        const qsizetype n = text.size();
+        const char16_t* t = text.utf16();
+        switch (st_) {
+        case St::In_Tag:
+            return Attributes(t, n, i);
+        case St::Text:
+            while (i < n && t[i] != u'<')
+                ++i;
+            return i;
+        case St::Value:
+        case St::Quoted:
+            while (i < n && t[i] != quote_)
+                ++i;
+            return i;
+        case St::Tag_Name:
+        case St::Attr_Name:
+            while (i < n && !Ends_Name(t[i]))
+                ++i;
+            return i;
+        case St::End_Tag:
+            while (i < n && t[i] != u'>')
+                ++i;
+            return i;
+        case St::Comment:
+            while (!dashes_ && i < n && t[i] != u'-')
+                ++i;
+            return i;
+        case St::Cdata:
+            while (!brackets_ && i < n && t[i] != u']')
+                ++i;
+            return i;
+        case St::Pi:
+            while (!question_ && i < n && t[i] != u'?')
+                ++i;
+            return i;
+        default:
+            return i;
+        }
+    }
+
+    // In a start tag: takes whole attributes - a name, "=", a quoted value, blanks between them -
+    // and returns the index of the first character left to Step, with the state it stands in.
+    // The attribute past the bound is left to Step, which refuses it.
+    qsizetype Attributes(const char16_t* t, qsizetype n, qsizetype i)
+    {
+        for (;;) {
+            while (i < n && Is_Space(t[i]))
+                ++i;
+            if (i >= n || t[i] == u'>' || t[i] == u'/' || (attributes_ >= Xml_Max_Attributes && !rows_cut_))
+                return i;
+            ++attributes_;
+            ++i;
+            while (i < n && !Ends_Name(t[i]))
+                ++i;
+            st_ = St::Attr_Name;
+            if (i >= n)
+                return i;
+            while (i < n && Is_Space(t[i]))
+                ++i;
+            st_ = St::After_Name;
+            if (i >= n || t[i] != u'=')
+                return i;
+            ++i;
+            while (i < n && Is_Space(t[i]))
+                ++i;
+            st_ = St::Before_Value;
+            if (i >= n || (t[i] != u'"' && t[i] != u'\''))
+                return i;
+            quote_ = t[i++];
+            while (i < n && t[i] != quote_)
+                ++i;
+            st_ = St::Value;
+            if (i >= n)
+                return i;
+            ++i;
+            st_ = St::In_Tag;
+        }
+    }
+
+    // A blank, "=", "/" or ">": what ends a name in a tag.
+    static bool Ends_Name(char16_t c)
+    {
+        static constexpr auto Ends = [] {
+            std::array<bool, 64> e{};
+            for (const char16_t k : std::u16string_view(u" \t\r\n=/>"))
+                e[k] = true;
+            return e;
+        }();
+        return c < 64 && Ends[c];
+    }
+
+    // Where index i of the piece stands in the text (-1: the last character of the piece before).
+    Text_Position Position_Of(QStringView text, qsizetype i) const
+    {
+        Text_Position p = start_;
+        if (i < 0) {
+            --p.column; // a "<", never a line break
+            return p;
+        }
+        for (qsizetype k = 0; k < i; ++k)
+            p.Step(text[k].unicode());
+        return p;
+    }
+
+    // Moves the position of the piece's start past the piece.
+    void Advance(QStringView text)
+    {
+        if (text.isEmpty())
+            return;
+        if (text.indexOf(u'\r') >= 0) {
+            for (const QChar c : text)
+                start_.Step(c.unicode());
+            return;
+        }
+        const char16_t* t = text.utf16();
+        qsizetype breaks = 0, last = -1;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (t[k] == u'\n') {
+                ++breaks;
+                last = k;
+            }
+        }
+        if (last < 0) {
+            start_.column += text.size();
+            start_.after_cr = false;
+            return;
+        }
+        // A line feed right after a carriage return that ended the piece before ends no line.
+        if (start_.after_cr && t[0] == u'\n')
+            --breaks;
+        start_.line += breaks;
+        start_.column = text.size() - 1 - last;
+        start_.after_cr = false;
+    }
+
+    void Refuse_At(qsizetype i, const QString& message)
+    {
+        refused_ = true;
+        refused_at_ = i;
+        message_ = message;
+    }
+
+    // One character at index i of the piece; true when it ends the part the parser may have
+    // (cut_ tells where). In a start tag, a character that does not belong where it stands is
+    // taken as the start of what it would begin, and the parser finds the fault.
+    bool Step(char16_t c, qsizetype i)
+    {
+        switch (st_) {
+        case St::Text:
+            if (c == u'<') {
+                lt_index_ = i;
+                st_ = St::Lt;
+            }
+            return false;
+        case St::Lt:
+            if (c == u'/') {
+                st_ = St::End_Tag;
+            } else if (c == u'?') {
+                st_ = St::Pi;
+                question_ = false;
+                open_part_ = lt_index_;
+            } else if (c == u'!') {
+                st_ = St::Bang;
+                bang_length_ = 0;
+            } else {
+                st_ = St::Tag_Name;
+                return Start_Tag(i);
+            }
+            return false;
+        case St::Tag_Name:
+            if (Is_Space(c))
+                st_ = St::In_Tag;
+            else if (c == u'/')
+                st_ = St::Slash;
+            else if (c == u'>')
+                Open();
+            return false;
+        case St::In_Tag:
+            return In_Tag(c, i);
+        case St::Attr_Name:
+            if (c == u'=')
+                st_ = St::Before_Value;
+            else if (Is_Space(c))
+                st_ = St::After_Name;
+            else if (c == u'/')
+                st_ = St::Slash;
+            else if (c == u'>')
+                Open();
+            return false;
+        case St::After_Name:
+            if (Is_Space(c))
+                return false;
+            if (c == u'=') {
+                st_ = St::Before_Value;
+                return false;
+            }
+            return In_Tag(c, i);
+        case St::Before_Value:
+            if (Is_Space(c))
+                return false;
+            if (c == u'"' || c == u'\'') {
+                quote_ = c;
+                st_ = St::Value;
+                return false;
+            }
+            return In_Tag(c, i);
+        case St::Value:
+            if (c == quote_)
+                st_ = St::In_Tag;
+            return false;
+        case St::Slash:
+            if (c == u'>') {
+                st_ = St::Text; // an empty element: opened and closed
+                return false;
+            }
+            return In_Tag(c, i);
+        case St::End_Tag:
+            if (c == u'>') {
+                if (depth_ > 0)
+                    --depth_;
+                st_ = St::Text;
+            }
+            return false;
+        case St::Bang:
+            return Bang(c, i);
+        case St::Comment:
+            if (c == u'-') {
+                ++dashes_;
+            } else {
+                if (c == u'>' && dashes_ >= 2)
+                    st_ = St::Text;
+                dashes_ = 0;
+            }
+            return false;
+        case St::Cdata:
+            if (c == u']') {
+                ++brackets_;
+            } else {
+                if (c == u'>' && brackets_ >= 2)
+                    st_ = St::Text;
+                brackets_ = 0;
+            }
+            return false;
+        case St::Pi:
+            if (c == u'>' && question_)
+                st_ = St::Text;
+            question_ = c == u'?';
+            return false;
+        case St::Declaration:
+            if (c == u'"' || c == u'\'') {
+                quote_ = c;
+                st_ = St::Quoted;
+            } else if (c == u'[' && doctype_ && !rows_cut_) {
+                Refuse_At(i, QStringLiteral("declarations in the document type are not read"));
+                cut_ = i;
+                return true;
+            } else if (c == u'>') {
+                st_ = St::Text;
+            }
+            return false;
+        case St::Quoted:
+            if (c == quote_)
+                st_ = St::Declaration;
+            return false;
+        }
+        return false;
+    }
+
+    // "<!" and what follows: "--" opens a comment, "[CDATA[" a CDATA section, "DOCTYPE" the
+    // document type; anything else is read up to its ">" (the parser refuses it).
+    bool Bang(char16_t c, qsizetype i)
+    {
+        static constexpr std::u16string_view Forms[] = {u"--", u"[CDATA[", u"DOCTYPE"};
+        bang_[bang_length_++] = c;
+        const std::u16string_view seen(bang_.data(), bang_length_);
+        bool prefix = false;
+        for (const std::u16string_view f : Forms) {
+            if (f == seen) {
+                if (f == Forms[0]) {
+                    st_ = St::Comment;
+                    dashes_ = 0;
+                    open_part_ = lt_index_;
+                } else if (f == Forms[1]) {
+                    st_ = St::Cdata;
+                    brackets_ = 0;
+                    open_part_ = lt_index_;
+                } else {
+                    st_ = St::Declaration;
+                    doctype_ = true;
+                }
+                return false;
+            }
+            prefix = prefix || f.substr(0, seen.size()) == seen;
+        }
+        if (!prefix) {
+            st_ = St::Declaration;
+            doctype_ = false;
+            return Step(c, i);
+        }
+        return false;
+    }
+
+    bool In_Tag(char16_t c, qsizetype i)
+    {
+        if (Is_Space(c)) {
+            st_ = St::In_Tag;
+        } else if (c == u'>') {
+            Open();
+        } else if (c == u'/') {
+            st_ = St::Slash;
+        } else {
+            st_ = St::Attr_Name;
+            if (++attributes_ > Xml_Max_Attributes && !rows_cut_) {
+                Refuse_At(i, QStringLiteral("an element has more than %1 attributes").arg(Xml_Max_Attributes));
+                cut_ = i;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A start tag begins (its "<" was the character before i, or ends the last piece).
+    bool Start_Tag(qsizetype i)
+    {
+        attributes_ = 0;
+        ++elements_;
+        const bool row = depth_ == 1;
+        if (row)
+            ++rows_;
+        if (rows_cut_)
+            return false;
+        cut_ = lt_index_ >= 0 ? lt_index_ : i;
+        if (row && o_.max_rows >= 0 && rows_ > o_.max_rows) {
+            rows_cut_ = true;
+            return true;
+        }
+        if (o_.max_elements >= 0 && elements_ > o_.max_elements) {
+            Refuse_At(lt_index_, QStringLiteral("the file has more than %1 elements").arg(o_.max_elements));
+            return true;
+        }
+        return false;
+    }
+
+    void Open()
+    {
+        ++depth_;
+        st_ = St::Text;
+    }
+
+    const Xml_Read_Options& o_;
+    St st_ = St::Text;
+    Text_Position start_;     // of the piece being looked at
+    qsizetype lt_index_ = -1; // index of the last "<" in the piece, -1 when in an earlier one
+    qsizetype open_part_ = -1; // index of the "<" of the comment, CDATA section or instruction going on
+    qsizetype cut_ = 0;
+    std::array<char16_t, 8> bang_{};
+    std::size_t bang_length_ = 0;
+    bool doctype_ = false;
+    char16_t quote_ = 0;
+    int dashes_ = 0;
+    int brackets_ = 0;
+    bool question_ = false;
+    long long depth_ = 0;   // elements open
+    long long elements_ = 0;
+    int attributes_ = 0;    // of the start tag being looked at
+    int rows_ = 0;
+    bool rows_cut_ = false;
+    bool refused_ = false;
+    qsizetype refused_at_ = 0; // index in the piece of what was refused
+    QString message_;
+    QString error_;
+};
+
+// The parser's side: the tokens it reads become the file's rows.
+class Reader {
+public:
+    Reader(const Xml_Read_Options& o, Xml_File& f) : o_(o), f_(f) { r_.setNamespaceProcessing(false); }
+
+    // Gives the parser the next piece of the text and reads what it can of it; false once it
+    // has stopped at a fault. The text is let go of before the parser reads it (the parser keeps
+    // its own copy).
+    bool Feed(QString text)
+    {
+        if (!text.isEmpty())
+            r_.addData(text);
+        text = QString();
+        while (!r_.atEnd())
+            Token(r_.readNext());
+        return !r_.hasError() || r_.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+    }
+
+    // After the last piece: the outcome, with the gate's refusal where the parser had not
+    // stopped before it.
+    void Finish(const Gate& gate)
+    {
+        const bool parser_fault = r_.hasError() && r_.error() != QXmlStreamReader::PrematureEndOfDocumentError;
+        if (!parser_fault && gate.Refused()) {
+            Fail(gate.Error());
+            return;
+        }
+        if (!parser_fault && gate.Rows_Cut()) {
+            f_.row_count = gate.Rows();
+            f_.well_formed = true;
+            return;
+        }
         if (r_.hasError()) {
-            f_.error = QStringLiteral("%1 (line %2, column %3)").arg(r_.errorString()).arg(r_.lineNumber()).arg(r_.columnNumber());
-            f_.root_found = false;
-            f_.root_name.clear();
-            f_.columns.clear();
-            f_.column_of.clear();
-            f_.rows.clear();
-            f_.row_count = 0;
+            Fail(At(r_.errorString(), r_.lineNumber(), r_.columnNumber()));
             return;
         }
         f_.well_formed = true;
     }
 
 private:
+    void Fail(const QString& error)
+    {
+        f_.error = error;
+        f_.root_found = false;
+        f_.root_name.clear();
+        f_.columns.clear();
+        f_.column_of.clear();
+        f_.rows.clear();
+        f_.row_count = 0;
+    }
+
+    void Token(QXmlStreamReader::TokenType t)
+    {
+        switch (t) {
+        case QXmlStreamReader::StartDocument: {
+            // Text is handed to the parser decoded, so it does not check the declared encoding.
+            const QStringView encoding = r_.documentEncoding();
+            if (!encoding.isEmpty() && !QStringDecoder(encoding.toLatin1().constData()).isValid())
+                r_.raiseError(QStringLiteral("Encoding %1 is unsupported").arg(encoding));
+            break;
+        }
+        case QXmlStreamReader::StartElement:
+            Start();
+            break;
+        case QXmlStreamReader::EndElement:
+            if (depth_ == 2)
+                row_ = nullptr;
+            else if (depth_ == 3)
+                leaf_ = nullptr;
+            --depth_;
+            break;
+        case QXmlStreamReader::Characters:
+            // Blank-only text between elements is not content.
+            if (r_.isWhitespace() && !r_.isCDATA())
+                break;
+            if (row_)
+                row_->text += r_.text();
+            if (leaf_)
+                leaf_->text += r_.text();
+            break;
+        case QXmlStreamReader::ProcessingInstruction:
+        case QXmlStreamReader::EntityReference:
+        case QXmlStreamReader::DTD:
+            Not_Plain();
+            break;
+        default:
+            break;
+        }
+    }
+
     void Not_Plain()
     {
         if (leaf_)
@@ -84,10 +686,6 @@ private:
             return;
         if (depth_ == 2) {
             ++f_.row_count;
-            if (o_.max_rows >= 0 && static_cast<int>(f_.rows.size()) >= o_.max_rows) {
-                row_ = nullptr;
-                return;
-            }
             row_ = &f_.rows.emplace_back();
             row_->name = r_.qualifiedName().toString();
             Read_Attributes(*row_);
@@ -105,14 +703,11 @@ private:
     void Read_Attributes(Xml_Row& row)
     {
         const QXmlStreamAttributes attrs = r_.attributes();
-        row.cells.assign(f_.columns.size(), QString());
+        row.cells.reserve(static_cast<std::size_t>(attrs.size()));
         for (qsizetype i = 0; i < attrs.size(); ++i) {
             const QXmlStreamAttribute& a = attrs[i];
-            const int c = Column_Of(i, a.qualifiedName());
-            if (static_cast<int>(row.cells.size()) <= c)
-                row.cells.resize(f_.columns.size());
             const QStringView v = a.value();
-            row.cells[c] = v.isEmpty() ? Present_Empty : v.toString();
+            row.cells.push_back({Column_Of(i, a.qualifiedName()), v.isEmpty() ? Present_Empty : v.toString()});
         }
     }
 
@@ -121,7 +716,7 @@ private:
     int Column_Of(qsizetype pos, QStringView name)
     {
         if (pos < static_cast<qsizetype>(order_.size())) {
-            const int c = order_[pos];
+            const int c = order_[static_cast<std::size_t>(pos)];
             if (f_.columns[c] == name)
                 return c;
         }
@@ -136,12 +731,12 @@ private:
             f_.column_of.insert(key, c);
         }
         if (pos >= static_cast<qsizetype>(order_.size()))
-            order_.resize(pos + 1);
-        order_[pos] = c;
+            order_.resize(static_cast<std::size_t>(pos) + 1);
+        order_[static_cast<std::size_t>(pos)] = c;
         return c;
     }
 
-    QXmlStreamReader& r_;
+    QXmlStreamReader r_;
     const Xml_Read_Options& o_;
     Xml_File& f_;
     int depth_ = 0;
@@ -150,13 +745,81 @@ private:
     std::vector<int> order_;
 };
 
+// Reads the device piece by piece: each decoded piece goes through the gate, and what the gate
+// passes to the parser. Past the row limit the rest is only decoded and counted.
+void Read_Device(QIODevice& device, const Xml_Read_Options& o, Xml_File& f)
+{
+    Text_Decoder decoder;
+    Gate gate(o);
+    Reader reader(o, f);
+    QByteArray bytes(static_cast<qsizetype>(Piece_Size), Qt::Uninitialized);
+    // What the parser has not been given yet: a comment, CDATA section or processing
+    // instruction that has not ended, or the first half of a character pair.
+    QString held;
+    bool parsing = true;
+    for (bool at_end = false; !at_end;) {
+        const qint64 n = device.read(bytes.data(), Piece_Size);
+        if (n < 0) {
+            f.error = device.errorString();
+            return;
+        }
+        at_end = n == 0 || device.atEnd();
+        const QString text = decoder.Next(QByteArrayView(bytes.constData(), n), at_end);
+        const qsizetype bad = decoder.Bad_At();
+        qsizetype pass = 0;
+        if (bad < 0) {
+            pass = gate.Pass(text);
+        } else {
+            pass = gate.Pass(QStringView(text).first(bad));
+            if (gate.Rows_Cut())
+                gate.Pass(QStringView(text).sliced(bad));
+            else if (!gate.Refused())
+                gate.Refuse(QStringLiteral("Encountered incorrectly encoded content."));
+        }
+        if (!parsing)
+            continue; // past the row limit: only counted
+        const bool more = !at_end && pass == text.size() && !gate.Refused() && !gate.Rows_Cut();
+        qsizetype give = held.size() + pass;
+        if (more) {
+            const qsizetype open = gate.Open_Part(text.size());
+            if (open < text.size())
+                give = open < 0 ? 0 : held.size() + open;
+        }
+        held.append(QStringView(text).first(pass));
+        if (more && give > 0 && held[give - 1].isHighSurrogate())
+            --give;
+        const bool fed = give == held.size() ? reader.Feed(std::exchange(held, QString())) : reader.Feed(held.first(give));
+        if (give < held.size() && give > 0)
+            held.remove(0, give);
+        if (!fed || gate.Refused())
+            break; // the first fault ends the reading
+        parsing = !gate.Rows_Cut();
+    }
+    reader.Finish(gate);
+}
+
 } // namespace
+
+namespace {
+// Columns a file may have for its names to be looked along rather than in the hash: the real
+// files have a few dozen at most, and for them a look along is quicker.
+constexpr qsizetype Few_Columns = 32;
+} // namespace
+
+int Xml_File::Column(const QString& name) const
+{
+    if (columns.size() > Few_Columns)
+        return column_of.value(name, -1);
+    return static_cast<int>(columns.indexOf(name));
+}
 
 int Xml_File::Column(QStringView name) const
 {
-    for (int c = 0; c < columns.size(); ++c) {
+    if (columns.size() > Few_Columns)
+        return column_of.value(name.toString(), -1);
+    for (qsizetype c = 0; c < columns.size(); ++c) {
         if (columns[c] == name)
-            return c;
+            return static_cast<int>(c);
     }
     return -1;
 }
@@ -165,10 +828,16 @@ const QString* Xml_File::Cell(int row, int column) const
 {
     if (column < 0 || row < 0 || row >= static_cast<int>(rows.size()))
         return nullptr;
-    const std::vector<QString>& cells = rows[static_cast<std::size_t>(row)].cells;
-    if (column >= static_cast<int>(cells.size()) || cells[static_cast<std::size_t>(column)].isNull())
-        return nullptr;
-    return &cells[static_cast<std::size_t>(column)];
+    const std::vector<Xml_Cell>& cells = rows[static_cast<std::size_t>(row)].cells;
+    // Rows mostly hold their attributes in the order they were first met.
+    const std::size_t guess = static_cast<std::size_t>(column);
+    if (guess < cells.size() && cells[guess].column == column)
+        return &cells[guess].text;
+    for (const Xml_Cell& c : cells) {
+        if (c.column == column)
+            return &c.text;
+    }
+    return nullptr;
 }
 
 const Xml_Row* Xml_File::First_Row_Named(QStringView name) const
@@ -184,8 +853,10 @@ Xml_File Read_Xml_Bytes(const QByteArray& bytes, const Xml_Read_Options& options
 {
     Xml_File f;
     f.exists = true;
-    QXmlStreamReader r(bytes);
-    Reader(r, options, f).Run();
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    Read_Device(buffer, options, f);
     return f;
 }
 
@@ -202,16 +873,6 @@ Xml_File Read_Xml_File(const QString& path, const Xml_Read_Options& options)
         f.error = file.errorString();
         return f;
     }
-    // Small files are parsed from memory; large ones stream, so that a file refused for its
-    // rows is never held whole.
-    constexpr qint64 In_Memory = qint64(4) << 20;
-    if (file.size() <= In_Memory) {
-        const QByteArray data = file.readAll();
-        QXmlStreamReader r(data);
-        Reader(r, options, f).Run();
-    } else {
-        QXmlStreamReader r(&file);
-        Reader(r, options, f).Run();
-    }
+    Read_Device(file, options, f);
     return f;
 }

@@ -2,12 +2,20 @@
 // The one reader of the project's XML files (table files, ParGen.xml, the settings file).
 // A file is streamed once into a flat form: the document's root element (an XML declaration,
 // a document type, comments and processing instructions before it are passed over), and the
-// root's child elements as rows. A row's attributes are held by column: each file has one
-// table of attribute names, built while reading, so that a row is a vector of texts and an
-// attribute is found once per file rather than once per row.
+// root's child elements as rows. Each file has one table of attribute names, built while
+// reading; a row holds only the attributes it has, each with its column in that table, so that
+// an attribute is found once per file rather than once per row, and a row costs what it holds.
 //
-// Bounds: elements nested deeper than Xml_Max_Depth make the file not well formed (no project
-// file comes near it), and the rows beyond the reader's row limit are counted but not kept.
+// Bounds, so that the time and the memory of a reading follow the file's size whatever its
+// shape. The text is looked at before the parser gets it, and the parser never sees
+// - a start tag with more than Xml_Max_Attributes attributes,
+// - an element beyond the reading's element bound (Xml_Read_Options::max_elements),
+// - a document type with declarations of its own (they could give every element attributes,
+//   or bring elements, that the text does not show);
+// each of them makes the file not well formed, with its message and position. Elements nested
+// deeper than Xml_Max_Depth make the file not well formed too. No project file comes near any
+// of these. The rows beyond the reading's row limit are counted to the end of the file, but not
+// read.
 
 #include <QHash>
 #include <QString>
@@ -18,6 +26,11 @@
 
 // Deepest element nesting a project file may have (the root is level 1).
 constexpr int Xml_Max_Depth = 16;
+// Attributes one start tag may have (the widest table row has 15).
+constexpr int Xml_Max_Attributes = 64;
+// Elements a file may have unless its reading allows more (the general parameters have a few
+// dozen, the settings file ten); a table file's reading allows its rows on top of these.
+constexpr int Xml_Max_Elements = 4096;
 
 // A child element of a row (one level below it): its name and text.
 struct Xml_Leaf {
@@ -26,10 +39,16 @@ struct Xml_Leaf {
     bool plain = true;  // it holds nothing but text, CDATA and comments
 };
 
+// One attribute of a row: its column in the file's table of names, and its text.
+struct Xml_Cell {
+    int column = 0;
+    QString text;
+};
+
 // One child element of the root.
 struct Xml_Row {
     QString name;
-    std::vector<QString> cells;    // by column of the file; a null text: no such attribute
+    std::vector<Xml_Cell> cells;   // the row's own attributes, in the order of the file
     QString text;                  // all text and CDATA inside it (blank-only pieces left out)
     bool plain = true;             // it holds nothing but text, CDATA and comments
     std::vector<Xml_Leaf> children;
@@ -37,22 +56,24 @@ struct Xml_Row {
 
 struct Xml_Read_Options {
     QString root_name; // when set, the root element must have this name (else: no root found)
-    int max_rows = -1; // rows kept at most (-1: all); the rows beyond are only counted
+    int max_rows = -1; // rows read at most (-1: all); the rows beyond are only counted
+    int max_elements = Xml_Max_Elements; // elements of the file, the root included (-1: no bound)
 };
 
 struct Xml_File {
     bool exists = false;      // the file exists
-    bool well_formed = false; // it was read and parsed
+    bool well_formed = false; // it was read and parsed (up to the row limit, when it has more rows)
     bool root_found = false;  // it has a root element (of the wanted name, when one is given)
     QString error;            // the system's or parser's message, "... (line L, column C)"
     QString root_name;
     QStringList columns;      // attribute names of the rows, in the order first met
-    std::vector<Xml_Row> rows;// the kept rows, in document order
-    int row_count = 0;        // the root's child elements, kept or not
+    std::vector<Xml_Row> rows;// the rows read, in document order
+    int row_count = 0;        // the root's child elements, read or not
 
     // Column of an attribute name, -1 when no row has it.
+    int Column(const QString& name) const;
     int Column(QStringView name) const;
-    // The cell of a kept row, or nullptr when the row lacks that attribute.
+    // The cell of a row read, or nullptr when the row lacks that attribute.
     const QString* Cell(int row, int column) const;
     // The first row of that name, or nullptr.
     const Xml_Row* First_Row_Named(QStringView name) const;

@@ -16,6 +16,7 @@ Table_File_Read Read(const QString& path, const QString& root_name)
     Xml_Read_Options o;
     o.root_name = root_name;
     o.max_rows = Table_Read_Row_Limit;
+    o.max_elements = Table_Read_Row_Limit + Xml_Max_Elements;
     const Xml_File x = Read_Xml_File(path, o);
     Table_File_Read out;
     out.exists = x.exists;
@@ -37,10 +38,8 @@ Table_File_Read Read(const QString& path, const QString& root_name)
     out.rows.reserve(static_cast<qsizetype>(x.rows.size()));
     for (const Xml_Row& r : x.rows) {
         Table_Row_In row;
-        for (std::size_t c = 0; c < r.cells.size(); ++c) {
-            if (!r.cells[c].isNull())
-                row.attributes.insert(x.columns[static_cast<qsizetype>(c)], r.cells[c]);
-        }
+        for (const Xml_Cell& c : r.cells)
+            row.attributes.insert(x.columns[c.column], c.text);
         out.rows.append(std::move(row));
     }
     return out;

@@ -26,7 +26,8 @@ struct Table_File_Read {
 };
 
 // Rows a table file may have to be read at all: far more than any table shows or holds (its
-// rows beyond that are only counted, and the file is refused as not readable).
+// rows beyond that are only counted, and the file is refused as not readable). Besides its rows,
+// a table file may have as many elements as any project file (Xml_Max_Elements).
 constexpr int Table_Read_Row_Limit = 16384;
 
 // Reads a table file; the root is the document's root element (what stands before it, such as

@@ -12,9 +12,9 @@
 namespace {
 thread_local Compile_Reads* current_reads = nullptr;
 
-std::shared_ptr<const Xml_File> Load_Or_Stop(const QString& path, const QString& name)
+std::shared_ptr<const Xml_File> Load_Or_Stop(const QString& path, const QString& name, Input_Kind kind)
 {
-    std::shared_ptr<const Xml_File> x = Compile_Reads::Read(path);
+    std::shared_ptr<const Xml_File> x = Compile_Reads::Read(path, kind);
     if (x->exists && !x->well_formed)
         throw Compile_Error(QStringLiteral("%1: %2").arg(name, x->error));
     return x;
@@ -31,17 +31,21 @@ Compile_Reads::~Compile_Reads()
     current_reads = outer_;
 }
 
-std::shared_ptr<const Xml_File> Compile_Reads::Read(const QString& path)
+std::shared_ptr<const Xml_File> Compile_Reads::Read(const QString& path, Input_Kind kind)
 {
     Xml_Read_Options o;
-    o.max_rows = Compile_Row_Limit;
+    if (kind == Input_Kind::Table) {
+        o.max_rows = Compile_Row_Limit;
+        o.max_elements = Compile_Row_Limit + Xml_Max_Elements;
+    }
     if (!current_reads)
         return std::make_shared<const Xml_File>(Read_Xml_File(path, o));
-    auto it = current_reads->files_.constFind(path);
+    const QString key = QString::number(static_cast<int>(kind)) + QLatin1Char(':') + path;
+    auto it = current_reads->files_.constFind(key);
     if (it != current_reads->files_.constEnd())
         return it.value();
     auto x = std::make_shared<const Xml_File>(Read_Xml_File(path, o));
-    current_reads->files_.insert(path, x);
+    current_reads->files_.insert(key, x);
     return x;
 }
 
@@ -107,7 +111,7 @@ Table_File Table_File::Load(const QString& path, Root_Rule)
 {
     Table_File t;
     t.name_ = QFileInfo(path).fileName();
-    t.file_ = Load_Or_Stop(path, t.name_);
+    t.file_ = Load_Or_Stop(path, t.name_, Input_Kind::Table);
     t.exists_ = t.file_->exists;
     t.row_count_ = t.file_->root_found ? t.file_->row_count : 0;
     return t;
@@ -138,7 +142,7 @@ Par_Gen_File Par_Gen_File::Load(const QString& path, Root_Rule)
 {
     Par_Gen_File p;
     p.name_ = QFileInfo(path).fileName();
-    p.file_ = Load_Or_Stop(path, p.name_);
+    p.file_ = Load_Or_Stop(path, p.name_, Input_Kind::Par_Gen);
     p.exists_ = p.file_->exists;
     return p;
 }

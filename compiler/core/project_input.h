@@ -24,8 +24,16 @@ enum class Root_Rule {
 
 // Rows kept of a table file in a compile: more than any image can hold (the 100001-byte image
 // buffer in entries of the smallest kind, 4 bytes); the rows beyond are counted for the
-// capacity messages only.
+// capacity messages only. Besides its rows, a table file may have as many elements as any
+// project file.
 constexpr int Compile_Row_Limit = 100001 / 4 + 1;
+
+// What a project file is read as: a table (rows up to Compile_Row_Limit, the rest counted) or
+// the general parameters (no more elements than any project file may have).
+enum class Input_Kind {
+    Table,
+    Par_Gen,
+};
 
 // The files of one compile: while an object lives (on this thread), each project file is read
 // once, and later loads of the same path share that reading. Nothing is kept after it ends.
@@ -37,7 +45,7 @@ public:
     Compile_Reads& operator=(const Compile_Reads&) = delete;
 
     // The reading of path: shared while an object lives, else read now.
-    static std::shared_ptr<const Xml_File> Read(const QString& path);
+    static std::shared_ptr<const Xml_File> Read(const QString& path, Input_Kind kind);
 
 private:
     QHash<QString, std::shared_ptr<const Xml_File>> files_;

@@ -8,7 +8,9 @@
 #include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
+#include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -425,3 +427,23 @@ TEST_F(CANopenFiles, PdoFrameListAndAttribute)
 }
 
 } // namespace
+
+// The SDO-client and node-guarding files, whose roots are found by name: a file past a bound of
+// the reader is not readable, with the bound's message, and every frame keeps its defaults.
+TEST_F(CANopenFiles, FiveFramesFilePastTheReadersBoundsIsNotReadable)
+{
+    for (const Five_Frames_Layout& layout : {Client_SDO_Layout(), Node_Guard_Frames_Layout()}) {
+        const QByteArray root = layout.root.toUtf8();
+        for (const Xml_Shape& s : Past_The_Bounds(root, "<row Priority=\"3\" DataPage=\"1\" PGN=\"100\" SA=\"10\" Mnemonic=\"one\"/>\n",
+                                                  Table_Read_Row_Limit + Xml_Max_Elements)) {
+            SCOPED_TRACE(root.toStdString() + ": " + s.what);
+            const QString path = dir.filePath("frames.xml");
+            ASSERT_TRUE(Write_Test_File(path, s.bytes));
+            const Five_Frames_Read r = Load_Five_Frames(layout, path);
+            EXPECT_TRUE(r.exists);
+            EXPECT_TRUE(r.unreadable);
+            EXPECT_EQ(r.error.toStdString(), s.error.toStdString());
+            EXPECT_EQ(r.from_file, (QList<bool>{false, false, false, false, false}));
+        }
+    }
+}

@@ -2,7 +2,9 @@
 #include "project/ParGen_File.h"
 #include "ground/project_xml.h"
 #include "shell/core/UComon.h"
+#include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -218,4 +220,37 @@ TEST(ParGenFile, RefusesWhatXmlCannotHoldAndReportsWriteFailures)
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.error.isEmpty());
     EXPECT_FALSE(QFile::exists(missing_folder));
+}
+
+// A file past a bound of the reader reads as a file that is not well formed, for the dialog
+// (the defaults of missing elements and the bound's message) and for the main window's look-up
+// of one element (not found); at the bounds its values are read.
+TEST(ParGenFile, FilesPastTheReadersBoundsReadAsNotWellFormed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ParGen.xml");
+    const QByteArray body = "<TimeOut_Data>7</TimeOut_Data>\n<Device_Type>1</Device_Type>\n";
+    for (const Xml_Shape& s : Past_The_Bounds("Par_Gen", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Write_Test_File(path, s.bytes));
+        const ParGen_Read r = Read_ParGen(path, MODEL_LUNTAR);
+        EXPECT_TRUE(r.file_exists);
+        EXPECT_FALSE(r.well_formed);
+        EXPECT_EQ(r.error.toStdString(), s.error.toStdString());
+        EXPECT_EQ(r.values, ParGen_Defaults(MODEL_LUNTAR, true));
+        bool found = true;
+        EXPECT_TRUE(Read_ParGen_Element(path, "Device_Type", &found).isEmpty());
+        EXPECT_FALSE(found);
+    }
+    for (const Xml_Shape& s : At_The_Bounds("Par_Gen", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Write_Test_File(path, s.bytes));
+        const ParGen_Read r = Read_ParGen(path, MODEL_LUNTAR);
+        EXPECT_TRUE(r.well_formed) << r.error.toStdString();
+        EXPECT_EQ(r.values.value("E_TO_J1939"), "7");
+        EXPECT_EQ(r.values.value("CB_Select_Device"), "1");
+        bool found = false;
+        EXPECT_EQ(Read_ParGen_Element(path, "Device_Type", &found), "1");
+        EXPECT_TRUE(found);
+    }
 }

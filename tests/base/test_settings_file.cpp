@@ -3,7 +3,9 @@
 
 #include "shell/core/settings_file.h"
 #include "shell/core/UComon.h"
+#include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -165,4 +167,31 @@ TEST_F(Settings_Test, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(written.ok);
     EXPECT_FALSE(written.error.isEmpty());
     EXPECT_EQ(Read_Test_File(path), QByteArray("<Conf_Settings/>"));
+}
+
+// A file past a bound of the reader is not readable: every value takes its default, and the
+// reason is the bound's message; at the bounds the values are read.
+TEST_F(Settings_Test, FilesPastTheReadersBoundsGiveTheDefaults)
+{
+    const QByteArray body = "<lastproj><projectname>P1</projectname></lastproj>\n<lastipadd><ipaddress>10.0.0.7</ipaddress></lastipadd>\n"
+                            "<lastlang><language>Deutsch</language></lastlang>\n"
+                            "<lastinternet><enable_internet>1</enable_internet><enable_update>1</enable_update></lastinternet>\n";
+    for (const Xml_Shape& s : Past_The_Bounds("Conf_Settings", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Write_Test_File(path, s.bytes));
+        Project_Name = QStringLiteral("stale");
+        const Settings_Read_Result r = Read_Settings(path);
+        EXPECT_EQ(r.status, Settings_Read::Not_Readable);
+        EXPECT_EQ(r.error, s.error);
+        Expect_Defaults();
+    }
+    for (const Xml_Shape& s : At_The_Bounds("Conf_Settings", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(Read(s.bytes), Settings_Read::Read);
+        EXPECT_EQ(Project_Name, QStringLiteral("P1"));
+        EXPECT_EQ(Last_IP, QStringLiteral("10.0.0.7"));
+        EXPECT_EQ(Language_Name, QStringLiteral("Deutsch"));
+        EXPECT_TRUE(Internet_Enabled);
+        EXPECT_TRUE(Update_Check_Enabled);
+    }
 }

@@ -1,6 +1,9 @@
+#include "ground/xml_reader.h"
+#include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "shell/core/UComon.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +140,83 @@ TEST_F(TableFile, RefusedRowIsNamedByItsNumberFromOne)
     Table_File_Write_Result first;
     EXPECT_TRUE(Table_File_Bytes("COBID", {Make_Table_Row(Names, {QString(QChar(0x02)), "1", "2", "ok"})}, &first).isEmpty());
     EXPECT_EQ(first.error, QStringLiteral("The value of \"DataPage\" in row 1 holds characters that cannot be saved"));
+}
+
+// A table file past a bound of the reader is refused whole with the bound's message, also when
+// its root is looked for by name; a file at the bounds is read. A table file may have a full
+// table of rows and as many other elements as any project file.
+TEST_F(TableFile, FilesPastTheReadersBoundsAreRefusedWhole)
+{
+    const QString path = dir.filePath("RCobDef.xml");
+    const QByteArray body = "<row PGN=\"1\" Mnemonic=\"a\"/>\n";
+    const int bound = Table_Read_Row_Limit + Xml_Max_Elements;
+    for (const Xml_Shape& s : Past_The_Bounds("COBID", body, bound)) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Write_Test_File(path, s.bytes));
+        for (const Table_File_Read& t : {Read_Table_File(path), Read_Table_File_Named(path, "COBID")}) {
+            EXPECT_TRUE(t.exists);
+            EXPECT_FALSE(t.well_formed);
+            EXPECT_EQ(t.error.toStdString(), s.error.toStdString());
+            EXPECT_FALSE(t.root_found);
+            EXPECT_TRUE(t.rows.isEmpty());
+        }
+    }
+    for (const Xml_Shape& s : At_The_Bounds("COBID", body, bound)) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Write_Test_File(path, s.bytes));
+        const Table_File_Read t = Read_Table_File(path);
+        ASSERT_TRUE(t.well_formed) << t.error.toStdString();
+        ASSERT_FALSE(t.rows.isEmpty());
+        EXPECT_EQ(t.rows[0].Value("PGN"), "1");
+        EXPECT_EQ(t.rows[0].Value("Mnemonic"), "a");
+    }
+
+    ASSERT_TRUE(Write_Test_File(path, "<COBID>" + QByteArray("<row/>").repeated(Table_Read_Row_Limit - 1) + "<row>" +
+                                          QByteArray("<e/>").repeated(Xml_Max_Elements - 1) + "</row></COBID>"));
+    const Table_File_Read full = Read_Table_File(path);
+    EXPECT_TRUE(full.well_formed) << full.error.toStdString();
+    EXPECT_EQ(full.rows.size(), Table_Read_Row_Limit);
+    ASSERT_TRUE(Write_Test_File(path, "<COBID>" + QByteArray("<row/>").repeated(Table_Read_Row_Limit + 1) + "</COBID>"));
+    const Table_File_Read over = Read_Table_File(path);
+    EXPECT_FALSE(over.well_formed);
+    EXPECT_TRUE(over.rows.isEmpty());
+    EXPECT_EQ(over.error, QStringLiteral("The file \"RCobDef.xml\" has 16385 rows; a table holds at most 16384"));
+}
+
+// The widest row of every table the editors write, every attribute given, is read back whole.
+TEST_F(TableFile, WidestRowOfEveryTableIsRead)
+{
+    std::vector<const Table_Schema*> schemas;
+    for (const Naming n : {Naming::Common, Naming::Variant}) {
+        for (const Frame_Table t : {Frame_Table::Receive, Frame_Table::Receive_Vendra, Frame_Table::Transmit,
+                                    Frame_Table::Transmit_Daskel, Frame_Table::Transmit_Vendra, Frame_Table::Transmit_Luntar})
+            schemas.push_back(&Frame_Table_Schema(t, n));
+    }
+    for (const CAN_Table t : {CAN_Table::Receive, CAN_Table::Transmit})
+        schemas.push_back(&CAN_Table_Schema(t));
+    for (const CANopen_Table t : {CANopen_Table::TPDO, CANopen_Table::RPDO, CANopen_Table::Node_Guard, CANopen_Table::SDO_Server_Read,
+                                  CANopen_Table::SDO_Server_Write, CANopen_Table::SDO_Client, CANopen_Table::Node_Guard_J1939})
+        schemas.push_back(&CANopen_Table_Schema(t));
+    for (const Modbus_TCP_Table t : {Modbus_TCP_Table::Write_Request, Modbus_TCP_Table::Read_Request,
+                                     Modbus_TCP_Table::Read_Request_DM1, Modbus_TCP_Table::DM1_Alarms})
+        schemas.push_back(&Modbus_TCP_Table_Schema(t));
+    for (const Modbus_RTU_Table t : {Modbus_RTU_Table::Read_Request, Modbus_RTU_Table::Write_Request})
+        schemas.push_back(&Modbus_RTU_Table_Schema(t));
+    for (const Map_Table t : {Map_Table::Define_Rec, Map_Table::Define_Trans, Map_Table::RInfoCob, Map_Table::TInfoCob})
+        schemas.push_back(&Map_Table_Schema(t));
+
+    const QString path = dir.filePath("t.xml");
+    for (const Table_Schema* schema : schemas) {
+        SCOPED_TRACE(schema->root.toStdString());
+        QStringList values;
+        for (int i = 0; i < schema->attributes.size(); ++i)
+            values.append(QStringLiteral("v%1").arg(i));
+        const Table_Row_Out row = Make_Table_Row(schema->attributes, values);
+        ASSERT_TRUE(Write_Table_File(path, schema->root, QList<Table_Row_Out>(250, row)).ok);
+        const Table_File_Read in = Read_Table_File_Named(path, schema->root);
+        ASSERT_TRUE(in.well_formed) << in.error.toStdString();
+        ASSERT_EQ(in.rows.size(), 250);
+        for (int i = 0; i < schema->attributes.size(); ++i)
+            EXPECT_EQ(in.rows[249].Value(schema->attributes[i]), values[i]);
+    }
 }

@@ -1,12 +1,17 @@
 // The project-file reader: what counts as the root, rows and their attributes, the parser's
-// messages, and the bounds on nesting and rows.
+// messages, the bounds on nesting, rows, elements and attributes, and the decoding of the text.
 
 #include "project/table_file.h"
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 struct Case {
@@ -41,7 +46,8 @@ TEST(XmlReader, ReadingRules)
         {"sixteen levels", deepest_allowed, true, "", "a", 1, 1},
         {"seventeen levels", deep, false, "elements are nested deeper than 16 levels (line 1, column 51)", "", 0, 0},
         {"row bound", "<T><row/><row/><row/><row/></T>", true, "", "T", 2, 4, 2},
-        {"rows past the bound still parsed", "<T><row/><row/><row></T>", false, "Opening and ending tag mismatch. (line 1, column 24)", "", 0, 0, 1},
+        {"rows past the bound counted, not read", "<T><row/><row/><row></T>", true, "", "T", 1, 3, 1},
+        {"a fault before the row bound", "<T><row a=\"1\" a=\"2\"/><row/><row/></T>", false, "Attribute 'a' redefined. (line 1, column 21)", "", 0, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,4 +137,239 @@ TEST(XmlReader, FilesOnDisk)
     EXPECT_FALSE(t.well_formed);
     EXPECT_TRUE(t.rows.isEmpty());
     EXPECT_EQ(t.error, "The file \"big.xml\" has 300000 rows; a table holds at most 16384");
+}
+
+// Files past a bound are refused before the parser reads the part that breaks it, with the
+// bound's message at the place it is broken, whether read from memory or from a file; files at
+// the bounds are read whole.
+TEST(XmlReader, BoundsOfAttributesElementsAndDocumentType)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shape.xml");
+    const QByteArray body = "<row x=\"1\"/>\n";
+    for (const int bound : {Xml_Max_Elements, 100}) {
+        Xml_Read_Options o;
+        o.max_elements = bound;
+        for (const Xml_Shape& s : Past_The_Bounds("T", body, bound)) {
+            SCOPED_TRACE(s.what + " / " + std::to_string(bound));
+            ASSERT_TRUE(Write_Test_File(path, s.bytes));
+            for (const Xml_File& f : {Read_Xml_Bytes(s.bytes, o), Read_Xml_File(path, o)}) {
+                EXPECT_TRUE(f.exists);
+                EXPECT_FALSE(f.well_formed);
+                EXPECT_EQ(f.error, s.error);
+                EXPECT_FALSE(f.root_found);
+                EXPECT_TRUE(f.rows.empty());
+                EXPECT_TRUE(f.columns.isEmpty());
+            }
+        }
+        for (const Xml_Shape& s : At_The_Bounds("T", body, bound)) {
+            SCOPED_TRACE(s.what + " / " + std::to_string(bound));
+            ASSERT_TRUE(Write_Test_File(path, s.bytes));
+            for (const Xml_File& f : {Read_Xml_Bytes(s.bytes, o), Read_Xml_File(path, o)}) {
+                EXPECT_TRUE(f.well_formed) << f.error.toStdString();
+                ASSERT_TRUE(f.root_found);
+                ASSERT_FALSE(f.rows.empty());
+                ASSERT_TRUE(f.Cell(0, f.Column(u"x")));
+                EXPECT_EQ(*f.Cell(0, f.Column(u"x")), "1");
+            }
+        }
+    }
+    // Without an element bound the elements are not counted.
+    Xml_Read_Options unbounded;
+    unbounded.max_elements = -1;
+    const QByteArray many = "<T>" + QByteArray("<e/>").repeated(Xml_Max_Elements + 10) + "</T>";
+    EXPECT_TRUE(Read_Xml_Bytes(many, unbounded).well_formed);
+    EXPECT_FALSE(Read_Xml_Bytes(many).well_formed);
+}
+
+// A row holds the attributes it has, not a place for every name the file has shown before it.
+TEST(XmlReader, RowsHoldOnlyTheirOwnAttributes)
+{
+    QByteArray xml = "<T><row";
+    for (int i = 0; i < 60; ++i)
+        xml += " n" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    xml += "/>";
+    for (int r = 0; r < 50; ++r)
+        xml += "<row n" + QByteArray::number(59 - r) + "=\"v" + QByteArray::number(r) + "\" m=\"\"/>";
+    xml += "</T>";
+    const Xml_File f = Read_Xml_Bytes(xml);
+    ASSERT_TRUE(f.well_formed) << f.error.toStdString();
+    ASSERT_EQ(f.rows.size(), 51u);
+    EXPECT_EQ(f.columns.size(), 61);
+    EXPECT_EQ(f.rows[0].cells.size(), 60u);
+    for (int r = 1; r <= 50; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(f.rows[static_cast<std::size_t>(r)].cells.size(), 2u);
+        const QString* v = f.Cell(r, f.Column(QStringLiteral("n%1").arg(60 - r)));
+        ASSERT_TRUE(v);
+        EXPECT_EQ(*v, QStringLiteral("v%1").arg(r - 1));
+        ASSERT_TRUE(f.Cell(r, f.Column(u"m")));
+        EXPECT_TRUE(f.Cell(r, f.Column(u"m"))->isEmpty());
+        EXPECT_EQ(f.Cell(r, f.Column(u"n0")), nullptr);
+    }
+    EXPECT_EQ(*f.Cell(0, f.Column(u"n17")), "17");
+    EXPECT_EQ(f.Cell(0, f.Column(u"m")), nullptr);
+    EXPECT_EQ(f.Column(u"none"), -1);
+    EXPECT_EQ(f.Cell(0, -1), nullptr);
+}
+
+namespace {
+
+// What a plain stream reader makes of a document: its error with the position, or its root and
+// each row's name, attributes and text.
+QString Plain_Reading(const QByteArray& bytes)
+{
+    QXmlStreamReader r(bytes);
+    r.setNamespaceProcessing(false);
+    QString out;
+    int depth = 0;
+    while (!r.atEnd()) {
+        const auto t = r.readNext();
+        if (t == QXmlStreamReader::StartElement) {
+            ++depth;
+            out += QStringLiteral("<%1:%2").arg(depth).arg(r.qualifiedName());
+            for (const QXmlStreamAttribute& a : r.attributes())
+                out += QStringLiteral(" %1=%2").arg(a.qualifiedName(), a.value());
+            out += QLatin1Char('>');
+        } else if (t == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (t == QXmlStreamReader::Characters && depth == 2 && !r.isWhitespace()) {
+            out += r.text();
+        }
+    }
+    if (r.hasError())
+        return QStringLiteral("%1 (line %2, column %3)").arg(r.errorString()).arg(r.lineNumber()).arg(r.columnNumber());
+    return out;
+}
+
+QString Reading(const Xml_File& f)
+{
+    if (!f.well_formed)
+        return f.error;
+    QString out = QStringLiteral("<1:%1>").arg(f.root_name);
+    for (std::size_t i = 0; i < f.rows.size(); ++i) {
+        const Xml_Row& row = f.rows[i];
+        out += QStringLiteral("<2:%1").arg(row.name);
+        // The fixtures give their attributes in the order first met.
+        for (int c = 0; c < f.columns.size(); ++c) {
+            if (const QString* v = f.Cell(static_cast<int>(i), c))
+                out += QStringLiteral(" %1=%2").arg(f.columns[c], *v);
+        }
+        out += QLatin1Char('>') + row.text;
+    }
+    return out;
+}
+
+QByteArray Encoded(const char* encoding, const QString& text, bool bom = false)
+{
+    QStringEncoder e(encoding, bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+    return e.encode(text);
+}
+
+} // namespace
+
+// The text is decoded as the parser decodes bytes: by the byte order mark or the first "<", or
+// in the encoding a declaration names; a piece of the file ending inside a character changes
+// nothing. Where the plain parser refuses the bytes, so does the reader.
+TEST(XmlReader, DecodesAsTheParserDoes)
+{
+    const QString body = QString::fromUtf8("<T><row a=\"\xC3\xA4\xE2\x82\xAC\" b=\"x\">t\xC3\xA4</row><row c=\"\"/></T>");
+    const QString declared = QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n");
+    // Long enough to be read in several pieces; a character of two UTF-16 units and of four
+    // UTF-8 bytes on every seventh place.
+    QString wide = QStringLiteral("<T>");
+    for (int i = 0; i < 3000; ++i)
+        wide += QStringLiteral("<row v=\"%1%2\"/>").arg(i).arg(i % 7 ? QStringLiteral("ab") : QString::fromUtf8("\xF0\x9F\x98\x80"));
+    wide += QStringLiteral("</T>");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8", body.toUtf8()},
+        {"UTF-8 with a byte order mark", Encoded("UTF-8", body, true)},
+        {"UTF-16LE with a byte order mark", Encoded("UTF-16LE", body, true)},
+        {"UTF-16BE with a byte order mark", Encoded("UTF-16BE", body, true)},
+        {"UTF-16LE without one", Encoded("UTF-16LE", body)},
+        {"UTF-16LE with a byte order mark and a declaration", Encoded("UTF-16LE", declared.arg("UTF-16") + body, true)},
+        {"UTF-8 with a byte order mark and a declaration", Encoded("UTF-8", declared.arg("UTF-8") + body, true)},
+        {"declared UTF-8", (declared.arg("UTF-8") + body).toUtf8()},
+        {"declared ISO-8859-1", Encoded("ISO-8859-1", declared.arg("ISO-8859-1") + QString(body).replace(QChar(0x20AC), u'e'))},
+        {"declared windows-1252", Encoded("windows-1252", declared.arg("windows-1252") + body)},
+        {"declared Shift_JIS", Encoded("Shift_JIS", declared.arg("Shift_JIS") + QString::fromUtf8("<T><row a=\"\xE8\xA1\xA8\xE3\x81\x82\"/></T>"))},
+        {"declared in single quotes", ("<?xml version='1.0' encoding = 'ISO-8859-1' ?>" + Encoded("ISO-8859-1", QString::fromUtf8("<T><r a=\"\xC3\xA4\"/></T>")))},
+        {"an encoding the system does not know", (declared.arg("bogus") + body).toUtf8()},
+        {"a name that is no encoding name", (declared.arg("1x") + body).toUtf8()},
+        {"many pieces in UTF-8", wide.toUtf8()},
+        {"a comment, CDATA and an instruction over many pieces",
+         "<T><!--" + QByteArray(70000, '-').replace("--", "- ") + "--><row a=\"1\"><![CDATA[" + QByteArray(70000, ']') +
+             "]]></row><?p " + QByteArray(70000, '?').replace("?", "? ") + "?><row b=\"2\">x</row></T>"},
+        {"many pieces in UTF-16", Encoded("UTF-16LE", wide, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Reading(Read_Xml_Bytes(c.bytes)), Plain_Reading(c.bytes));
+    }
+    EXPECT_EQ(Reading(Read_Xml_Bytes(body.toUtf8())).left(40), QString::fromUtf8("<1:T><2:row a=\xC3\xA4\xE2\x82\xAC b=x>t\xC3\xA4<2:row c=>"));
+
+    // Bytes that are not UTF-8: refused at the first of them, where the parser refuses the file.
+    const QByteArray bad = "<T>\n<row a=\"\xFF\"/></T>";
+    EXPECT_TRUE(Plain_Reading(bad).startsWith("Encountered incorrectly encoded content."));
+    EXPECT_EQ(Read_Xml_Bytes(bad).error, "Encountered incorrectly encoded content. (line 2, column 8)");
+}
+
+namespace {
+
+// " a1=\"v\" a2 = 'v' ..." for n attributes, with every kind of blank around "=".
+QByteArray Spaced_Attributes(int n)
+{
+    static const char* const Forms[] = {" a%1=\"v\"", "  a%1 = 'v'", "\ta%1\t=\t\"v\"", "\n a%1\n=\n'v'", " a%1='>/='"};
+    QByteArray a;
+    for (int i = 1; i <= n; ++i)
+        a += QByteArray(Forms[i % 5]).replace("%1", QByteArray::number(i));
+    return a;
+}
+
+} // namespace
+
+// Long files, read in many pieces: wherever a piece ends - inside a name, a value, between the
+// parts of an attribute, between a carriage return and its line feed - the attributes of every
+// start tag are counted right, and the position of a refusal counts every kind of line end.
+TEST(XmlReader, BoundsAndPositionsOverLongFiles)
+{
+    // The line ends of the rows; the last: line feeds, and one carriage return and line feed
+    // among them (where a piece ends between the two, the next piece has no carriage return).
+    for (const QByteArray end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n\r\n")}) {
+        for (int shift = 0; shift < 29; ++shift) {
+            SCOPED_TRACE(end.toHex().toStdString() + " / " + std::to_string(shift));
+            // Rows of 29 characters with their line end, after 0..28 leading blanks.
+            auto row = [](const QByteArray& e) { return "<row a=\"" + QByteArray(18 - e.size(), 'x') + "\"/>" + e; };
+            QByteArray xml = QByteArray(shift, ' ') + "<T>" + end.right(1);
+            if (end.size() == 3) {
+                xml += row("\n").repeated(563) + row("\r\n") + row("\n").repeated(636);
+            } else {
+                xml += row(end).repeated(1200);
+            }
+            ASSERT_EQ(xml.size(), shift + 3 + end.right(1).size() + 1200 * 29);
+            const QByteArray head = xml + "<row" + Spaced_Attributes(64).replace('\n', ' ').replace('\t', ' ');
+            const QByteArray bytes = head + " a65=\"\"/></T>";
+            const Xml_File f = Read_Xml_Bytes(bytes);
+            EXPECT_FALSE(f.well_formed);
+            const QByteArray last_line = head.mid(head.lastIndexOf(end.back()) + 1);
+            EXPECT_EQ(f.error, QStringLiteral("an element has more than 64 attributes (line 1202, column %1)").arg(last_line.size() + 1));
+        }
+    }
+    for (int shift = 0; shift < 8; ++shift) {
+        SCOPED_TRACE(shift);
+        QByteArray xml = QByteArray(shift * 7, ' ') + "<T>";
+        for (int r = 0; r < 300; ++r)
+            xml += "<row" + Spaced_Attributes(64) + "/>\n";
+        const Xml_File at = Read_Xml_Bytes(xml + "</T>");
+        ASSERT_TRUE(at.well_formed) << at.error.toStdString();
+        ASSERT_EQ(at.rows.size(), 300u);
+        EXPECT_EQ(at.rows[299].cells.size(), 64u);
+        EXPECT_EQ(*at.Cell(299, at.Column(u"a64")), ">/=");
+        const Xml_File past = Read_Xml_Bytes(xml + "<row" + Spaced_Attributes(65) + "/></T>");
+        EXPECT_FALSE(past.well_formed);
+        EXPECT_TRUE(past.error.startsWith("an element has more than 64 attributes (line ")) << past.error.toStdString();
+    }
 }

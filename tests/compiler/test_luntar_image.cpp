@@ -6,7 +6,10 @@
 #include "shell/core/UComon.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
+#include "ground/xml_reader.h"
+#include "compiler/core/project_input.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <QTemporaryDir>
 
@@ -457,4 +460,61 @@ TEST(LuntarImage, TablesNeverOverflow)
 TEST(LuntarImage, ADeclarationBeforeTheRootsChangesNoImage)
 {
     Expect_Same_Images_With_Prolog(MODEL_LUNTAR, Vendra_Project(Luntar_Par_Gen(Chosen_Parameters)));
+}
+
+namespace {
+// The elements inside the root of a file's text.
+QByteArray Inside(const QString& xml, const QString& root)
+{
+    const QByteArray b = xml.toUtf8();
+    const qsizetype from = b.indexOf("<" + root.toUtf8() + ">") + root.size() + 2;
+    return b.mid(from, b.lastIndexOf("</" + root.toUtf8() + ">") - from);
+}
+
+Compile_Output Compile_With(const QMap<QString, QString>& project, const QString& name, const QByteArray& bytes)
+{
+    QTemporaryDir dir;
+    QMap<QString, QString> files = project;
+    files.remove(name);
+    Write_Project_Folder(dir.path(), files);
+    EXPECT_TRUE(Write_Test_File(dir.filePath(name), bytes));
+    return Compile_Project(MODEL_LUNTAR, dir.path());
+}
+} // namespace
+
+// A project file past a bound of the reader stops the compile with the file's name and the
+// bound's message, as a file that is not well formed does: a table file, and the general
+// parameters, which may have no more elements than any project file. The general parameters
+// at the bounds give the images of the same values without the shape.
+TEST(LuntarImage, FilesPastTheReadersBoundsStopTheCompile)
+{
+    const QMap<QString, QString> project = Vendra_Project(Luntar_Par_Gen(Chosen_Parameters));
+    const Compiled plain = Compile_Files(MODEL_LUNTAR, project);
+    ASSERT_TRUE(plain.out.ok) << plain.out.error.toStdString();
+    struct Target {
+        QString file;
+        QString root;
+        int element_bound;
+    } targets[] = {
+        {"RCobDef.xml", "COBID", Compile_Row_Limit + Xml_Max_Elements},
+        {"TInfoCob.xml", "TInfoCob", Compile_Row_Limit + Xml_Max_Elements},
+        {"ParGen.xml", "Par_Gen", Xml_Max_Elements},
+    };
+    for (const Target& t : targets) {
+        const QByteArray body = Inside(project.value(t.file), t.root);
+        for (const Xml_Shape& s : Past_The_Bounds(t.root.toUtf8(), body, t.element_bound)) {
+            SCOPED_TRACE(t.file.toStdString() + ": " + s.what);
+            const Compile_Output out = Compile_With(project, t.file, s.bytes);
+            EXPECT_FALSE(out.ok);
+            EXPECT_EQ(out.error.toStdString(), (t.file + ": " + s.error).toStdString());
+        }
+    }
+    for (const Xml_Shape& s : At_The_Bounds("Par_Gen", Inside(project.value("ParGen.xml"), "Par_Gen"), Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        const Compile_Output out = Compile_With(project, "ParGen.xml", s.bytes);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        ASSERT_EQ(out.files.size(), plain.out.files.size());
+        for (int i = 0; i < out.files.size(); ++i)
+            EXPECT_TRUE(out.files[i].data == plain.out.files[i].data) << out.files[i].name.toStdString();
+    }
 }

@@ -7,7 +7,10 @@
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
 #include "tests/support/message_recorder.h"
+#include "ground/xml_reader.h"
+#include "project/table_file.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -329,3 +332,19 @@ TEST_F(EDS, UnreadablePdoFileStopsWithTheParserMessage)
 }
 
 } // namespace
+
+// A PDO file past a bound of the reader stops the writer with the bound's message, and no file
+// is written.
+TEST_F(EDS, PdoFilePastTheReadersBoundsStopsWithItsMessage)
+{
+    for (const Xml_Shape& s : Past_The_Bounds("Define_RPDO", "<row COB-ID=\"0x201\" Dimension=\"8\"/>\n", Table_Read_Row_Limit + Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        Use({});
+        ASSERT_TRUE(Write_Test_File(CANopen_RPDO_File, s.bytes));
+        const QString path = Project_Folder + "/out.eds";
+        const EDS_Result r = Create_EDS_File(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error.toStdString(), s.error.toStdString());
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}

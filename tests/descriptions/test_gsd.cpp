@@ -8,7 +8,10 @@
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
 #include "tests/support/message_recorder.h"
+#include "ground/xml_reader.h"
+#include "project/table_file.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +489,39 @@ TEST_F(GSD, FileNameRuleLooksAtTheNameOnly)
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(GSD_File_Name(in), QString(out)) << in;
+}
+
+} // namespace
+
+namespace {
+
+// A general parameters file or a frame file past a bound of the reader ends the checks and the
+// writer with the bound's message, and nothing is written.
+TEST_F(GSD, FilesPastTheReadersBoundsStopWithTheirMessage)
+{
+    struct Target {
+        const QString* path;
+        QByteArray root, body;
+        int element_bound;
+    } targets[] = {
+        {&ParGen_File, "Par_Gen", "<Profi_Module>1</Profi_Module><Profi_Send_J1939>1</Profi_Send_J1939>\n", Xml_Max_Elements},
+        {&J1939_Receive_File, "ReceiveNMEA2000", "<row PGN=\"1\" NumBytes=\"8\"/>\n", Table_Read_Row_Limit + Xml_Max_Elements},
+    };
+    for (const Target& t : targets) {
+        for (const Xml_Shape& s : Past_The_Bounds(t.root, t.body, t.element_bound)) {
+            SCOPED_TRACE(t.root.toStdString() + ": " + s.what);
+            Use("1", "1", Frames(2), 1);
+            ASSERT_TRUE(Write_Test_File(*t.path, s.bytes));
+            const QString out = Project_Folder + "/out.gsd";
+            const GSD_Result w = Write_GSD_File(out);
+            EXPECT_FALSE(w.ok);
+            EXPECT_EQ(w.error.toStdString(), s.error.toStdString());
+            EXPECT_FALSE(QFileInfo::exists(out));
+            const GSD_Result c = Check();
+            EXPECT_FALSE(c.ok);
+            EXPECT_EQ(c.error.toStdString(), s.error.toStdString());
+        }
+    }
 }
 
 } // namespace

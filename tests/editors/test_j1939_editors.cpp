@@ -6,7 +6,9 @@
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
 #include "tests/support/message_recorder.h"
+#include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <gtest/gtest.h>
 
@@ -387,6 +389,36 @@ TEST_F(J1939Editors, MalformedFileIsReportedAndUnwritableFileKeepsDialogOpen)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_TRUE(d.isVisible());
+}
+
+// A table file past a bound of the reader: one error box with the bound's message, and nothing
+// of the file in the grid; at the bounds the file's rows are shown.
+TEST_F(J1939Editors, FilesPastTheReadersBoundsShowTheirReasonAndLoadNothing)
+{
+    Use_Model(MODEL_LUNTAR);
+    const QByteArray body = "<row DataPage=\"1\" PGN=\"0xFEF1\" ID_DEV=\"3\" MultiFrame=\"N\"/>\n";
+    TFReceiveJ1939 d;
+    for (const Xml_Shape& s : Past_The_Bounds("COBID", body, Table_Read_Row_Limit + Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Write_Test_File(J1939_Receive_File, s.bytes));
+        d.hide();
+        Open(d);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].text, s.error);
+        EXPECT_EQ(d.sga->Cell(2, 1), "");
+        EXPECT_EQ(d.sga->Cell(3, 1), "");
+    }
+    for (const Xml_Shape& s : At_The_Bounds("COBID", body, Table_Read_Row_Limit + Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(Write_Test_File(J1939_Receive_File, s.bytes));
+        d.hide();
+        Open(d);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(d.sga->Cell(1, 1), "1");
+        EXPECT_EQ(d.sga->Cell(2, 1), "0xFEF1");
+        EXPECT_EQ(d.sga->Cell(3, 1), "3");
+    }
 }
 
 TEST_F(J1939Editors, ListAndCheckCellsWorkOverCellText)

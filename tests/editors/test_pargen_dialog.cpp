@@ -6,7 +6,9 @@
 #include "shell/core/ULanguage.h"
 #include "shell/widgets/message_box.h"
 #include "tests/support/message_recorder.h"
+#include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
+#include "tests/support/xml_shapes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -297,6 +299,37 @@ TEST_F(ParGenDialog, MalformedFileReportedOnceAndDefaultsShown)
     Click("Btn_OK"); // the defaults replace the broken file
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(Value(File_Elements(ParGen_File), "J1939_TIMEOUT"), "0");
+}
+
+// A file past a bound of the reader is shown as a file that cannot be read: one error box with
+// the bound's message, and the defaults; at the bounds its values are shown.
+TEST_F(ParGenDialog, FilesPastTheReadersBoundsShowTheDefaults)
+{
+    Open(MODEL_PELMO, false);
+    const QByteArray body = "<J1939_TIMEOUT>77</J1939_TIMEOUT>\n<MODBUS_SLAVE_IDDEVICE>12</MODBUS_SLAVE_IDDEVICE>\n";
+    for (const Xml_Shape& s : Past_The_Bounds("Par_Gen", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        Write_Test_File(ParGen_File, s.bytes);
+        boxes.clear();
+        dlg->hide();
+        Show();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].text, QStringLiteral("The general parameters file %1 cannot be read: %2\nThe default values are shown.")
+                                     .arg(ParGen_File, s.error));
+        EXPECT_EQ(Edit("E_TO_J1939")->text(), "0");
+        EXPECT_EQ(Edit("E_ID_Modbus_Slave")->text(), "10");
+    }
+    for (const Xml_Shape& s : At_The_Bounds("Par_Gen", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        Write_Test_File(ParGen_File, s.bytes);
+        boxes.clear();
+        dlg->hide();
+        Show();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(Edit("E_TO_J1939")->text(), "77");
+        EXPECT_EQ(Edit("E_ID_Modbus_Slave")->text(), "12");
+    }
 }
 
 TEST_F(ParGenDialog, FailingCheckShowsItsMessageAndKeepsTheDialog)

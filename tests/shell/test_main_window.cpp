@@ -5,7 +5,9 @@
 #include "main_window_fixture.h"
 
 #include "shell/app/app_dialogs.h"
+#include "ground/xml_reader.h"
 #include "shell/core/settings_file.h"
+#include "tests/support/xml_shapes.h"
 #include "shell/UNew_Project.h"
 
 #include <QCloseEvent>
@@ -286,6 +288,34 @@ TEST_F(Main_Window_Test, SettingsFileNotWellFormedGivesTheDefaults)
     EXPECT_EQ(w->Btn_New->text(), QStringLiteral("New Configuration"));
     EXPECT_FALSE(w->Timer_Update->isActive());
     EXPECT_TRUE(boxes.empty());
+}
+
+// A settings file past a bound of the reader: the start-up goes on with the values of a missing
+// file and shows nothing; at the bounds the file's values are taken.
+TEST_F(Main_Window_Test, SettingsFilePastTheReadersBoundsGivesTheDefaults)
+{
+    QDir().mkpath(exe + "/PROJECTS/P1");
+    ASSERT_TRUE(Write_Test_File(exe + "/LANGUAGE/Deutsch.lng", "STR11 = Neue Konfiguration\n"));
+    const QByteArray body = "<lastproj><projectname>P1</projectname></lastproj>\n<lastlang><language>Deutsch</language></lastlang>\n";
+    for (const Xml_Shape& s : Past_The_Bounds("Conf_Settings", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        Write_Settings_Text(s.bytes);
+        boxes.clear();
+        auto w = Start();
+        EXPECT_TRUE(Project_Name.isEmpty());
+        EXPECT_TRUE(Project_Folder.isEmpty());
+        EXPECT_EQ(Language_Name, QStringLiteral("English"));
+        EXPECT_EQ(w->Btn_New->text(), QStringLiteral("New Configuration"));
+        EXPECT_TRUE(boxes.empty());
+    }
+    for (const Xml_Shape& s : At_The_Bounds("Conf_Settings", body, Xml_Max_Elements)) {
+        SCOPED_TRACE(s.what);
+        Write_Settings_Text(s.bytes);
+        auto w = Start();
+        EXPECT_EQ(Project_Name, QStringLiteral("P1"));
+        EXPECT_EQ(Language_Name, QStringLiteral("Deutsch"));
+        EXPECT_EQ(w->Btn_New->text(), QStringLiteral("Neue Konfiguration"));
+    }
 }
 
 TEST_F(Main_Window_Test, LanguageOfTheSettingsFile)

@@ -1,0 +1,101 @@
+#include "tests/support/xml_shapes.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+// " a1=\"\" a2=\"\" ..." for n attributes.
+QByteArray Attributes(int n)
+{
+    QByteArray a;
+    for (int i = 1; i <= n; ++i)
+        a += " a" + QByteArray::number(i) + "=\"\"";
+    return a;
+}
+
+// Start tags in an ASCII text: "<" followed by a letter.
+int Start_Tags(const QByteArray& text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const char c = text[i + 1];
+        if (text[i] == '<' && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            ++n;
+    }
+    return n;
+}
+
+// "(line L, column C)" of a byte offset in an ASCII text whose lines end in "\n" or "\r\n".
+QString Position(const QByteArray& text, qsizetype offset)
+{
+    const QByteArray before = text.left(offset);
+    const qsizetype last = before.lastIndexOf('\n');
+    return QStringLiteral("(line %1, column %2)").arg(before.count('\n') + 1).arg(offset - (last + 1));
+}
+
+Xml_Shape Shape(std::string what, const QByteArray& bytes, const QString& message, qsizetype offset)
+{
+    return {std::move(what), bytes, message + QLatin1Char(' ') + Position(bytes, offset)};
+}
+
+const QString Too_Many_Attributes = QStringLiteral("an element has more than 64 attributes");
+const QString Declarations = QStringLiteral("declarations in the document type are not read");
+
+} // namespace
+
+std::vector<Xml_Shape> Past_The_Bounds(const QByteArray& root, const QByteArray& body, int element_bound)
+{
+    const QByteArray open = "<" + root + ">", close = "</" + root + ">";
+    std::vector<Xml_Shape> s;
+
+    const QByteArray wide_head = open + body + "<row" + Attributes(64);
+    const QByteArray wide = wide_head + Attributes(65).mid(Attributes(64).size()) + "/>" + close;
+    s.push_back(Shape("a start tag of 65 attributes", wide, Too_Many_Attributes, wide_head.size() + 1));
+
+    // The root, body's elements, one row and the empty elements inside it.
+    const int inside = element_bound - 1 - Start_Tags(body);
+    const QByteArray many_head = open + body + "<row>" + QByteArray("<e/>").repeated(inside - 1);
+    s.push_back(Shape("one element more than the bound", many_head + "<e/></row>" + close,
+                      QStringLiteral("the file has more than %1 elements").arg(element_bound), many_head.size()));
+
+    const QByteArray doctype = "<!DOCTYPE " + root + " ";
+    s.push_back(Shape("a document type declaring default attributes", doctype + "[<!ATTLIST row a CDATA \"1\">]>" + open + body + "<row/>" + close,
+                      Declarations, doctype.size()));
+    s.push_back(Shape("a document type declaring an entity", doctype + "[<!ENTITY e \"<row a='1'/>\">]>" + open + body + "&e;" + close,
+                      Declarations, doctype.size()));
+
+    // The first shape in UTF-16 (the positions count characters, as in UTF-8).
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray wide16 = utf16.encode(QString::fromLatin1(wide));
+    Xml_Shape w16 = s.front();
+    w16.what = "a start tag of 65 attributes, in UTF-16";
+    w16.bytes = wide16;
+    s.push_back(w16);
+
+    // Past a long comment and line breaks of both kinds: the refusal comes later in the file.
+    const QByteArray far_head = open + "\r\n<!--" + QByteArray(100000, 'x') + "-->\r\n" + body + "\n<row" + Attributes(64);
+    s.push_back(Shape("a start tag of 65 attributes after 100 KB", far_head + Attributes(65).mid(Attributes(64).size()) + "/>" + close,
+                      Too_Many_Attributes, far_head.size() + 1));
+
+    const QByteArray deep_head = open + body + QByteArray("<a>").repeated(16);
+    s.push_back(Shape("nested one level deeper than the bound", deep_head + QByteArray("</a>").repeated(16) + close,
+                      QStringLiteral("elements are nested deeper than 16 levels"), deep_head.size()));
+    return s;
+}
+
+std::vector<Xml_Shape> At_The_Bounds(const QByteArray& root, const QByteArray& body, int element_bound)
+{
+    const QByteArray open = "<" + root + ">", close = "</" + root + ">";
+    const int inside = element_bound - 2 - Start_Tags(body);
+    return {
+        {"a start tag of 64 attributes", open + body + "<row" + Attributes(64) + "/>" + close, QString()},
+        {"as many elements as the bound", open + body + "<row>" + QByteArray("<e/>").repeated(inside) + "</row>" + close, QString()},
+        {"nested as deep as the bound", open + body + QByteArray("<a>").repeated(15) + QByteArray("</a>").repeated(15) + close, QString()},
+        {"a document type without declarations", "<!DOCTYPE " + root + " SYSTEM \"rows[1].dtd\">" + open + body + close, QString()},
+        {"markup in comments, CDATA, instructions and values",
+         open + "<!-- <row" + Attributes(100) + "/> [ -->" + body + "<?note <e/><e/>" + Attributes(100) + " ?>" +
+             "<row v=\"a > b /> [c]\" w='\"" + Attributes(10) + "'><![CDATA[" + QByteArray("<e/>").repeated(element_bound) +
+             "]]></row>" + close,
+         QString()},
+    };
+}
