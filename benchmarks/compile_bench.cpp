@@ -8,6 +8,7 @@
 //
 // Usage: compile_bench [runs]   (default 31 interleaved runs)
 
+#include "benchmarks/peak_memory.h"
 #include "compiler/Compile_Bank.h"
 #include "compiler/core/bank_writer.h"
 #include "ground/text_number.h"
@@ -459,17 +460,6 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-long Peak_Kb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // Runs work in a child process and prints its time and peak resident memory.
 void In_Child(const char* what, double file_mb, const std::function<QString()>& work)

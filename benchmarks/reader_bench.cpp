@@ -13,6 +13,7 @@
 //
 // Usage: reader_bench [runs [seconds]]   (default 31 interleaved runs; 20 s for a hostile case)
 
+#include "benchmarks/peak_memory.h"
 #include "compiler/Compile_Bank.h"
 #include "ground/project_xml.h"
 #include "ground/model_codes.h"
@@ -112,17 +113,6 @@ std::vector<Shape> Write_Shapes(const QString& dir)
     return s;
 }
 
-long Peak_Kb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 // One reader: what it is and how it reads the file at path (in a folder of its own); it returns
 // its message ("" when the file was read).

@@ -86,3 +86,21 @@ protected:
             + "</projectname></lastproj></Conf_Settings>";
     }
 };
+
+// The main window's update road with the real update dialogs shown modally; the compile and the
+// bank files are stood in for by steps that succeed.
+class Update_Road_Test : public Main_Window_Test {
+protected:
+    void SetUp() override
+    {
+        Main_Window_Test::SetUp();
+        Set_Bank_Steps([] { return Op_Result::Success(); }, [] { return Op_Result::Success(); });
+        // The real dialogs are shown modally.
+        Set_Show_Dialog_Hook(nullptr);
+    }
+    void TearDown() override
+    {
+        Set_Bank_Steps(nullptr, nullptr);
+        Main_Window_Test::TearDown();
+    }
+};

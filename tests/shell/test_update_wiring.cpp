@@ -13,20 +13,8 @@
 
 namespace {
 
-class Update_Wiring : public Main_Window_Test {
+class Update_Wiring : public Update_Road_Test {
 protected:
-    void SetUp() override
-    {
-        Main_Window_Test::SetUp();
-        Set_Bank_Steps([] { return Op_Result::Success(); }, [] { return Op_Result::Success(); });
-        // The real dialogs are shown modally.
-        Set_Show_Dialog_Hook(nullptr);
-    }
-    void TearDown() override
-    {
-        Set_Bank_Steps(nullptr, nullptr);
-        Main_Window_Test::TearDown();
-    }
     void Open_Project()
     {
         Project_Name = QStringLiteral("P");

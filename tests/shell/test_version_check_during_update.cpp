@@ -19,21 +19,7 @@
 
 namespace {
 
-class Version_Check_During_Update : public Main_Window_Test {
-protected:
-    void SetUp() override
-    {
-        Main_Window_Test::SetUp();
-        Set_Bank_Steps([] { return Op_Result::Success(); }, [] { return Op_Result::Success(); });
-        // The real dialogs are shown modally.
-        Set_Show_Dialog_Hook(nullptr);
-    }
-    void TearDown() override
-    {
-        Set_Bank_Steps(nullptr, nullptr);
-        Main_Window_Test::TearDown();
-    }
-};
+using Version_Check_During_Update = Update_Road_Test;
 
 TEST_F(Version_Check_During_Update, TheTimerTicksAfterTheUpdatersWaitNotInIt)
 {
