@@ -107,7 +107,7 @@ int Table_Row::Variant(const QString& name) const
     return Variant_Int(Has(name), Text(name));
 }
 
-Table_File Table_File::Load(const QString& path, Root_Rule)
+Table_File Table_File::Load(const QString& path)
 {
     Table_File t;
     t.name_ = QFileInfo(path).fileName();
@@ -138,7 +138,7 @@ void Table_File::Check_Capacity(int limit) const
         throw Compile_Error(Too_Many_Rows_Message(name_, Row_Count(), limit));
 }
 
-Par_Gen_File Par_Gen_File::Load(const QString& path, Root_Rule)
+Par_Gen_File Par_Gen_File::Load(const QString& path)
 {
     Par_Gen_File p;
     p.name_ = QFileInfo(path).fileName();

@@ -15,13 +15,6 @@
 
 struct Xml_File;
 
-// Which node of the document is the table's root. Both are the document's root element: what
-// stands before it (an XML declaration, comments) is passed over.
-enum class Root_Rule {
-    First_Node,
-    Document_Element,
-};
-
 // Rows kept of a table file in a compile: more than any image can hold (the 100001-byte image
 // buffer in entries of the smallest kind, 4 bytes); the rows beyond are counted for the
 // capacity messages only. Besides its rows, a table file may have as many elements as any
@@ -84,8 +77,10 @@ private:
 
 class Table_File {
 public:
-    // Loads path; throws Compile_Error when the file exists but is not well-formed XML.
-    static Table_File Load(const QString& path, Root_Rule rule);
+    // Loads path; its rows are the children of the document's root element (a declaration or
+    // comments before it are passed over). Throws Compile_Error when the file exists but is not
+    // well-formed XML.
+    static Table_File Load(const QString& path);
 
     bool Exists() const { return exists_; }
     const QString& Name() const { return name_; } // file name without folder
@@ -109,7 +104,7 @@ QString Too_Many_Rows_Message(const QString& file_name, int rows, int limit);
 
 class Par_Gen_File {
 public:
-    static Par_Gen_File Load(const QString& path, Root_Rule rule);
+    static Par_Gen_File Load(const QString& path);
 
     bool Exists() const { return exists_; }
     bool Has(const QString& name) const;

@@ -29,8 +29,8 @@ using Image_Word::U;
 
 CAN_Frame_Table Read_CAN_Frames(const CAN_Family_Paths& paths)
 {
-    return Read_CAN_Frames(Table_File::Load(paths.CAN_Receive, Root_Rule::First_Node),
-                           Table_File::Load(paths.CAN_Transmit, Root_Rule::First_Node));
+    return Read_CAN_Frames(Table_File::Load(paths.CAN_Receive),
+                           Table_File::Load(paths.CAN_Transmit));
 }
 
 // Garvo's J1939 entries from 0x4800; returns the end of the transmit entries (Bank_Len).
@@ -39,7 +39,7 @@ int Read_J1939_Frames_Garvo(Par_CAN_Family& par, Byte_Image& bank, const CAN_Fam
     int pos = GARVO_J1939_POS;
     // Addresses count from the header.
     par.Table1_Address = U(pos - GARVO_HEADER_POS);
-    const Table_File rx = Table_File::Load(paths.J1939_Receive, Root_Rule::First_Node);
+    const Table_File rx = Table_File::Load(paths.J1939_Receive);
     uint32_t running = 0;
     for (int i = 0; i < rx.Row_Count(); ++i) {
         const J1939_Frame_Rec e = Read_CAN_Family_Rx_Row(rx.Row(i), running);
@@ -49,7 +49,7 @@ int Read_J1939_Frames_Garvo(Par_CAN_Family& par, Byte_Image& bank, const CAN_Fam
         ++par.Table1_Count;
     }
     par.Table2_Address = U(pos - GARVO_HEADER_POS);
-    const Table_File tx = Table_File::Load(paths.J1939_Transmit, Root_Rule::First_Node);
+    const Table_File tx = Table_File::Load(paths.J1939_Transmit);
     for (int i = 0; i < tx.Row_Count(); ++i) {
         J1939_Frame_Rec e = Read_CAN_Family_Tx_Row(tx.Row(i));
         e.Data_Offset = (8u * U(i)) & 0xFFFFu;
@@ -94,7 +94,7 @@ struct Cobrin_J1939_Tables {
 Cobrin_J1939_Tables Read_J1939_Frames_Cobrin(const CAN_Family_Paths& paths)
 {
     Cobrin_J1939_Tables t;
-    const Table_File rx = Table_File::Load(paths.J1939_Receive, Root_Rule::First_Node);
+    const Table_File rx = Table_File::Load(paths.J1939_Receive);
     rx.Check_Capacity(COBRIN_J1939_FRAMES);
     uint32_t running = 0;
     for (int i = 0; i < rx.Row_Count(); ++i) {
@@ -103,7 +103,7 @@ Cobrin_J1939_Tables Read_J1939_Frames_Cobrin(const CAN_Family_Paths& paths)
         running += e.Byte_Count;
         ++t.rx_count;
     }
-    const Table_File tx = Table_File::Load(paths.J1939_Transmit, Root_Rule::First_Node);
+    const Table_File tx = Table_File::Load(paths.J1939_Transmit);
     tx.Check_Capacity(COBRIN_J1939_FRAMES);
     running = 0;
     for (int i = 0; i < tx.Row_Count(); ++i) {
@@ -172,7 +172,7 @@ QByteArray Compile_Bank_Garvo(const QString& project_folder)
     // file.
     par.Table1_Address += CAN_FAMILY_HEADER_ADDRESS;
     par.Table2_Address += CAN_FAMILY_HEADER_ADDRESS;
-    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen, Root_Rule::First_Node);
+    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen);
     if (pargen.Exists())
         Read_ParGen_Garvo(par, pargen);
 
@@ -184,7 +184,7 @@ QByteArray Compile_Bank_Quibbo(const QString& project_folder)
 {
     const CAN_Family_Paths paths = CAN_Family_Paths_For(MODEL_QUIBBO, project_folder);
     Par_CAN_Family par = Init_Par_CAN_Family();
-    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen, Root_Rule::First_Node);
+    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen);
     if (pargen.Exists())
         Read_ParGen_Quibbo(par, pargen);
     // The custom J1939 identifiers are 29-bit frames, whether read or at their defaults.
@@ -207,7 +207,7 @@ QByteArray Compile_Bank_Cobrin(const QString& project_folder)
     const Cobrin_J1939_Tables j1939 = Read_J1939_Frames_Cobrin(paths);
     par.Num_J1939_Rx = U(j1939.rx_count);
     par.Num_J1939_Tx = U(j1939.tx_count);
-    Read_ParGen_Cobrin(par, Par_Gen_File::Load(paths.ParGen, Root_Rule::First_Node));
+    Read_ParGen_Cobrin(par, Par_Gen_File::Load(paths.ParGen));
 
     Byte_Image bank(COBRIN_BANK_SIZE);
     int pos = Write_CAN_Frames(bank, 0, can);

@@ -155,11 +155,11 @@ void Read_Request_File(Daskel_Tables& t, const Table_File& file, Request_Kind ki
 
 void Read_Modbus_TCP_Req(Par_Daskel& par, Daskel_Tables& t, const Daskel_Paths& p)
 {
-    Read_Request_File(t, Table_File::Load(p.Modbus_Read_Req, Root_Rule::First_Node), Request_Kind::Read);
+    Read_Request_File(t, Table_File::Load(p.Modbus_Read_Req), Request_Kind::Read);
     par.Num_Read_Requests = U(static_cast<int>(t.requests.size()));
     if (par.Switches & PAR_DASKEL_SEND_DM1)
-        Read_Request_File(t, Table_File::Load(p.Modbus_Read_Req_DM1, Root_Rule::First_Node), Request_Kind::DM1_Read);
-    Read_Request_File(t, Table_File::Load(p.Modbus_Write_Req, Root_Rule::First_Node), Request_Kind::Write);
+        Read_Request_File(t, Table_File::Load(p.Modbus_Read_Req_DM1), Request_Kind::DM1_Read);
+    Read_Request_File(t, Table_File::Load(p.Modbus_Write_Req), Request_Kind::Write);
     par.Num_Modbus_Requests = U(static_cast<int>(t.requests.size()));
 }
 
@@ -211,7 +211,7 @@ void Read_DM1_Alarms(Par_Daskel& par, Daskel_Tables& t, const QString& path)
     par.Num_DM1_Alarms = 0;
     if (!(par.Switches & PAR_DASKEL_SEND_DM1))
         return;
-    const Table_File f = Table_File::Load(path, Root_Rule::First_Node);
+    const Table_File f = Table_File::Load(path);
     f.Check_Capacity(DM1_ALARMS);
     const QStringList& n = Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms).attributes;
     for (int i = 0; i < f.Row_Count(); ++i) {
@@ -260,10 +260,10 @@ QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder)
     t.tx_frames.assign(FRAMES_PER_DIRECTION, Cleared_Master_Frame(MASTER_TX_FLAG_FRAME));
     t.alarms.assign(DM1_ALARMS, DM1_Alarm_Rec());
 
-    Read_ParGen_Daskel(par, t, Par_Gen_File::Load(p.Project.ParGen, Root_Rule::First_Node));
+    Read_ParGen_Daskel(par, t, Par_Gen_File::Load(p.Project.ParGen));
     Read_Modbus_TCP_Req(par, t, p);
-    Read_J1939_Frames_Daskel(par, t, Table_File::Load(p.Project.J1939_Receive, Root_Rule::First_Node),
-                             Table_File::Load(p.Project.J1939_Transmit, Root_Rule::First_Node));
+    Read_J1939_Frames_Daskel(par, t, Table_File::Load(p.Project.J1939_Receive),
+                             Table_File::Load(p.Project.J1939_Transmit));
     Read_DM1_Alarms(par, t, p.Define_Alarms_DM1);
 
     Byte_Image bank1(BANK1_SIZE);

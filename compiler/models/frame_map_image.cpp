@@ -215,11 +215,11 @@ Frame_Map_Images Compile_Frame_Map_Bank(int model, const Project_Paths& paths)
     Par_Daskel par = Init_Par_Daskel();
     Tables t;
 
-    Read_ParGen_Luntar(par, Par_Gen_File::Load(paths.ParGen, Root_Rule::First_Node), n);
-    Read_J1939_Frames_Luntar(t, Table_File::Load(paths.J1939_Receive, Root_Rule::First_Node),
-                             Table_File::Load(paths.J1939_Transmit, Root_Rule::First_Node), n);
-    Read_Reg_Maps_Luntar(t, Table_File::Load(paths.Define_J1939_Rec, Root_Rule::First_Node),
-                         Table_File::Load(paths.Define_J1939_Tra, Root_Rule::First_Node), n);
+    Read_ParGen_Luntar(par, Par_Gen_File::Load(paths.ParGen), n);
+    Read_J1939_Frames_Luntar(t, Table_File::Load(paths.J1939_Receive),
+                             Table_File::Load(paths.J1939_Transmit), n);
+    Read_Reg_Maps_Luntar(t, Table_File::Load(paths.Define_J1939_Rec),
+                         Table_File::Load(paths.Define_J1939_Tra), n);
 
     par.Num_Rx_Frames = static_cast<uint32_t>(t.rx_count);
     par.Num_Tx_Frames = static_cast<uint32_t>(t.tx_count);

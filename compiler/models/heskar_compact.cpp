@@ -30,11 +30,11 @@ using Image_Word::U;
 
 QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths)
 {
-    const Compact_Receive rx = Read_Compact_Receive(Table_File::Load(paths.J1939_Receive, Root_Rule::Document_Element));
+    const Compact_Receive rx = Read_Compact_Receive(Table_File::Load(paths.J1939_Receive));
     const int rows = static_cast<int>(rx.rows.size());
     const int block = FIRST_ROW + COMPACT_RX_ROW_SIZE * rows;
 
-    const Par_Gen_File par = Par_Gen_File::Load(paths.ParGen, Root_Rule::Document_Element);
+    const Par_Gen_File par = Par_Gen_File::Load(paths.ParGen);
     const int length = par.Exists() ? block + PARAM_BLOCK_SIZE + DELETE_BITMAP_SIZE + 4 * rows : block;
     Byte_Image image(length);
 

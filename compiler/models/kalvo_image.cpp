@@ -198,11 +198,11 @@ QList<Bank_File> Compile_Bank_Kalvo(const QString& project_folder)
     Par_Kalvo par = Init_Par_Kalvo();
     Kalvo_Tables t;
 
-    Read_ParGen_Kalvo(par, Par_Gen_File::Load(p.Project.ParGen, Root_Rule::First_Node));
-    Read_J1939_Frames_Kalvo(par, t, Table_File::Load(p.Project.J1939_Receive, Root_Rule::First_Node),
-                            Table_File::Load(p.Project.J1939_Transmit, Root_Rule::First_Node));
-    Read_Modbus_Req_Kalvo(par, t, Table_File::Load(p.Modbus_Write_Req, Root_Rule::First_Node),
-                          Table_File::Load(p.Modbus_Read_Req, Root_Rule::First_Node));
+    Read_ParGen_Kalvo(par, Par_Gen_File::Load(p.Project.ParGen));
+    Read_J1939_Frames_Kalvo(par, t, Table_File::Load(p.Project.J1939_Receive),
+                            Table_File::Load(p.Project.J1939_Transmit));
+    Read_Modbus_Req_Kalvo(par, t, Table_File::Load(p.Modbus_Write_Req),
+                          Table_File::Load(p.Modbus_Read_Req));
 
     Byte_Image bank1(BANK1_SIZE);
     const int pos1 = Write_Param_Header_Kalvo(bank1, 0, par);

@@ -63,7 +63,7 @@ void Read_Server_SDOs(Vendra_Compile& c, const QString& path, bool written)
     const int frames = static_cast<int>(written ? c.par.Table2_Count : c.par.Table1_Count);
     if (frames <= 0)
         return;
-    const Table_File f = Table_File::Load(path, Root_Rule::First_Node);
+    const Table_File f = Table_File::Load(path);
     const int size = written ? SDO_WRITE_REC_SIZE : SDO_READ_REC_SIZE;
     for (int i = 0; i < f.Row_Count(); ++i) {
         const Table_Row row = f.Row(i);
@@ -87,7 +87,7 @@ void Read_PDOs(Vendra_Compile& c, const QString& path, bool receive_pdos)
     const int frames = static_cast<int>(receive_pdos ? c.par.Table2_Count : c.par.Table1_Count);
     if (frames <= 0)
         return;
-    const Table_File f = Table_File::Load(path, Root_Rule::First_Node);
+    const Table_File f = Table_File::Load(path);
     for (int i = 0; i < f.Row_Count(); ++i) {
         const Table_Row row = f.Row(i);
         const int n = PDO_Frame(row);
@@ -186,11 +186,11 @@ QByteArray Compile_Bank_Vendra(const QString& project_folder)
     const CAN_Family_Paths paths = CAN_Family_Paths_For(MODEL_VENDRA, project_folder);
     Vendra_Compile c;
 
-    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen, Root_Rule::First_Node);
+    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen);
     const bool node_guarding = pargen.Exists() && pargen.Switch(QStringLiteral("CANopen_En_NodeGuard"));
 
-    Read_J1939_Receive(c, Table_File::Load(paths.J1939_Receive, Root_Rule::First_Node));
-    Read_J1939_Transmit(c, Table_File::Load(paths.J1939_Transmit, Root_Rule::First_Node));
+    Read_J1939_Receive(c, Table_File::Load(paths.J1939_Receive));
+    Read_J1939_Transmit(c, Table_File::Load(paths.J1939_Transmit));
     Read_Server_SDOs(c, paths.SDO_Server_Read, false);
     Read_Server_SDOs(c, paths.SDO_Server_Write, true);
     Read_PDOs(c, paths.CANopen_TPDO, false);

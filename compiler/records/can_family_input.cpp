@@ -28,7 +28,7 @@ Named_Table Named_Table::Load(const QString& path, const QString& root_name)
 {
     Named_Table t;
     t.root_name_ = root_name;
-    t.table_ = Table_File::Load(path, Root_Rule::Document_Element);
+    t.table_ = Table_File::Load(path);
     t.has_root_ = t.table_.exists_ && t.table_.file_->root_found && t.table_.file_->root_name == root_name;
     if (!t.has_root_)
         t.table_.row_count_ = 0;
