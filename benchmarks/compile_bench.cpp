@@ -11,8 +11,8 @@
 #include "benchmarks/peak_memory.h"
 #include "compiler/Compile_Bank.h"
 #include "compiler/core/bank_writer.h"
+#include "ground/model_codes.h"
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
 #include "shell/core/settings_file.h"
 
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "compiler/records/can_frame_rec.h"
 #include "compiler/records/par_can_family.h"
 #include "compiler/records/par_cobrin.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 
 #include <vector>
 

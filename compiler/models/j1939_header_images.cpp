@@ -8,7 +8,7 @@
 #include "compiler/records/j1939_frame_rows.h"
 #include "compiler/records/par_mirkel.h"
 #include "compiler/records/par_sulvo.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 
 #include <QList>
 

@@ -8,9 +8,9 @@
 #include "compiler/models/models.h"
 #include "compiler/records/pelmo_records.h"
 #include "compiler/records/j1939_frame_rows.h"
+#include "ground/model_codes.h"
 #include "ground/text_number.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/UComon.h"
 
 #include <vector>
 

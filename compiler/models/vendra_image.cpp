@@ -11,9 +11,9 @@
 #include "compiler/records/can_family_j1939.h"
 #include "compiler/records/canopen_tables.h"
 #include "compiler/records/par_can_family.h"
+#include "ground/model_codes.h"
 #include "ground/text_number.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/UComon.h"
 
 #include <array>
 

@@ -18,15 +18,15 @@ struct Frame_Texts {
     Text_Id type_check, std_id_check, ext_id_check, dimension_check, first_byte_check;
 };
 
-QList<Grid_Column> Frame_Columns(const Frame_Texts& t)
+QList<Grid_Column> Frame_Columns(const Schema_Columns& a, const Frame_Texts& t)
 {
     QList<Grid_Column> cols = {
-        Id_Col(QStringLiteral("Cob-ID"), t.cob_id, 66),
-        List_Col(QStringLiteral("Type"), t.type, CAN_Frame_Types, 100),
-        Text_Col(QStringLiteral("Dimension"), t.dimension, 66),
+        Id_Col(a(COB_ID), t.cob_id, 66),
+        List_Col(a(TYPE), t.type, CAN_Frame_Types, 100),
+        Text_Col(a(DIM), t.dimension, 66),
     };
     for (int n = 1; n <= 8; ++n)
-        cols.append(Text_Col(QStringLiteral("Byte%1").arg(n), Text_In_Run(t.first_byte, n - 1), 44));
+        cols.append(Text_Col(a(BYTE1 + n - 1), Text_In_Run(t.first_byte, n - 1), 44));
     return cols;
 }
 
@@ -49,11 +49,12 @@ QList<Grid_Rule> Frame_Rules(const Frame_Texts& t)
     return rules;
 }
 
-Grid_Editor_Config Base_Config(std::function<QString()> file, int width, const Grid_Editor_Texts& editor, const Frame_Texts& frame)
+Grid_Editor_Config Base_Config(CAN_Table table, std::function<QString()> file, int width, const Grid_Editor_Texts& editor,
+                               const Frame_Texts& frame)
 {
     Grid_Editor_Config cfg = Editor_Config(std::move(file), 250, COB_ID, editor, width);
     cfg.table.end = Table_End::Stop_At_Blank_Key;
-    cfg.table.columns = Frame_Columns(frame);
+    cfg.table.columns = Frame_Columns(Use_Schema(cfg.table, CAN_Table_Schema(table)), frame);
     cfg.table.rules = Frame_Rules(frame);
     return cfg;
 }
@@ -62,7 +63,7 @@ Grid_Editor_Config Base_Config(std::function<QString()> file, int width, const G
 
 Grid_Editor_Config Receive_CAN_Config()
 {
-    Grid_Editor_Config cfg = Base_Config([] { return CAN_Receive_File; }, 800,
+    Grid_Editor_Config cfg = Base_Config(CAN_Table::Receive, [] { return CAN_Receive_File; }, 800,
                                          {.caption = T_Receive_CAN_Frames_595, .desc = T_Receive_CAN_Frames_596, .number_header = T_N_601,
                                           .ok = T_OK_597, .cancel = T_Cancel_598, .del_row = T_Delete_Row_599, .ins_row = T_Insert_Row_600,
                                           .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_629, .row_prefix = T_Error_In_Row_615},
@@ -72,9 +73,9 @@ Grid_Editor_Config Receive_CAN_Config()
                                           .ext_id_check = T_Cob_ID_Must_Be_Between_0_And_0x1FFFFFFF_618,
                                           .dimension_check = T_Dimension_Must_Be_Between_1_And_8_619,
                                           .first_byte_check = T_Byte1_Must_Be_Between_0_And_1999_620});
-    cfg.table.root = QStringLiteral("Receive_CAN");
-    cfg.table.columns.append(Text_Col(QStringLiteral("TimeOut"), T_TimeOut, 70));
-    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_614));
+    const QStringList& a = CAN_Table_Schema(CAN_Table::Receive).attributes;
+    cfg.table.columns.append(Text_Col(a.at(CAN_COL_RX_TIMEOUT), T_TimeOut, 70));
+    cfg.table.columns.append(Text_Col(a.at(CAN_COL_RX_MNEMONIC), T_Mnemonic_614));
     cfg.table.rules.append(Range_Rule(12, 0, 100000000, T_TimeOut_Must_Be_Between_0_And_100000000_Ms));
     return cfg;
 }
@@ -82,7 +83,7 @@ Grid_Editor_Config Receive_CAN_Config()
 Grid_Editor_Config Transmit_CAN_Config()
 {
     enum { DATA_CHANGE = 12, TIME, TIME_MS };
-    Grid_Editor_Config cfg = Base_Config([] { return CAN_Transmit_File; }, 913,
+    Grid_Editor_Config cfg = Base_Config(CAN_Table::Transmit, [] { return CAN_Transmit_File; }, 913,
                                          {.caption = T_Transmit_CAN_Frames_630, .desc = T_Transmit_CAN_Frames_631, .number_header = T_N_636,
                                           .ok = T_OK_632, .cancel = T_Cancel_633, .del_row = T_Delete_Row_634, .ins_row = T_Insert_Row_635,
                                           .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_666, .row_prefix = T_Error_In_Row_652},
@@ -92,11 +93,11 @@ Grid_Editor_Config Transmit_CAN_Config()
                                           .ext_id_check = T_Cob_ID_Must_Be_Between_0_And_0x1FFFFFFF_655,
                                           .dimension_check = T_Dimension_Must_Be_Between_1_And_8_656,
                                           .first_byte_check = T_Byte1_Must_Be_Between_0_And_1999_657});
-    cfg.table.root = QStringLiteral("Transmit_CAN");
-    cfg.table.columns.append(Check_Col(QStringLiteral("DataChange"), T_Data_Change_648, 80));
-    cfg.table.columns.append(Check_Col(QStringLiteral("Time"), T_Time, 44));
-    cfg.table.columns.append(Text_Col(QStringLiteral("Time_ms"), T_Time_Ms_650, 66));
-    cfg.table.columns.append(Text_Col(QStringLiteral("Mnemonic"), T_Mnemonic_651));
+    const QStringList& a = CAN_Table_Schema(CAN_Table::Transmit).attributes;
+    cfg.table.columns.append(Check_Col(a.at(CAN_COL_TX_DATA_CHANGE), T_Data_Change_648, 80));
+    cfg.table.columns.append(Check_Col(a.at(CAN_COL_TX_TIME), T_Time, 44));
+    cfg.table.columns.append(Text_Col(a.at(CAN_COL_TX_TIME_MS), T_Time_Ms_650, 66));
+    cfg.table.columns.append(Text_Col(a.at(CAN_COL_TX_MNEMONIC), T_Mnemonic_651));
     cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(TIME); },
                                      Range_Rule(TIME_MS, 0, 100000000, T_Time_Ms_Must_Be_Between_0_And_100000000_Ms)));
     return cfg;

@@ -45,9 +45,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     Grid_Editor_Config cfg = Editor_Config([tx] { return tx ? CANopen_TPDO_File : CANopen_RPDO_File; }, PDO_Rows, PDO_COBID,
                                            tx ? Transmit_PDO_Texts : Receive_PDO_Texts, 700);
     cfg.table.end = Table_End::Stop_At_Blank_Key;
-    const Table_Schema& schema = CANopen_Table_Schema(tx ? CANopen_Table::TPDO : CANopen_Table::RPDO);
-    const QStringList& a = schema.attributes;
-    cfg.table.root = schema.root;
+    const Schema_Columns a = Use_Schema(cfg.table, CANopen_Table_Schema(tx ? CANopen_Table::TPDO : CANopen_Table::RPDO));
 
     Grid_Column frame = Text_Col(a.at(PDO_COL_FRAME), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
     frame.kind = Cell_Kind::List; // items set at every show
@@ -112,9 +110,7 @@ Grid_Table Node_Guard_Table()
     t.rows = 32;
     t.key_column = NG_NODEID;
     t.end = Table_End::Stop_At_Empty_Key;
-    const Table_Schema& schema = CANopen_Table_Schema(CANopen_Table::Node_Guard);
-    const QStringList& a = schema.attributes;
-    t.root = schema.root;
+    const Schema_Columns a = Use_Schema(t, CANopen_Table_Schema(CANopen_Table::Node_Guard));
     t.root_by_name = true;
     t.row_prefix_text = T_Error_In_Row_419;
     t.columns = {

@@ -70,32 +70,80 @@ QString Unstorable_Frames_Text(const Five_Frames_Layout& layout, const QList<CAN
 
 } // namespace
 
-void Frame_Line_Controls::Show(const CANopen_J1939_Frame& frame) const
+Five_Frames_Panel::Five_Frames_Panel(Five_Frames_Layout layout)
+    : Layout(std::move(layout))
 {
-    if (Priority)
-        Priority->setCurrentIndex(frame.Priority);
-    Data_Page->setCurrentIndex(frame.Data_Page);
-    PGN->setText(frame.PGN);
-    SA->setText(frame.SA);
-    Mnemonic->setText(frame.Mnemonic);
 }
 
-CANopen_J1939_Frame Frame_Line_Controls::Value() const
+void Five_Frames_Panel::Build(QWidget* dialog, const Five_Frames_Place& place)
 {
-    CANopen_J1939_Frame f;
-    f.Priority = Priority ? qMax(0, Priority->currentIndex()) : 0;
-    f.Data_Page = qMax(0, Data_Page->currentIndex());
-    f.PGN = PGN->text();
-    f.SA = SA->text();
-    f.Mnemonic = Mnemonic->text();
-    return f;
+    for (int c = 0; c < 5; ++c)
+        Column_Title[c] = Make_Label(dialog, QLatin1String(place.column_titles[c]), place.column_x[c], place.titles_y);
+    const auto name = [&place](int column, int k) {
+        return QLatin1String(place.control_prefixes[column]) + QLatin1String(place.line_names[k]);
+    };
+    const int* x = place.column_x;
+    for (int k = 0; k < Five_Frame_Count; ++k) {
+        const int y = place.first_y + place.step * k;
+        if (place.row_title_prefix)
+            Row_Title[k] = Make_Label(dialog, QLatin1String(place.row_title_prefix) + QLatin1String(place.line_names[k]), place.row_title_x, y + 3);
+        if (Layout.has_priority[k])
+            Priority[k] = Make_List(dialog, name(0, k), Layout.priority_items, x[0], y, place.list_w);
+        Data_Page[k] = Make_List(dialog, name(1, k), Layout.data_page_items, x[1], y, place.list_w);
+        PGN[k] = Make_Edit(dialog, name(2, k), x[2], y, place.pgn_w);
+        SA[k] = Make_Edit(dialog, name(3, k), x[3], y, place.sa_w);
+        Mnemonic[k] = Make_Edit(dialog, name(4, k), x[4], y, place.mn_w);
+    }
+}
+
+void Five_Frames_Panel::Load(QWidget* dialog, const QString& path)
+{
+    const Five_Frames_Read r = Load_Five_Frames(Layout, path);
+    for (int k = 0; k < Five_Frame_Count; ++k) {
+        const CANopen_J1939_Frame& frame = r.frames[k];
+        if (Priority[k])
+            Priority[k]->setCurrentIndex(frame.Priority);
+        Data_Page[k]->setCurrentIndex(frame.Data_Page);
+        PGN[k]->setText(frame.PGN);
+        SA[k]->setText(frame.SA);
+        Mnemonic[k]->setText(frame.Mnemonic);
+    }
+    if (r.unreadable)
+        Queue_Error(dialog, r.error);
+}
+
+QList<CANopen_J1939_Frame> Five_Frames_Panel::Frames() const
+{
+    QList<CANopen_J1939_Frame> frames;
+    for (int k = 0; k < Five_Frame_Count; ++k) {
+        CANopen_J1939_Frame f;
+        f.Priority = Priority[k] ? qMax(0, Priority[k]->currentIndex()) : 0;
+        f.Data_Page = qMax(0, Data_Page[k]->currentIndex());
+        f.PGN = PGN[k]->text();
+        f.SA = SA[k]->text();
+        f.Mnemonic = Mnemonic[k]->text();
+        frames.append(f);
+    }
+    return frames;
+}
+
+QString Five_Frames_Panel::Check_Text() const
+{
+    const QList<CANopen_J1939_Frame> frames = Frames();
+    const QString error = Check_Five_Frames(Layout, frames);
+    return error.isEmpty() ? Unstorable_Frames_Text(Layout, frames) : error;
+}
+
+Table_File_Write_Result Five_Frames_Panel::Save(const QString& path) const
+{
+    return Save_Five_Frames(Layout, path, Frames());
 }
 
 // ---- SDO client ----
 
 TFDefine_Client_SDO::TFDefine_Client_SDO(QWidget* parent)
     : TPlexarDialog(parent)
-    , Layout(Client_SDO_Layout())
+    , Panel(Client_SDO_Layout())
 {
     setObjectName(QStringLiteral("FDefine_Client_SDO"));
     Set_Client_Size(Width, Height);
@@ -104,53 +152,14 @@ TFDefine_Client_SDO::TFDefine_Client_SDO(QWidget* parent)
 
 void TFDefine_Client_SDO::Build_Controls()
 {
-    constexpr int label_x = 16, pri_x = 296, dp_x = 366, pgn_x = 436, sa_x = 536, mn_x = 626;
-    constexpr int list_w = 60, pgn_w = 90, sa_w = 80, mn_w = 142;
-    constexpr int titles_y = 70, first_y = 90, step = 28;
-
-    L_Title_Col_Pri = Make_Label(this, QStringLiteral("L_Title_Col_Pri"), pri_x, titles_y);
-    L_Title_Col_DP = Make_Label(this, QStringLiteral("L_Title_Col_DP"), dp_x, titles_y);
-    L_Title_Col_PGN = Make_Label(this, QStringLiteral("L_Title_Col_PGN"), pgn_x, titles_y);
-    L_Title_Col_SA = Make_Label(this, QStringLiteral("L_Title_Col_SA"), sa_x, titles_y);
-    L_Title_Col_Mnemonic = Make_Label(this, QStringLiteral("L_Title_Col_Mnemonic"), mn_x, titles_y);
-
-    static const char* const Names[Five_Frame_Count] = {"Req_Read", "Res_Read", "Req_Write1", "Req_Write2", "Res_Write"};
-    QLabel** row_labels[Five_Frame_Count] = {&L_Title_Row_Req_Read, &L_Title_Row_Res_Read, &L_Title_Row_Req_Write1,
-                                             &L_Title_Row_Req_Write2, &L_Title_Row_Res_Write};
-    for (int k = 0; k < Five_Frame_Count; ++k) {
-        const QString n = QLatin1String(Names[k]);
-        const int y = first_y + step * k;
-        *row_labels[k] = Make_Label(this, QStringLiteral("L_Title_Row_") + n, label_x, y + 3);
-        Frame_Line_Controls& line = Line[k];
-        if (Layout.has_priority[k])
-            line.Priority = Make_List(this, QStringLiteral("CB_Pri_") + n, Layout.priority_items, pri_x, y, list_w);
-        line.Data_Page = Make_List(this, QStringLiteral("CB_DP_") + n, Layout.data_page_items, dp_x, y, list_w);
-        line.PGN = Make_Edit(this, QStringLiteral("E_PGN_") + n, pgn_x, y, pgn_w);
-        line.SA = Make_Edit(this, QStringLiteral("E_SA_") + n, sa_x, y, sa_w);
-        line.Mnemonic = Make_Edit(this, QStringLiteral("E_Mnemonic_") + n, mn_x, y, mn_w);
-    }
-    CB_DP_Req_Read = Line[0].Data_Page;
-    E_PGN_Req_Read = Line[0].PGN;
-    E_SA_Req_Read = Line[0].SA;
-    E_Mnemonic_Req_Read = Line[0].Mnemonic;
-    CB_Pri_Res_Read = Line[1].Priority;
-    CB_DP_Res_Read = Line[1].Data_Page;
-    E_PGN_Res_Read = Line[1].PGN;
-    E_SA_Res_Read = Line[1].SA;
-    E_Mnemonic_Res_Read = Line[1].Mnemonic;
-    CB_DP_Req_Write1 = Line[2].Data_Page;
-    E_PGN_Req_Write1 = Line[2].PGN;
-    E_SA_Req_Write1 = Line[2].SA;
-    E_Mnemonic_Req_Write1 = Line[2].Mnemonic;
-    CB_DP_Req_Write2 = Line[3].Data_Page;
-    E_PGN_Req_Write2 = Line[3].PGN;
-    E_SA_Req_Write2 = Line[3].SA;
-    E_Mnemonic_Req_Write2 = Line[3].Mnemonic;
-    CB_Pri_Res_Write = Line[4].Priority;
-    CB_DP_Res_Write = Line[4].Data_Page;
-    E_PGN_Res_Write = Line[4].PGN;
-    E_SA_Res_Write = Line[4].SA;
-    E_Mnemonic_Res_Write = Line[4].Mnemonic;
+    Panel.Build(this, {.column_titles = {"L_Title_Col_Pri", "L_Title_Col_DP", "L_Title_Col_PGN", "L_Title_Col_SA", "L_Title_Col_Mnemonic"},
+                       .control_prefixes = {"CB_Pri_", "CB_DP_", "E_PGN_", "E_SA_", "E_Mnemonic_"},
+                       .line_names = {"Req_Read", "Res_Read", "Req_Write1", "Req_Write2", "Res_Write"},
+                       .row_title_prefix = "L_Title_Row_",
+                       .row_title_x = 16,
+                       .column_x = {296, 366, 436, 536, 626},
+                       .list_w = 60, .pgn_w = 90, .sa_w = 80, .mn_w = 142,
+                       .titles_y = 70, .first_y = 90, .step = 28});
 
     Btn_Cancel = Make_Button(this, "Btn_Cancel", Width - 16 - Button_W, 238);
     Btn_OK = Make_Button(this, "Btn_OK", Width - 16 - 2 * Button_W - 9, 238);
@@ -193,29 +202,19 @@ void TFDefine_Client_SDO::FormShow()
 {
     Ensure_Built();
     Set_Label(L_SW_Desc, Desc_Text);
-    const Five_Frames_Read r = Load_Five_Frames(Layout, SDO_Client_File);
-    for (int k = 0; k < Five_Frame_Count; ++k)
-        Line[k].Show(r.frames[k]);
-    if (r.unreadable)
-        Queue_Error(this, r.error);
+    Panel.Load(this, SDO_Client_File);
 }
 
 QList<CANopen_J1939_Frame> TFDefine_Client_SDO::Frames() const
 {
     const_cast<TFDefine_Client_SDO*>(this)->Ensure_Built();
-    QList<CANopen_J1939_Frame> frames;
-    for (const Frame_Line_Controls& line : Line)
-        frames.append(line.Value());
-    return frames;
+    return Panel.Frames();
 }
 
 bool TFDefine_Client_SDO::Controlla_Dati()
 {
     Ensure_Built();
-    const QList<CANopen_J1939_Frame> frames = Frames();
-    QString error = Check_Five_Frames(Layout, frames);
-    if (error.isEmpty())
-        error = Unstorable_Frames_Text(Layout, frames);
+    const QString error = Panel.Check_Text();
     if (error.isEmpty())
         return true;
     Error_Box(this, error);
@@ -226,7 +225,7 @@ void TFDefine_Client_SDO::Btn_OKClick()
 {
     if (!Controlla_Dati())
         return;
-    const Table_File_Write_Result w = Save_Five_Frames(Layout, SDO_Client_File, Frames());
+    const Table_File_Write_Result w = Panel.Save(SDO_Client_File);
     if (!w.ok) {
         Error_Box(this, w.error);
         return;
@@ -238,8 +237,8 @@ void TFDefine_Client_SDO::Btn_OKClick()
 
 TFDefine_NodeGuard::TFDefine_NodeGuard(QWidget* parent)
     : TPlexarDialog(parent)
+    , Panel(Node_Guard_Frames_Layout())
     , Nodes(Node_Guard_Table())
-    , Layout(Node_Guard_Frames_Layout())
 {
     setObjectName(QStringLiteral("FDefine_NodeGuard"));
     Set_Client_Size(Width, Height);
@@ -261,24 +260,12 @@ void TFDefine_NodeGuard::Build_Controls()
 
     L_NG_J1939_Title2 = Make_Label(this, QStringLiteral("L_NG_J1939_Title2"), left, 296);
     L_NG_J1939_Title2->setFont(Plexar_Font(8, true));
-    constexpr int pri_x = left, dp_x = 86, pgn_x = 156, sa_x = 256, mn_x = 346;
-    constexpr int list_w = 60, pgn_w = 90, sa_w = 80, mn_w = width - left - mn_x;
-    constexpr int titles_y = 314, first_y = 330, step = 24;
-    L_NG_J1939_Pri = Make_Label(this, QStringLiteral("L_NG_J1939_Pri"), pri_x, titles_y);
-    L_NG_J1939_DP = Make_Label(this, QStringLiteral("L_NG_J1939_DP"), dp_x, titles_y);
-    L_NG_J1939_PGN = Make_Label(this, QStringLiteral("L_NG_J1939_PGN"), pgn_x, titles_y);
-    L_NG_J1939_SA = Make_Label(this, QStringLiteral("L_NG_J1939_SA"), sa_x, titles_y);
-    L_NG_J1939_Mnemonic = Make_Label(this, QStringLiteral("L_NG_J1939_Mnemonic"), mn_x, titles_y);
-    for (int k = 0; k < Five_Frame_Count; ++k) {
-        const QString n = QString::number(k + 1);
-        const int y = first_y + step * k;
-        Frame_Line_Controls& line = Line[k];
-        line.Priority = CB_NG_J1939_Pri[k] = Make_List(this, QStringLiteral("CB_NG_J1939_Pri") + n, Layout.priority_items, pri_x, y, list_w);
-        line.Data_Page = CB_NG_J1939_DP[k] = Make_List(this, QStringLiteral("CB_NG_J1939_DP") + n, Layout.data_page_items, dp_x, y, list_w);
-        line.PGN = E_NG_J1939_PGN[k] = Make_Edit(this, QStringLiteral("E_NG_J1939_PGN") + n, pgn_x, y, pgn_w);
-        line.SA = E_NG_J1939_SA[k] = Make_Edit(this, QStringLiteral("E_NG_J1939_SA") + n, sa_x, y, sa_w);
-        line.Mnemonic = E_NG_J1939_Mnemonic[k] = Make_Edit(this, QStringLiteral("E_NG_J1939_Mnemonic") + n, mn_x, y, mn_w);
-    }
+    Panel.Build(this, {.column_titles = {"L_NG_J1939_Pri", "L_NG_J1939_DP", "L_NG_J1939_PGN", "L_NG_J1939_SA", "L_NG_J1939_Mnemonic"},
+                       .control_prefixes = {"CB_NG_J1939_Pri", "CB_NG_J1939_DP", "E_NG_J1939_PGN", "E_NG_J1939_SA", "E_NG_J1939_Mnemonic"},
+                       .line_names = {"1", "2", "3", "4", "5"},
+                       .column_x = {left, 86, 156, 256, 346},
+                       .list_w = 60, .pgn_w = 90, .sa_w = 80, .mn_w = width - left - 346,
+                       .titles_y = 314, .first_y = 330, .step = 24});
 
     Btn_Cancel = Make_Button(this, "Btn_Cancel", width - left - Button_W, 458);
     Btn_OK = Make_Button(this, "Btn_OK", width - left - 2 * Button_W - 9, 458);
@@ -334,20 +321,13 @@ void TFDefine_NodeGuard::FormShow()
             QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
         }
     }
-    const Five_Frames_Read r = Load_Five_Frames(Layout, NodeGuard_J1939_File);
-    for (int k = 0; k < Five_Frame_Count; ++k)
-        Line[k].Show(r.frames[k]);
-    if (r.unreadable)
-        Queue_Error(this, r.error);
+    Panel.Load(this, NodeGuard_J1939_File);
 }
 
 QList<CANopen_J1939_Frame> TFDefine_NodeGuard::Frames() const
 {
     const_cast<TFDefine_NodeGuard*>(this)->Ensure_Built();
-    QList<CANopen_J1939_Frame> frames;
-    for (const Frame_Line_Controls& line : Line)
-        frames.append(line.Value());
-    return frames;
+    return Panel.Frames();
 }
 
 bool TFDefine_NodeGuard::Controlla_Dati()
@@ -358,10 +338,7 @@ bool TFDefine_NodeGuard::Controlla_Dati()
         Error_Box(this, nodes.message);
         return false;
     }
-    const QList<CANopen_J1939_Frame> frames = Frames();
-    QString error = Check_Five_Frames(Layout, frames);
-    if (error.isEmpty())
-        error = Unstorable_Frames_Text(Layout, frames);
+    const QString error = Panel.Check_Text();
     if (error.isEmpty())
         return true;
     Error_Box(this, error);
@@ -377,7 +354,7 @@ void TFDefine_NodeGuard::Btn_OKClick()
         Error_Box(this, w1.error);
         return;
     }
-    const Table_File_Write_Result w2 = Save_Five_Frames(Layout, NodeGuard_J1939_File, Frames());
+    const Table_File_Write_Result w2 = Panel.Save(NodeGuard_J1939_File);
     if (!w2.ok) {
         Error_Box(this, w2.error);
         return;

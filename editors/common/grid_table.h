@@ -4,6 +4,7 @@
 // Loading from and saving to the project table file and the validation work on the rows'
 // cell texts alone, so they run (and are tested) without any widget.
 
+#include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "shell/core/lang_text_ids.h"
 
@@ -110,6 +111,18 @@ struct Grid_Table {
     bool root_by_name = false;  // reading finds the top-level element named root
     QStringList Attributes() const;
 };
+
+// The attribute names of a table file's schema, by data column (1-based) or by schema index
+// (0-based).
+struct Schema_Columns {
+    const Table_Schema* schema;
+    const QString& operator()(int column) const { return schema->attributes.at(column - 1); }
+    const QString& at(int index) const { return schema->attributes.at(index); }
+};
+
+// Gives the table the root element of its file's schema; the schema's attribute names follow
+// for its columns.
+Schema_Columns Use_Schema(Grid_Table& table, const Table_Schema& schema);
 
 // Rows as cell texts: one QStringList per data row, data columns 1.. (no row number).
 using Grid_Rows = QList<QStringList>;

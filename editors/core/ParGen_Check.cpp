@@ -1,7 +1,7 @@
 #include "editors/core/ParGen_Check.h"
 
+#include "ground/model_codes.h"
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
 #include <optional>

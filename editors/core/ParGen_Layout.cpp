@@ -1,7 +1,7 @@
 #include "editors/core/ParGen_Layout.h"
 
+#include "ground/model_codes.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/UComon.h"
 
 #include <algorithm>
 

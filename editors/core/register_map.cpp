@@ -1,9 +1,9 @@
 #include "editors/core/register_map.h"
 
+#include "ground/model_codes.h"
 #include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
 #include <cstdint>

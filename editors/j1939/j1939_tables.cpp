@@ -41,7 +41,7 @@ enum Rx { RX_DP = 1, RX_PGN, RX_SA, RX_TP, RX_SB, RX_NB, RX_CANCEL, RX_ONREQ, RX
 Grid_Editor_Config Receive_Base(Naming naming)
 {
     Grid_Editor_Config cfg = Editor_Config(Receive_File, 250, RX_PGN, {.caption = T_Receive_J1939_72, .desc = T_Receive_J1939_Frames_73, .number_header = T_Number_74, .ok = T_OK_83, .cancel = T_Cancel_84, .del_row = T_Delete_Row_85, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_86, .row_prefix = T_Error_In_Row_87});
-    cfg.table.root = Frame_Table_Schema(Frame_Table::Receive, naming).root;
+    Use_Schema(cfg.table, Frame_Table_Schema(Frame_Table::Receive, naming));
     cfg.table.columns = Receive_Columns(naming, {.data_page = T_Data_Page_75, .pgn = T_PGN_76, .source = T_Source_Address_77, .multi_frame = T_Transport_Protocol_78,
                                                          .start_byte = T_Start_Byte_79, .num_bytes = T_Num_Bytes_80, .del = T_Cancel_Data_81});
     cfg.table.columns.append(Text_Col(J1939_Rx_Attribute(naming, RX_COL_MNEMONIC), T_Mnemonic_82));
@@ -118,7 +118,7 @@ Grid_Editor_Config Receive_J1939_Vendra_Config(int model)
     Grid_Editor_Config cfg = Editor_Config(Receive_File, model == MODEL_SULVO ? 30 : 250, RX_PGN,
                                           {.caption = T_Receive_J1939_Frames_522, .desc = T_Receive_J1939_Frames_523, .number_header = T_Number_528, .ok = T_OK_524, .cancel = T_Cancel_525, .del_row = T_Delete_Row_526, .ins_row = T_Insert_Row_527, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_547, .row_prefix = T_Error_In_Row_539}, 876);
     const Naming naming = Naming_For(model);
-    cfg.table.root = Frame_Table_Schema(Frame_Table::Receive_Vendra, naming).root;
+    Use_Schema(cfg.table, Frame_Table_Schema(Frame_Table::Receive_Vendra, naming));
     cfg.table.columns = Receive_Columns(naming, {.data_page = T_Data_Page_529, .pgn = T_PGN_530, .source = T_Source_Address_531, .multi_frame = T_Transport_Protocol_532,
                                                          .start_byte = T_Start_Byte_533, .num_bytes = T_Num_Bytes_534, .del = T_Cancel_Data_535});
     Grid_Column on_req = Check_Col(J1939_Rx_Attribute(naming, RX_COL_ON_REQUEST), T_On_Request_536, 80);
@@ -164,9 +164,7 @@ Grid_Editor_Config Transmit_J1939_Config(int model)
 {
     enum { PRI = 1, DP, PGN, SA, TYPE, TIMER, MNEM };
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, Transmit_Texts);
-    const Table_Schema& schema = Frame_Table_Schema(Frame_Table::Transmit, Naming::Common);
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
-    cfg.table.root = schema.root;
+    const Schema_Columns a = Use_Schema(cfg.table, Frame_Table_Schema(Frame_Table::Transmit, Naming::Common));
     const bool daskel = model == MODEL_DASKEL;
     QStringList types = {QStringLiteral("On Data Change"), QStringLiteral("On Timer")};
     if (daskel)
@@ -222,9 +220,7 @@ Grid_Editor_Config Transmit_J1939_Daskel_Config(int model)
     enum { PRI = 1, DP, PGN, SA, NUMB, REQ, CHG, ONT, TIMER, DEFV, MNEM };
     const bool kalvo = model == MODEL_KALVO;
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, Transmit_Texts, kalvo ? 954 : 774);
-    const Table_Schema& schema = Frame_Table_Schema(Frame_Table::Transmit_Daskel, Naming::Common);
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
-    cfg.table.root = schema.root;
+    const Schema_Columns a = Use_Schema(cfg.table, Frame_Table_Schema(Frame_Table::Transmit_Daskel, Naming::Common));
     Grid_Column defv = Text_Col(a(DEFV), T_Default_Values, 140);
     defv.hidden = !kalvo;
     cfg.table.columns = {
@@ -272,7 +268,7 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
     // Heskar has no transmit frames: only Luntar's newer device uses the variant names here.
     const Naming naming = luntar ? Naming::Variant : Naming::Common;
     const auto a = [naming](J1939_Tx_Column c) { return J1939_Tx_Attribute(naming, c); };
-    cfg.table.root = Frame_Table_Schema(Frame_Table::Transmit_Vendra, naming).root;
+    Use_Schema(cfg.table, Frame_Table_Schema(Frame_Table::Transmit_Vendra, naming));
     Grid_Column numb = Text_Col(a(TX_COL_NUM_BYTE), T_Num_Byte_707, 66);
     if (counts) {
         numb.load_default = QStringLiteral("8");
@@ -330,9 +326,7 @@ Grid_Editor_Config Transmit_J1939_Atmel_Luntar_Config(int model)
     (void)model;
     enum { PRI = 1, DP, PGN, SA, MNEM };
     Grid_Editor_Config cfg = Editor_Config(Transmit_File, 250, PGN, {.caption = T_Transmit_J1939_Frames_667, .desc = T_Transmit_J1939_Frames_668, .number_header = T_N_673, .ok = T_OK_669, .cancel = T_Cancel_670, .del_row = T_Delete_Row_671, .ins_row = T_Insert_Row_672, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_684, .row_prefix = T_Error_In_Row_679});
-    const Table_Schema& schema = Frame_Table_Schema(Frame_Table::Transmit_Luntar, Naming::Variant);
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
-    cfg.table.root = schema.root;
+    const Schema_Columns a = Use_Schema(cfg.table, Frame_Table_Schema(Frame_Table::Transmit_Luntar, Naming::Variant));
     cfg.table.columns = {
         Text_Col(a(PRI), T_Priority_674, 80),
         List_Col(a(DP), T_Data_Page_675, Data_Pages, 90),

@@ -35,9 +35,7 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
     Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Read_Req_File; }, 480, KR_SLAVE,
                                            {.caption = T_Modbus_Read_276, .desc = T_Modbus_Read_Requests, .number_header = T_Number_278, .ok = T_OK_288, .cancel = T_Cancel_289, .del_row = T_Delete_Row_290, .ins_row = T_Insert_Row_377, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_291, .row_prefix = T_Error_Row_293, .delete_prompt_tail = T_Question_Mark_292}, 750);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    const Table_Schema& schema = Modbus_RTU_Table_Schema(Modbus_RTU_Table::Read_Request);
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
-    cfg.table.root = schema.root; // the same root name as the write file
+    const Schema_Columns a = Use_Schema(cfg.table, Modbus_RTU_Table_Schema(Modbus_RTU_Table::Read_Request)); // the same root name as the write file
     cfg.table.columns = {
         Text_Col(a(KR_SLAVE), T_Slave_ID_279, 60),
         List_Col(a(KR_TYPE), T_Type_280, {"Coil Status", "Input Status", "Holding Register", "Input Register"}, 115),
@@ -66,9 +64,7 @@ Grid_Editor_Config Kalvo_Write_Request_Config(int model)
     Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, KW_SLAVE,
                                            {.caption = T_Modbus_Write_249, .desc = T_Modbus_Write_Requests, .number_header = T_Number_251, .ok = T_OK_262, .cancel = T_Cancel_263, .del_row = T_Delete_Row_264, .ins_row = T_Insert_Row_378, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_265, .row_prefix = T_Error_Row_267, .delete_prompt_tail = T_Question_Mark_266}, 880);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    const Table_Schema& schema = Modbus_RTU_Table_Schema(Modbus_RTU_Table::Write_Request);
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
-    cfg.table.root = schema.root;
+    const Schema_Columns a = Use_Schema(cfg.table, Modbus_RTU_Table_Schema(Modbus_RTU_Table::Write_Request));
     Grid_Column on_cmd = Check_Col(a(KW_ONCMD), T_On_CMD, 60);
     on_cmd.load_default = QStringLiteral("N");
     on_cmd.hidden = model != MODEL_KALVO;

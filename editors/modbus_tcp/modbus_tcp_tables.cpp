@@ -39,9 +39,8 @@ Grid_Rule Position_Rule(int col, Text_Id text, std::function<int()> count, int w
 
 const QStringList Bits = Number_Items(0, 8);
 
-QList<Grid_Column> Read_Columns(const Table_Schema& schema, int position_count)
+QList<Grid_Column> Read_Columns(const Schema_Columns& a, int position_count)
 {
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
     return {
         Text_Col(a(MR_IP), T_Slave_IP_Address, 108),
         Text_Col(a(MR_PORT), T_Port_325, 38),
@@ -64,9 +63,7 @@ Grid_Editor_Config Read_Base(Modbus_TCP_Table table, QString (*file)(), int rows
 {
     Grid_Editor_Config cfg = Editor_Config(file, rows, MR_IP, {.caption = caption, .desc = desc, .number_header = T_Number_278, .ok = T_OK_288, .cancel = T_Cancel_289, .del_row = T_Delete_Row_290, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_291, .row_prefix = T_Error_Row_293, .delete_prompt_tail = T_Question_Mark_292}, width);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    const Table_Schema& schema = Modbus_TCP_Table_Schema(table);
-    cfg.table.root = schema.root;
-    cfg.table.columns = Read_Columns(schema, position_count);
+    cfg.table.columns = Read_Columns(Use_Schema(cfg.table, Modbus_TCP_Table_Schema(table)), position_count);
     cfg.table.rules = {
         IP_Rule(MR_IP, T_Slave_IP_Address_Must_Be_A_Valid_TCP_IP_Address_319),
         Range_Rule(MR_PORT, 1, 65535, T_Port_Must_Be_Between_0_And_65535),
@@ -89,9 +86,7 @@ Grid_Editor_Config Modbus_Write_Request_Config()
     Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, MW_IP,
                                            {.caption = T_Modbus_Write_249, .desc = T_Modbus_Write_Requests, .number_header = T_Number_251, .ok = T_OK_262, .cancel = T_Cancel_263, .del_row = T_Delete_Row_264, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_265, .row_prefix = T_Error_Row_267, .delete_prompt_tail = T_Question_Mark_266}, 884);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    const Table_Schema& schema = Modbus_TCP_Table_Schema(Modbus_TCP_Table::Write_Request);
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
-    cfg.table.root = schema.root;
+    const Schema_Columns a = Use_Schema(cfg.table, Modbus_TCP_Table_Schema(Modbus_TCP_Table::Write_Request));
     cfg.table.columns = {
         Text_Col(a(MW_IP), T_Slave_IP_Address, 108),
         Text_Col(a(MW_PORT), T_Port_325, 38),
@@ -140,9 +135,7 @@ Grid_Editor_Config Define_DM1_Config()
     Grid_Editor_Config cfg = Editor_Config([] { return Define_Alarms_DM1_File; }, 100, DM_POSITION,
                                            {.caption = T_Define_J1939_DM1_Alarms, .desc = T_Map_For_The_Definition_Of_J1939_DM1_Alarms, .number_header = T_N_728, .ok = T_OK_725, .cancel = T_Cancel_726, .del_row = T_Delete_Row_727, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_291, .row_prefix = T_Error_Row_744, .delete_prompt_tail = T_Question_Mark_292}, 995);
     cfg.table.end = Table_End::Skip_Blank_Key;
-    const Table_Schema& schema = Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms);
-    const auto a = [&schema](int column) { return schema.attributes.at(column - 1); };
-    cfg.table.root = schema.root;
+    const Schema_Columns a = Use_Schema(cfg.table, Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms));
     cfg.table.columns = {
         Text_Col(a(DM_POSITION), T_Position_729, 60),
         List_Col(a(DM_BIT), T_Bit_730, Bits, 45),

@@ -1,6 +1,6 @@
 #include "update/core/ethernet_update_xml.h"
 
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 #include "tests/support/test_files.h"
 
 #include <QDomDocument>

@@ -1,7 +1,7 @@
 // The general parameters' validation: per model, the first failing check and its message.
 #include "editors/core/ParGen_Check.h"
+#include "ground/model_codes.h"
 #include "project/ParGen_File.h"
-#include "shell/core/UComon.h"
 #include "shell/core/ULanguage.h"
 
 #include <gtest/gtest.h>

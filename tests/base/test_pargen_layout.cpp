@@ -1,6 +1,6 @@
 // Layout of the general parameters dialog by model, hardware variant and collapsed boxes.
 #include "editors/core/ParGen_Layout.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "compiler/core/compile_error.h"
 #include "compiler/models/models.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
 #include "tests/support/test_files.h"

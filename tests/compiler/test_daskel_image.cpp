@@ -2,7 +2,7 @@
 // (receive and transmit frame entries, DM1 alarms), checked at chosen offsets.
 
 #include "compiler/records/daskel_tables.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
 

@@ -2,7 +2,7 @@
 // (frame, request and register/status map entries packed for device address 0x50000).
 
 #include "compiler/records/kalvo_records.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
 

@@ -3,7 +3,7 @@
 
 #include "compiler/core/param_header.h"
 #include "compiler/models/models.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
 #include "ground/xml_reader.h"

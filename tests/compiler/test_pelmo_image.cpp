@@ -1,7 +1,7 @@
 // The Pelmo image: bank.bin with the Par_Pelmo header, then the packed frame and map tables
 // whose device addresses (image offset + 0x68000) the header holds.
 
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
 

@@ -2,7 +2,7 @@
 // server SDOs, PDOs, node-guarding nodes), checked at chosen offsets.
 
 #include "compiler/records/par_can_family.h"
-#include "shell/core/UComon.h"
+#include "ground/model_codes.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
 

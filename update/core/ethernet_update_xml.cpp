@@ -1,7 +1,7 @@
 #include "update/core/ethernet_update_xml.h"
 
-#include "shell/core/UComon.h"
 #include "ground/file_save.h"
+#include "ground/model_codes.h"
 #include "ground/project_xml.h"
 
 #include <QXmlStreamWriter>
