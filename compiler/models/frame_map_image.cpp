@@ -10,7 +10,6 @@
 #include "compiler/records/par_daskel.h"
 #include "compiler/records/reg_map_rec.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/UComon.h"
 
 #include <vector>
 

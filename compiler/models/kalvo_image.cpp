@@ -12,7 +12,6 @@
 #include "compiler/records/j1939_frame_rows.h"
 #include "ground/text_number.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/UComon.h"
 
 #include <vector>
 

@@ -2,7 +2,6 @@
 // the DM1 switch, the register/status map text (check, walk, format) and the J1939 frame list
 // whose bytes a map numbers.
 #include "editors/core/modbus_requests.h"
-#include "shell/core/UComon.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
