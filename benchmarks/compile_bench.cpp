@@ -13,7 +13,7 @@
 #include "compiler/core/bank_writer.h"
 #include "ground/model_codes.h"
 #include "ground/text_number.h"
-#include "shell/core/settings_file.h"
+#include "state/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

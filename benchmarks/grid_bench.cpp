@@ -20,8 +20,8 @@
 
 #include "project/table_file.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 #include "ground/file_save.h"
 
 #include <QApplication>

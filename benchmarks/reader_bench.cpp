@@ -19,8 +19,8 @@
 #include "ground/model_codes.h"
 #include "project/ParGen_File.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
-#include "shell/core/settings_file.h"
+#include "state/UComon.h"
+#include "state/settings_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "compiler/core/project_input.h"
 #include "compiler/models/j1939_header_images.h"
 #include "compiler/models/models.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include <QDir>
 

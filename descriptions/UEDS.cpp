@@ -4,7 +4,7 @@
 #include "project/table_file.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "ground/file_save.h"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "ground/xml_reader.h"
 #include "project/table_file.h"
 #include "ground/text_number.h"
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
 #include "ground/file_save.h"
 
 #include <QFileInfo>

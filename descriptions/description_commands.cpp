@@ -2,9 +2,9 @@
 
 #include "descriptions/UEDS.h"
 #include "descriptions/UProfibus_GSD.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "ground/project_xml.h"
 #include "ground/text_number.h"
 #include "ground/xml_reader.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "ground/file_save.h"
 
 #include <QXmlStreamWriter>

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Makes shell/core/lang_text_ids.h from the built-in text table shell/core/lang_texts_data.cpp.
+"""Makes state/lang_text_ids.h from the built-in text table state/lang_texts_data.cpp.
 
 Every entry gets a named identifier derived from its English text, so code names a text by what
 it says: T_ followed by the first words of the text, each with a capital first letter, joined by
@@ -20,8 +20,8 @@ MAX_WORDS = 10
 # Texts that are a sign alone, and the number sign within a text, by the word they stand for.
 SIGN_TEXTS = {"?": "Question_Mark", "/": "Slash"}
 NUMBER_SIGN = "N\u00B0"
-DATA = os.path.join("shell", "core", "lang_texts_data.cpp")
-HEADER = os.path.join("shell", "core", "lang_text_ids.h")
+DATA = os.path.join("state", "lang_texts_data.cpp")
+HEADER = os.path.join("state", "lang_text_ids.h")
 
 ENTRY = re.compile(r'^\s*/\*\s*(\d+)\s*\*/\s*u"((?:[^"\\]|\\.)*)",\s*$')
 

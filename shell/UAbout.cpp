@@ -1,6 +1,6 @@
 #include "shell/UAbout.h"
 
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "shell/version_check.h"
 
 #include <QLinearGradient>

@@ -3,7 +3,7 @@
 // document code, the maker's picture and a link to the maker's web page. Its captions are fixed
 // English; a language change does not touch it.
 
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 class QPushButton;
 

@@ -1,9 +1,9 @@
 #include "shell/UNew_Project.h"
 
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
-#include "shell/core/project_names.h"
-#include "shell/widgets/message_box.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
+#include "state/project_names.h"
+#include "forms/message_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // The new-project dialog: asks for a name, creates PROJECTS/<name> with its "bin" folder and
 // makes it the open project.
 
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 class QLineEdit;
 class QPushButton;

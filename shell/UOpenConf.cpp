@@ -1,7 +1,7 @@
 #include "shell/UOpenConf.h"
 
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -2,7 +2,7 @@
 // The open-project dialog: lists the project folders under Projects_Folder; OK opens the
 // selected one (the main window's Open_Project reads Name_Conf).
 
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QStringList>
 

@@ -5,15 +5,15 @@
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
 #include "shell/UOpenConf.h"
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
-#include "shell/core/project_names.h"
-#include "shell/core/settings_file.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
+#include "state/project_names.h"
+#include "state/settings_file.h"
 #include "shell/version_check.h"
-#include "shell/widgets/dialog_registry.h"
-#include "shell/widgets/message_box.h"
-#include "shell/widgets/plexar_form.h"
-#include "shell/widgets/standard_icons.h"
+#include "forms/dialog_registry.h"
+#include "forms/message_box.h"
+#include "forms/plexar_form.h"
+#include "forms/standard_icons.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // parameters, tables, device update).
 
 #include "ground/op_result.h"
-#include "shell/widgets/standard_icons.h"
+#include "forms/standard_icons.h"
 
 #include <QLabel>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "shell/USoftOptions.h"
 
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 #include "shell/version_check.h"
-#include "shell/widgets/dialog_registry.h"
-#include "shell/widgets/message_box.h"
+#include "forms/dialog_registry.h"
+#include "forms/message_box.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 // their flags, six a page, and switches the interface language at once; the connection page
 // holds the two internet options and asks the maker's server for a newer version.
 
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QString>
 #include <QStringList>

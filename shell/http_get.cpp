@@ -1,6 +1,6 @@
 #include "shell/http_get.h"
 
-#include "shell/core/gui_wait.h"
+#include "state/gui_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

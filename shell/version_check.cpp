@@ -1,7 +1,7 @@
 #include "shell/version_check.h"
 
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include "shell/http_get.h"
 

@@ -5,9 +5,9 @@
 // A list of three update choices and one read-back box; the USB road remembers them
 // (Update_Option_Index, Update_Read_Back) until the program ends.
 
-#include "shell/core/com_ports.h"
+#include "state/com_ports.h"
 #include "ground/op_result.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QStringList>
 

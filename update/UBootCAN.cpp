@@ -1,8 +1,8 @@
 #include "update/UBootCAN.h"
 
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
-#include "shell/widgets/message_box.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
+#include "forms/message_box.h"
 #include "update/update_pages.h"
 #include "update/update_start.h"
 

@@ -3,8 +3,8 @@
 // serial port of the USB-to-CAN adapter and the bus bit rate, page 2 chooses what to write and
 // read back, and the update button starts the model's CAN updater and waits for it.
 
-#include "shell/core/com_ports.h"
-#include "shell/widgets/plexar_form.h"
+#include "state/com_ports.h"
+#include "forms/plexar_form.h"
 
 class QCheckBox;
 class QComboBox;

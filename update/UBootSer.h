@@ -3,8 +3,8 @@
 // put the device in boot mode and picks the port, page 2 chooses what to write and read back,
 // and the update button starts the serial updater and waits for it.
 
-#include "shell/core/com_ports.h"
-#include "shell/widgets/plexar_form.h"
+#include "state/com_ports.h"
+#include "forms/plexar_form.h"
 
 class QCheckBox;
 class QComboBox;

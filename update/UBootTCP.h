@@ -6,7 +6,7 @@
 // Heskar), and waits for it.
 
 #include "ground/op_result.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 class QCheckBox;
 class QLineEdit;

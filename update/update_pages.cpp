@@ -1,7 +1,7 @@
 #include "update/update_pages.h"
 
-#include "shell/widgets/plexar_form.h"
-#include "shell/widgets/standard_icons.h"
+#include "forms/plexar_form.h"
+#include "forms/standard_icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>

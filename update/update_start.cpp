@@ -1,6 +1,6 @@
 #include "update/update_start.h"
 
-#include "shell/widgets/message_box.h"
+#include "forms/message_box.h"
 
 #include <QDir>
 

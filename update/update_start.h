@@ -1,7 +1,7 @@
 #pragma once
 // Starting an updater from an update dialog.
 
-#include "shell/core/process_starter.h"
+#include "state/process_starter.h"
 
 class QWidget;
 

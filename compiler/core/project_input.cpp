@@ -5,7 +5,7 @@
 #include "project/schema/project_schema.h"
 #include "ground/xml_reader.h"
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include <QFileInfo>
 

@@ -11,7 +11,7 @@
 #include "compiler/records/par_daskel.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include <vector>
 

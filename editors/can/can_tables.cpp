@@ -1,8 +1,8 @@
 #include "editors/can/can_tables.h"
 
 #include "editors/common/grid_editor_texts.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 const QStringList CAN_Frame_Types = {QStringLiteral("2.0A (11bits)"), QStringLiteral("2.0B (29bits)")};
 

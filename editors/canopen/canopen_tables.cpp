@@ -1,13 +1,13 @@
 #include "editors/canopen/canopen_tables.h"
-#include "shell/core/lang_text_ids.h"
+#include "state/lang_text_ids.h"
 
 #include "editors/common/grid_editor.h"
 #include "editors/common/grid_editor_texts.h"
 #include "editors/core/canopen_pdo.h"
 #include "ground/text_number.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/UComon.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "forms/message_box.h"
 
 #include <QMetaObject>
 

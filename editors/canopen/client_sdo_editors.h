@@ -9,7 +9,7 @@
 #include "editors/canopen/canopen_tables.h"
 #include "editors/common/plexar_grid.h"
 #include "editors/core/canopen_frames.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QList>
 

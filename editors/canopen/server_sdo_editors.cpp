@@ -1,7 +1,7 @@
 #include "editors/canopen/server_sdo_editors.h"
 
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 #include <QComboBox>
 #include <QLineEdit>

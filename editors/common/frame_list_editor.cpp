@@ -1,6 +1,6 @@
 #include "editors/common/frame_list_editor.h"
 
-#include "shell/widgets/message_box.h"
+#include "forms/message_box.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 // entries, their panel, checks and file layout through the hooks below.
 
 #include "ground/op_result.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QList>
 #include <QString>

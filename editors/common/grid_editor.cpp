@@ -1,8 +1,8 @@
 #include "editors/common/grid_editor.h"
 
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 
 #include <QMetaObject>
 

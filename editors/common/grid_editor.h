@@ -8,7 +8,7 @@
 
 #include "editors/common/grid_editor_config.h"
 #include "editors/common/plexar_grid.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QPushButton>
 #include <QWidget>

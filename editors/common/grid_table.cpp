@@ -2,8 +2,8 @@
 
 #include "ground/project_xml.h"
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 #include <QFontMetricsF>
 

@@ -6,7 +6,7 @@
 
 #include "project/schema/project_schema.h"
 #include "project/table_file.h"
-#include "shell/core/lang_text_ids.h"
+#include "state/lang_text_ids.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "editors/common/plexar_grid.h"
 
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QApplication>
 #include <QComboBox>

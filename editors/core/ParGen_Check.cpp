@@ -2,7 +2,7 @@
 
 #include "ground/model_codes.h"
 #include "ground/text_number.h"
-#include "shell/core/ULanguage.h"
+#include "state/ULanguage.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "ground/text_number.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/ULanguage.h"
+#include "state/ULanguage.h"
 
 CANopen_J1939_Frame Default_Frame(int k)
 {

@@ -3,7 +3,7 @@
 #include "editors/core/register_map.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
-#include "shell/core/ULanguage.h"
+#include "state/ULanguage.h"
 
 namespace Server_SDO {
 

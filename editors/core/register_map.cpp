@@ -4,7 +4,7 @@
 #include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "ground/text_number.h"
-#include "shell/core/ULanguage.h"
+#include "state/ULanguage.h"
 
 #include <cstdint>
 

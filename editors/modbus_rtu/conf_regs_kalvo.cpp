@@ -1,8 +1,8 @@
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 #include <QHeaderView>
 

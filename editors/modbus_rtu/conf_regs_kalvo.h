@@ -7,7 +7,7 @@
 
 #include "editors/common/plexar_grid.h"
 #include "editors/core/modbus_requests.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QComboBox>
 #include <QList>

@@ -3,8 +3,8 @@
 #include "editors/core/modbus_requests.h"
 #include "ground/text_number.h"
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
-#include "shell/core/UComon.h"
-#include "shell/widgets/dialog_registry.h"
+#include "state/UComon.h"
+#include "forms/dialog_registry.h"
 
 // Slave ID, Type, Address and NPoint are columns 1..4 of both tables.
 static_assert(int(KR_SLAVE) == int(KW_SLAVE) && int(KR_TYPE) == int(KW_TYPE) && int(KR_ADDRESS) == int(KW_ADDRESS)

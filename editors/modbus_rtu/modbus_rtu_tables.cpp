@@ -3,8 +3,8 @@
 #include "editors/common/grid_editor_texts.h"
 #include "editors/core/modbus_requests.h"
 #include "project/schema/project_schema.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
 
 #include "editors/core/modbus_requests.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 TFModbusWriteRequest::TFModbusWriteRequest(QWidget* parent)
     : TGrid_Editor(Modbus_Write_Request_Config(), parent)

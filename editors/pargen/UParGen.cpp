@@ -3,10 +3,10 @@
 #include "editors/core/ParGen_Check.h"
 #include "editors/core/ParGen_Layout.h"
 #include "ground/project_xml.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/dot_chain.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/dot_chain.h"
+#include "forms/message_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

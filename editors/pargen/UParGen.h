@@ -5,7 +5,7 @@
 // CB_Baud_J1939, GB_J1939, Btn_J1939_Collapse ...).
 
 #include "project/ParGen_File.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <QMap>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "shell/app/app_dialogs.h"
 
-#include "shell/widgets/dialog_registry.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/dialog_registry.h"
+#include "forms/plexar_form.h"
 
 #include <QWidget>
 

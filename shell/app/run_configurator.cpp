@@ -2,7 +2,7 @@
 
 #include "shell/UPlexareFirmWare.h"
 #include "shell/app/app_dialogs.h"
-#include "shell/widgets/dialog_registry.h"
+#include "forms/dialog_registry.h"
 
 #include <QApplication>
 

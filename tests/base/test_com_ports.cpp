@@ -1,4 +1,4 @@
-#include "shell/core/com_ports.h"
+#include "state/com_ports.h"
 
 #include "tests/support/test_files.h"
 

@@ -10,8 +10,8 @@
 #include "ground/model_codes.h"
 #include "project/ParGen_File.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
-#include "shell/core/settings_file.h"
+#include "state/UComon.h"
+#include "state/settings_file.h"
 #include "tests/support/full_disk.h"
 #include "update/core/ethernet_update_xml.h"
 

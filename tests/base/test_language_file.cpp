@@ -1,8 +1,8 @@
 // The interface texts: the built-in list and the language-file reader (line rules, encodings,
 // the choice of the file).
 
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
 #include "tests/support/test_files.h"
 
 #include <QFile>

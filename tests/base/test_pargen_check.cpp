@@ -2,7 +2,7 @@
 #include "editors/core/ParGen_Check.h"
 #include "ground/model_codes.h"
 #include "project/ParGen_File.h"
-#include "shell/core/ULanguage.h"
+#include "state/ULanguage.h"
 
 #include <gtest/gtest.h>
 

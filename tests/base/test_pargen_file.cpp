@@ -1,7 +1,7 @@
 // The general parameters file: defaults, reading rules, the written document, refusals.
 #include "project/ParGen_File.h"
 #include "ground/project_xml.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"

@@ -1,4 +1,4 @@
-#include "shell/core/process_starter.h"
+#include "state/process_starter.h"
 
 #include "tests/support/test_files.h"
 

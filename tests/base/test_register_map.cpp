@@ -2,8 +2,8 @@
 // file layouts, entries whose frame is gone, and the index checks with their messages.
 #include "editors/core/register_map.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The settings file "Plexar.xml": reading every value on its own with its default, and the
 // whole-file rewrite.
 
-#include "shell/core/settings_file.h"
-#include "shell/core/UComon.h"
+#include "state/settings_file.h"
+#include "state/UComon.h"
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"

@@ -1,4 +1,4 @@
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ground/xml_reader.h"
 #include "project/schema/project_schema.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"
 

@@ -1,8 +1,8 @@
 // The named identifiers of the built-in texts: the committed header is what the generator makes
 // from the text table, and the names stand for the texts they read as.
 
-#include "shell/core/lang_text_ids.h"
-#include "shell/core/lang_texts_data.h"
+#include "state/lang_text_ids.h"
+#include "state/lang_texts_data.h"
 #include "tests/support/test_files.h"
 
 #include <QDir>
@@ -34,7 +34,7 @@ TEST(Text_Ids, Committed_Header_Is_The_Generator_Output)
 {
     ASSERT_FALSE(Source_Dir().isEmpty());
     EXPECT_EQ(Run_Generator({QStringLiteral("--check"), Source_Dir()}), 0)
-        << "shell/core/lang_text_ids.h is stale: run scripts/gen_text_ids.py";
+        << "state/lang_text_ids.h is stale: run scripts/gen_text_ids.py";
 }
 
 TEST(Text_Ids, Check_Finds_A_Header_That_No_Longer_Matches_The_Table)
@@ -43,8 +43,8 @@ TEST(Text_Ids, Check_Finds_A_Header_That_No_Longer_Matches_The_Table)
     // generator brings the header up to date again.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString data = QStringLiteral("/shell/core/lang_texts_data.cpp");
-    const QString header = QStringLiteral("/shell/core/lang_text_ids.h");
+    const QString data = QStringLiteral("/state/lang_texts_data.cpp");
+    const QString header = QStringLiteral("/state/lang_text_ids.h");
     QByteArray table = Read_Test_File(Source_Dir() + data);
     ASSERT_TRUE(Write_Test_File(dir.path() + header, Read_Test_File(Source_Dir() + header)));
     ASSERT_TRUE(table.contains("/*  89 */ u\"!! PGN must be between 0x0000 and 0xFFFF\","));

@@ -4,8 +4,8 @@
 // of the other builds is that conversion and nothing else.
 
 #include "editors/common/grid_editor_texts.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/plexar_form.h"
+#include "state/ULanguage.h"
+#include "forms/plexar_form.h"
 
 #ifndef BARE_NUMBER
 #define BARE_NUMBER 0

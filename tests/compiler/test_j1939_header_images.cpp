@@ -3,7 +3,7 @@
 
 #include "compiler/Compile_Bank.h"
 #include "compiler/models/models.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"
 #include "tests/support/test_files.h"

@@ -3,9 +3,9 @@
 // stop the operation without writing, and the save command with its chosen file name.
 #include "descriptions/UEDS.h"
 #include "descriptions/description_commands.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "ground/xml_reader.h"
 #include "project/table_file.h"

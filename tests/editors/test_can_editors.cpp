@@ -2,10 +2,10 @@
 // round trip through the real dialogs, the row buttons and the texts kept from creation.
 #include "editors/can/can_editors.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/dialog_registry.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/dialog_registry.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 

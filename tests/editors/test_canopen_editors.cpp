@@ -4,9 +4,9 @@
 #include "editors/canopen/pdo_editors.h"
 #include "editors/canopen/server_sdo_editors.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // the table ends, the J1939 frame column on load and save, and the node table of the
 // node-guarding dialog.
 #include "editors/canopen/canopen_tables.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 #include <gtest/gtest.h>
 

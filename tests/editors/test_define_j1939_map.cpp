@@ -1,9 +1,9 @@
 // The frame-to-register map dialogs driven as a user would: frames from the frame table, entries
 // created, changed, deleted, copied and pasted with the real controls, the file written on OK.
 #include "editors/maps/define_j1939_map.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 

@@ -8,8 +8,8 @@
 #include "editors/canopen/server_sdo_editors.h"
 #include "editors/maps/define_j1939_map.h"
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 

@@ -1,9 +1,9 @@
 // A grid editor saving onto a full disk: OK shows the file's name and the system's reason,
 // the dialog stays open and the table file keeps its old content.
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/full_disk.h"
 
 #include <gtest/gtest.h>

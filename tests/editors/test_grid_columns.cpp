@@ -14,9 +14,9 @@
 #include "editors/modbus_rtu/modbus_rtu_editors.h"
 #include "editors/modbus_rtu/modbus_rtu_tables.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 
 #include <gtest/gtest.h>
 

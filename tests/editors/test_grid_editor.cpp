@@ -2,9 +2,9 @@
 // keys, roots found by name, list items computed at show, double-click hook, a Delete button
 // without action and a prompt with a tail text.
 #include "editors/common/grid_editor.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 

@@ -2,7 +2,7 @@
 // columns, cells and selection, and shows them unchanged; a label sized from a caption measured
 // before takes the size a fresh measure gives.
 #include "editors/common/plexar_grid.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "project/table_file.h"
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 

@@ -2,9 +2,9 @@
 // real files in a temporary project folder, message boxes answered through the hook.
 #include "editors/j1939/j1939_editors.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"

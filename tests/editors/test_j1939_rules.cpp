@@ -1,7 +1,7 @@
 // Validation of the J1939 frame tables: the first failing rule and its exact message.
 #include "editors/j1939/j1939_tables.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 #include <gtest/gtest.h>
 

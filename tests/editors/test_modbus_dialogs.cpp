@@ -6,10 +6,10 @@
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 #include "editors/modbus_rtu/modbus_rtu_editors.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/dialog_registry.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/dialog_registry.h"
+#include "forms/message_box.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // grid rows and read back.
 #include "editors/modbus_rtu/modbus_rtu_tables.h"
 #include "editors/modbus_tcp/modbus_tcp_tables.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // model's file, validation messages, Cancel's question, the "." chain, the variant layouts.
 #include "project/ParGen_File.h"
 #include "editors/pargen/UParGen.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"

@@ -3,11 +3,11 @@
 // record message boxes, dialog shows and opened links instead of showing them.
 
 #include "shell/UPlexareFirmWare.h"
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
 #include "shell/version_check.h"
-#include "shell/widgets/dialog_registry.h"
-#include "shell/widgets/message_box.h"
+#include "forms/dialog_registry.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
 

@@ -1,6 +1,6 @@
 // The about box: the configured model's fields, fixed English captions, the maker's link.
 #include "shell/UAbout.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "shell/version_check.h"
 
 #include <QPushButton>

@@ -9,7 +9,7 @@
 
 #include "project/schema/project_schema.h"
 #include "shell/app/app_dialogs.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 #include "update/UBoot.h"
 
 #include <QAbstractButton>

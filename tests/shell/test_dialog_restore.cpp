@@ -2,9 +2,9 @@
 // system's show) keeps what the user typed; only a show by the program loads the dialog again.
 #include "shell/UNew_Project.h"
 #include "shell/USoftOptions.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "update/UBootTCP.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "main_window_fixture.h"
 
 #include "shell/app/app_dialogs.h"
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 #include "update/UBoot.h"
 #include "update/UBootCAN.h"
 #include "update/UBootSer.h"

@@ -4,7 +4,7 @@
 
 #include "main_window_fixture.h"
 
-#include "shell/core/settings_file.h"
+#include "state/settings_file.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 
 #include "shell/app/app_dialogs.h"
 #include "ground/xml_reader.h"
-#include "shell/core/settings_file.h"
+#include "state/settings_file.h"
 #include "tests/support/xml_shapes.h"
 #include "shell/UNew_Project.h"
 

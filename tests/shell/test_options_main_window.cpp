@@ -5,7 +5,7 @@
 #include "shell/UAbout.h"
 #include "shell/USoftOptions.h"
 #include "shell/app/app_dialogs.h"
-#include "shell/core/settings_file.h"
+#include "state/settings_file.h"
 #include "support/loopback_http.h"
 
 #include <QApplication>

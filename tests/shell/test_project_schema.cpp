@@ -16,7 +16,7 @@
 #include "editors/modbus_tcp/modbus_tcp_tables.h"
 #include "project/schema/project_schema.h"
 #include "project/table_file.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include <gtest/gtest.h>
 

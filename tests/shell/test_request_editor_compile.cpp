@@ -3,9 +3,9 @@
 #include "compiler/Compile_Bank.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
 #include "editors/modbus_tcp/modbus_tcp_tables.h"
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
+#include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The online version check: reading version texts, the decision on a reply, the query against
 // a loopback HTTP server, and the web addresses built from Web_Host.
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "shell/version_check.h"
 #include "support/loopback_http.h"
 

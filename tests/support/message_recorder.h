@@ -1,7 +1,7 @@
 #pragma once
 // Recording the message boxes that a test's dialogs show, instead of showing them.
 
-#include "shell/widgets/message_box.h"
+#include "forms/message_box.h"
 
 // Installs a message hook that appends {kind, text} of every box to boxes (any list whose
 // elements are built from a Box_Kind and a QString) and answers it with *answer (OK/Yes when

@@ -1,9 +1,9 @@
 #include "update/UBootCAN.h"
 
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
-#include "shell/widgets/dialog_registry.h"
-#include "shell/widgets/message_box.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
+#include "forms/dialog_registry.h"
+#include "forms/message_box.h"
 #include "tests/support/test_files.h"
 #include "tests/update/support/update_fixture.h"
 

@@ -1,7 +1,7 @@
 // The update dialogs' ping: a system that refuses ICMP sockets, and the two replies that make a
 // device found, counted against peers that answer once and twice.
-#include "shell/core/UComon.h"
-#include "shell/widgets/message_box.h"
+#include "state/UComon.h"
+#include "forms/message_box.h"
 #include "tests/update/support/update_fixture.h"
 #include "update/UBoot.h"
 #include "update/UBootTCP.h"

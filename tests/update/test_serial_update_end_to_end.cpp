@@ -7,8 +7,8 @@
 #include "update/UBootSer.h"
 
 #include "compiler/Compile_Bank.h"
-#include "shell/core/UComon.h"
-#include "shell/core/process_starter.h"
+#include "state/UComon.h"
+#include "state/process_starter.h"
 #include "tests/support/test_files.h"
 #include "tests/update/support/update_fixture.h"
 

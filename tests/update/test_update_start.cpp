@@ -1,5 +1,5 @@
 // Starting an updater from an update dialog: the box for a program that cannot be started.
-#include "shell/widgets/message_box.h"
+#include "forms/message_box.h"
 #include "tests/support/test_files.h"
 #include "tests/update/support/update_fixture.h"
 #include "update/update_start.h"

@@ -1,7 +1,7 @@
 #include "update/core/icmp_echo.h"
 
 #include "ground/text_number.h"
-#include "shell/core/ip_address.h"
+#include "state/ip_address.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -1,8 +1,8 @@
 #include "tests/update/support/update_fixture.h"
 
-#include "shell/core/ULanguage.h"
-#include "shell/core/UComon.h"
-#include "shell/widgets/message_box.h"
+#include "state/ULanguage.h"
+#include "state/UComon.h"
+#include "forms/message_box.h"
 #include "tests/support/test_files.h"
 #include "update/core/icmp_echo.h"
 

@@ -2,7 +2,7 @@
 // Shared pieces of the update dialog tests: a program folder with stand-in updaters, recorded
 // message boxes, pseudo-terminals as serial ports, and a private network namespace.
 
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include <QDir>
 #include <QFile>

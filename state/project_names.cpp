@@ -1,5 +1,5 @@
-#include "shell/core/project_names.h"
-#include "shell/core/lang_text_ids.h"
+#include "state/project_names.h"
+#include "state/lang_text_ids.h"
 
 #include <QDir>
 #include <QFileInfo>

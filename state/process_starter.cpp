@@ -1,6 +1,6 @@
-#include "shell/core/process_starter.h"
+#include "state/process_starter.h"
 
-#include "shell/core/gui_wait.h"
+#include "state/gui_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "shell/widgets/standard_icons.h"
+#include "forms/standard_icons.h"
 
 #include <QApplication>
 #include <QHash>

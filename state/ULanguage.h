@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include "shell/core/lang_text_ids.h"
+#include "state/lang_text_ids.h"
 
 // The interface texts, indexed from 0; after filling it holds Lang_Count entries.
 extern QStringList Lang_Texts;

@@ -1,7 +1,7 @@
 #pragma once
 // Rules for project names: a project is the folder Projects_Folder + "/" + name.
 
-#include "shell/core/lang_text_ids.h"
+#include "state/lang_text_ids.h"
 
 #include <QString>
 #include <optional>

@@ -1,5 +1,5 @@
 // The "." chain of the address octet edits, driven with real key clicks on a shown window.
-#include "shell/widgets/dot_chain.h"
+#include "forms/dot_chain.h"
 
 #include <QApplication>
 #include <QLineEdit>

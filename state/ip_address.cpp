@@ -1,4 +1,4 @@
-#include "shell/core/ip_address.h"
+#include "state/ip_address.h"
 
 #include "ground/text_number.h"
 

@@ -1,4 +1,4 @@
-#include "shell/core/com_ports.h"
+#include "state/com_ports.h"
 
 #include <QDir>
 #include <QFile>

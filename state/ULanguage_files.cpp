@@ -1,10 +1,10 @@
 // Language files: plain text files in the LANGUAGE folder whose lines "STRn = text" overlay
 // entries of the built-in interface texts.
 
-#include "shell/core/ULanguage.h"
+#include "state/ULanguage.h"
 
 #include "ground/text_number.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include <QFile>
 #include <QFileInfo>

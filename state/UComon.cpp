@@ -1,4 +1,4 @@
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 
 #include "build_config.h"
 #include "project/schema/project_schema.h"

@@ -1,7 +1,7 @@
-#include "shell/core/ULanguage.h"
+#include "state/ULanguage.h"
 
-#include "shell/core/UComon.h"
-#include "shell/core/lang_texts_data.h"
+#include "state/UComon.h"
+#include "state/lang_texts_data.h"
 
 QStringList Lang_Texts;
 int Lang_Count = 0;

@@ -1,8 +1,8 @@
-#include "shell/core/settings_file.h"
+#include "state/settings_file.h"
 
 #include "ground/project_xml.h"
 #include "ground/xml_reader.h"
-#include "shell/core/UComon.h"
+#include "state/UComon.h"
 #include "ground/file_save.h"
 
 #include <QXmlStreamWriter>

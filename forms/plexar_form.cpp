@@ -1,9 +1,9 @@
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <vector>
 
-#include "shell/core/UComon.h"
-#include "shell/core/ULanguage.h"
+#include "state/UComon.h"
+#include "state/ULanguage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/core/gui_wait.h"
+#include "state/gui_wait.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

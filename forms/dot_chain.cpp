@@ -1,4 +1,4 @@
-#include "shell/widgets/dot_chain.h"
+#include "forms/dot_chain.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "shell/widgets/message_box.h"
+#include "forms/message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 // Verdana 8 pt (a standard sans font where Verdana is missing), controls placed at fixed
 // positions, and (all but the about box) a title area with L_SW_Code and L_SW_Desc.
 
-#include "shell/core/lang_text_ids.h"
+#include "state/lang_text_ids.h"
 
 #include <QDialog>
 #include <QFont>

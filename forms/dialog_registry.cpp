@@ -1,6 +1,6 @@
-#include "shell/widgets/dialog_registry.h"
+#include "forms/dialog_registry.h"
 
-#include "shell/widgets/plexar_form.h"
+#include "forms/plexar_form.h"
 
 #include <array>
 
