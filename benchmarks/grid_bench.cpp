@@ -243,7 +243,7 @@ int main(int argc, char** argv)
             part_rows.push_back(Ms([&] { out = Grid_File_Rows(table, rows); }));
             part_bytes.push_back(Ms([&] { bytes = Table_File_Bytes(table.root, out); }));
             part_disk.push_back(Ms([&] { Save_File_Atomic(dir.filePath("part.xml"), bytes); }));
-            Table_File_Read file;
+            Xml_File file;
             part_read.push_back(Ms([&] { file = Read_Grid_File(table, source); }));
             part_load.push_back(Ms([&] { Load_Grid_Rows(table, file); }));
         }

@@ -131,7 +131,7 @@ std::vector<Reader> Readers()
     return {
         {"table file", "RCobDef.xml",
          [](const QString&, const QString& p) {
-             const Table_File_Read t = Read_Table_File(p);
+             const Xml_File t = Read_Table_File(p);
              return t.well_formed ? QStringLiteral("read, %1 rows").arg(t.rows.size()) : t.error;
          }},
         {"ParGen.xml, dialog", "ParGen.xml",

@@ -32,13 +32,13 @@ PDO_File_Read Read_PDO_File(const QString& path)
     PDO_File_Read read;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return read;
-    const Table_File_Read file = Read_Table_File(path);
+    const Xml_File file = Read_Table_File(path);
     if (!file.well_formed) {
         read.ok = false;
         read.error = file.error;
         return read;
     }
-    for (const Table_Row_In& row : file.rows) {
+    for (const Xml_Row_View row : file.Row_Views()) {
         if (read.entries.size() >= Max_PDO_Entries)
             break; // the tables hold ten PDOs of each kind
         PDO_Entry e;
@@ -70,13 +70,13 @@ SDO_File_Read Read_SDO_File(const QString& path, bool readonly)
     SDO_File_Read read;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return read;
-    const Table_File_Read file = Read_Table_File(path);
+    const Xml_File file = Read_Table_File(path);
     if (!file.well_formed) {
         read.ok = false;
         read.error = file.error;
         return read;
     }
-    for (const Table_Row_In& row : file.rows) {
+    for (const Xml_Row_View row : file.Row_Views()) {
         // Strict: a missing attribute or a text that is no integer stops with the message
         // naming the text.
         int values[3] = {};

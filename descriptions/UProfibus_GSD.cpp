@@ -28,7 +28,7 @@ constexpr int Ident_Number = 0x0C5A;
 struct Table_Rows {
     bool ok = true;
     QString error;
-    QList<Table_Row_In> rows;
+    Xml_File file; // the rows read (none for a missing file)
 };
 
 Table_Rows Read_Rows(const QString& path)
@@ -36,13 +36,13 @@ Table_Rows Read_Rows(const QString& path)
     Table_Rows t;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return t;
-    const Table_File_Read file = Read_Table_File(path);
+    Xml_File file = Read_Table_File(path);
     if (!file.well_formed) {
         t.ok = false;
         t.error = file.error;
         return t;
     }
-    t.rows = file.rows;
+    t.file = std::move(file);
     return t;
 }
 
@@ -62,12 +62,12 @@ GSD_Result Read_ParGen_Once(const QString& path, Xml_File& file)
 // The configuration byte of a module line holds its length less 1.
 constexpr int Max_Module_Length = 256;
 
-int Num_Bytes(const Table_Row_In& row)
+int Num_Bytes(const Xml_Row_View& row)
 {
     return Str_To_Int_Def(row.Value(J1939_Rx_Attribute(Naming::Common, RX_COL_NUM_BYTES)), 0);
 }
 
-QString Transport(const Table_Row_In& row)
+QString Transport(const Xml_Row_View& row)
 {
     return row.Value(J1939_Rx_Attribute(Naming::Common, RX_COL_MULTI_FRAME), QStringLiteral("N"));
 }
@@ -121,8 +121,8 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
     if (!tra.ok)
         return {false, tra.error};
 
-    d.rx = static_cast<int>(rec.rows.size());
-    for (const Table_Row_In& row : rec.rows) {
+    d.rx = static_cast<int>(rec.file.rows.size());
+    for (const Xml_Row_View row : rec.file.Row_Views()) {
         const int size = Flag_Y(Transport(row)) ? Num_Bytes(row) : 8;
         if (d.Profi_Module && (size < 1 || size > Max_Module_Length))
             return {false, QStringLiteral("The J1939 receive frame %1 has %2 data bytes: its module can hold 1 to %3 bytes.")
@@ -132,7 +132,7 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
         d.GSD_Module_Sizes.append(size);
         d.in_len += size;
     }
-    d.tx = static_cast<int>(tra.rows.size());
+    d.tx = static_cast<int>(tra.file.rows.size());
     d.out_len = 8 * d.tx;
     d.send_bytes = d.Profi_Send_J1939 ? (d.tx + 7) / 8 : 0;
     if (d.Profi_Module) {
@@ -168,11 +168,11 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
     const Table_Rows tra = Read_Rows(transmit_path);
     if (!tra.ok)
         return {false, tra.error};
-    const int rx = static_cast<int>(rec.rows.size());
-    const int tx = static_cast<int>(tra.rows.size());
+    const int rx = static_cast<int>(rec.file.rows.size());
+    const int tx = static_cast<int>(tra.file.rows.size());
 
     if (module) {
-        for (const Table_Row_In& row : rec.rows) {
+        for (const Xml_Row_View row : rec.file.Row_Views()) {
             if (Upper_Ascii(Trim(Transport(row))) == QLatin1String("Y") && Num_Bytes(row) > 64)
                 return {false, LT(T_Error_Is_Not_Possible_To_Create_A_Module_Greater_Of)};
         }
@@ -183,7 +183,7 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
         const int b = (tx + 7) / 8;
         if (b > 0) {
             qint64 sum = 0;
-            for (const Table_Row_In& row : rec.rows)
+            for (const Xml_Row_View row : rec.file.Row_Views())
                 sum += Flag_Y(Transport(row)) ? Num_Bytes(row) : 8;
             if (sum + b > 244)
                 return {false, LT(T_Error_The_Configuration_Use_More_Of_244_Byte)};

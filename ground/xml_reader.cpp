@@ -876,3 +876,32 @@ Xml_File Read_Xml_File(const QString& path, const Xml_Read_Options& options)
     Read_Device(file, options, f);
     return f;
 }
+
+const Xml_Row& Xml_Row_View::Row() const
+{
+    return file_->rows[static_cast<std::size_t>(row_)];
+}
+
+const QString* Xml_Row_View::Cell(const QString& name) const
+{
+    return file_->Cell(row_, file_->Column(name));
+}
+
+QString Xml_Row_View::Value(const QString& name, const QString& def) const
+{
+    const QString* c = Cell(name);
+    return c ? *c : def;
+}
+
+QHash<QString, QString> Xml_Row_View::Attributes() const
+{
+    QHash<QString, QString> out;
+    for (const Xml_Cell& c : Row().cells)
+        out.insert(file_->columns[c.column], c.text);
+    return out;
+}
+
+Xml_File::Row_Range::Iterator Xml_File::Row_Range::end() const
+{
+    return Iterator(*file_, static_cast<int>(file_->rows.size()));
+}

@@ -54,6 +54,27 @@ struct Xml_Row {
     std::vector<Xml_Leaf> children;
 };
 
+struct Xml_File;
+
+// A row read, seen through its file's table of names (the file must outlive it).
+class Xml_Row_View {
+public:
+    Xml_Row_View(const Xml_File& file, int row) : file_(&file), row_(row) {}
+
+    const Xml_Row& Row() const;
+    bool Has(const QString& name) const { return Cell(name) != nullptr; }
+    // The attribute's text, or nullptr when the row has no such attribute.
+    const QString* Cell(const QString& name) const;
+    // The attribute's text, or def when the row has no such attribute.
+    QString Value(const QString& name, const QString& def = QString()) const;
+    // The row's attributes by name.
+    QHash<QString, QString> Attributes() const;
+
+private:
+    const Xml_File* file_;
+    int row_;
+};
+
 struct Xml_Read_Options {
     QString root_name; // when set, the root element must have this name (else: no root found)
     int max_rows = -1; // rows read at most (-1: all); the rows beyond are only counted
@@ -78,6 +99,30 @@ struct Xml_File {
     // The first row of that name, or nullptr.
     const Xml_Row* First_Row_Named(QStringView name) const;
     bool Too_Many_Rows() const { return row_count > static_cast<int>(rows.size()); }
+
+    // A row read, with its names.
+    Xml_Row_View Row(int row) const { return Xml_Row_View(*this, row); }
+
+    // The rows read, each with its names: for (const Xml_Row_View row : file.Row_Views()).
+    class Row_Range {
+    public:
+        class Iterator {
+        public:
+            Iterator(const Xml_File& file, int row) : file_(&file), row_(row) {}
+            Xml_Row_View operator*() const { return Xml_Row_View(*file_, row_); }
+            Iterator& operator++() { ++row_; return *this; }
+            bool operator!=(const Iterator& o) const { return row_ != o.row_; }
+        private:
+            const Xml_File* file_;
+            int row_;
+        };
+        explicit Row_Range(const Xml_File& file) : file_(&file) {}
+        Iterator begin() const { return Iterator(*file_, 0); }
+        Iterator end() const;
+    private:
+        const Xml_File* file_;
+    };
+    Row_Range Row_Views() const { return Row_Range(*this); }
 
     QHash<QString, int> column_of;
 };

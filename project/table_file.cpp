@@ -11,48 +11,38 @@
 
 namespace {
 
-Table_File_Read Read(const QString& path, const QString& root_name)
+Xml_File Read(const QString& path, const QString& root_name)
 {
     Xml_Read_Options o;
     o.root_name = root_name;
     o.max_rows = Table_Read_Row_Limit;
     o.max_elements = Table_Read_Row_Limit + Xml_Max_Elements;
-    const Xml_File x = Read_Xml_File(path, o);
-    Table_File_Read out;
+    Xml_File x = Read_Xml_File(path, o);
+    Xml_File out;
     out.exists = x.exists;
-    out.well_formed = x.well_formed;
     if (!x.well_formed) {
         out.error = x.error;
         return out;
     }
     if (x.Too_Many_Rows()) {
-        out.well_formed = false;
         out.error = QStringLiteral("The file \"%1\" has %2 rows; a table holds at most %3")
                         .arg(QFileInfo(path).fileName()).arg(x.row_count).arg(Table_Read_Row_Limit);
         return out;
     }
+    out.well_formed = true;
     if (!x.root_found)
         return out;
-    out.root_found = true;
-    out.root_name = x.root_name;
-    out.rows.reserve(static_cast<qsizetype>(x.rows.size()));
-    for (const Xml_Row& r : x.rows) {
-        Table_Row_In row;
-        for (const Xml_Cell& c : r.cells)
-            row.attributes.insert(x.columns[c.column], c.text);
-        out.rows.append(std::move(row));
-    }
-    return out;
+    return x;
 }
 
 } // namespace
 
-Table_File_Read Read_Table_File(const QString& path)
+Xml_File Read_Table_File(const QString& path)
 {
     return Read(path, QString());
 }
 
-Table_File_Read Read_Table_File_Named(const QString& path, const QString& root_name)
+Xml_File Read_Table_File_Named(const QString& path, const QString& root_name)
 {
     return Read(path, root_name);
 }

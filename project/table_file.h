@@ -3,27 +3,12 @@
 // comment "SW_VERSION = " + the model's software version, and the root holds one "row"
 // element per table row whose data are attributes (cell texts exactly as they stand).
 
+#include "ground/xml_reader.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <utility>
-
-// One row read from a file: its attributes by name (the order in the file is not kept).
-struct Table_Row_In {
-    QHash<QString, QString> attributes;
-    bool Has(const QString& name) const { return attributes.contains(name); }
-    // The attribute's text, or def when the row has no such attribute.
-    QString Value(const QString& name, const QString& def = QString()) const { return attributes.value(name, def); }
-};
-
-struct Table_File_Read {
-    bool exists = false;      // the file exists
-    bool well_formed = false; // it was read and parsed
-    bool root_found = false;  // the root element was found (of the wanted name, for a named read)
-    QString error;            // parser's or system's message when the file could not be read
-    QString root_name;        // name of the root element found
-    QList<Table_Row_In> rows; // the root's element children in document order (names not checked)
-};
 
 // Rows a table file may have to be read at all: far more than any table shows or holds (its
 // rows beyond that are only counted, and the file is refused as not readable). Besides its rows,
@@ -31,11 +16,14 @@ struct Table_File_Read {
 constexpr int Table_Read_Row_Limit = 16384;
 
 // Reads a table file; the root is the document's root element (what stands before it, such as
-// an XML declaration or a comment, is passed over).
-Table_File_Read Read_Table_File(const QString& path);
+// an XML declaration or a comment, is passed over). The rows are the root's element children in
+// document order (their names are not checked). A file that cannot be read, or has more rows than
+// Table_Read_Row_Limit, is not well formed and has no rows; one without the root has no rows
+// either.
+Xml_File Read_Table_File(const QString& path);
 
 // Reads a table file whose root element must have this name (else root_found is false).
-Table_File_Read Read_Table_File_Named(const QString& path, const QString& root_name);
+Xml_File Read_Table_File_Named(const QString& path, const QString& root_name);
 
 // One row to write: attribute name and value pairs, written in this order.
 using Table_Row_Out = QList<std::pair<QString, QString>>;

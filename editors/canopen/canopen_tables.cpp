@@ -49,7 +49,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
 
     Grid_Column frame = Text_Col(a.at(PDO_COL_FRAME), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
     frame.kind = Cell_Kind::List; // items set at every show
-    frame.load = [state](const Table_Row_In& row) { return PDO_Frame_Cell(row, state->SL); };
+    frame.load = [state](const Xml_Row_View& row) { return PDO_Frame_Cell(row, state->SL); };
     frame.save = [](const QString& cell) { return PDO_Frame_Attribute(cell); };
 
     cfg.table.columns = {

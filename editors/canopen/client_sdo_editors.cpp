@@ -310,7 +310,7 @@ void TFDefine_NodeGuard::FormShow()
     Set_Label(L_SW_Desc, Desc_Text);
     sga->Clear_Data();
     sga->Select_Cell(1, 1);
-    const Table_File_Read file = Read_Grid_File(Nodes, NodeGuard_File);
+    const Xml_File file = Read_Grid_File(Nodes, NodeGuard_File);
     if (file.exists && !file.well_formed) {
         Queue_Error(this, file.error);
     } else if (file.exists) {

@@ -108,7 +108,7 @@ void TGrid_Editor::FormShow()
         config_.before_load(*this);
     sga->Select_Cell(1, 1);
     const QString path = config_.file_path ? config_.file_path() : QString();
-    const Table_File_Read file = Read_Grid_File(config_.table, path);
+    const Xml_File file = Read_Grid_File(config_.table, path);
     if (!file.exists)
         return;
     if (!file.well_formed) {

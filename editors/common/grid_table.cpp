@@ -107,7 +107,7 @@ Grid_Check_Result Check_Grid_Rows(const Grid_Table& table, const Grid_Rows& rows
     return Grid_Check_Result{};
 }
 
-Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& file)
+Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Xml_File& file)
 {
     Grid_Load_Result out;
     const int ncols = table.columns.size();
@@ -119,10 +119,10 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& 
             cells.append(QString());
         out.rows.append(cells);
     }
-    out.file_rows = file.rows.size();
+    out.file_rows = static_cast<int>(file.rows.size());
     const int loaded = qMin(int(file.rows.size()), table.rows);
     for (int i = 0; i < loaded; ++i) {
-        const Table_Row_In& in = file.rows[i];
+        const Xml_Row_View in = file.Row(i);
         QStringList& cells = out.rows[i];
         for (int c = 0; c < ncols; ++c) {
             const Grid_Column& col = table.columns[c];
@@ -130,8 +130,7 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& 
                 cells[c] = col.load(in);
                 continue;
             }
-            const auto found = in.attributes.constFind(col.attribute);
-            if (found != in.attributes.cend())
+            if (const QString* found = in.Cell(col.attribute))
                 cells[c] = *found;
             else if (col.load_default)
                 cells[c] = *col.load_default;
@@ -163,7 +162,7 @@ QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& ro
     return out;
 }
 
-Table_File_Read Read_Grid_File(const Grid_Table& table, const QString& path)
+Xml_File Read_Grid_File(const Grid_Table& table, const QString& path)
 {
     return table.root_by_name ? Read_Table_File_Named(path, table.root) : Read_Table_File(path);
 }

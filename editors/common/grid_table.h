@@ -42,7 +42,7 @@ struct Grid_Column {
     int width = 0;                 // pixels at least (the grid widens it to its widest value);
                                    // 0 shares the free width with the others
     // Replaces the loaded value (for example a hidden column that always holds one value).
-    std::function<QString(const Table_Row_In& row)> load;
+    std::function<QString(const Xml_Row_View& row)> load;
     // Replaces the saved value; nullopt leaves the attribute out of the row.
     std::function<std::optional<QString>(const QString& cell)> save;
 };
@@ -152,13 +152,13 @@ struct Grid_Load_Result {
 
 // Puts the file's rows into the grid rows (missing attributes: load default or empty); rows
 // beyond the grid's last row are left out.
-Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Table_File_Read& file);
+Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Xml_File& file);
 
 // The rows to write: the kept rows, each with the table's attributes in column order.
 QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows);
 
 // Reads the table's file (first node as root, or the root by name).
-Table_File_Read Read_Grid_File(const Grid_Table& table, const QString& path);
+Xml_File Read_Grid_File(const Grid_Table& table, const QString& path);
 
 // Rows moved as the Delete Row and Insert Row buttons do (num_row 1-based).
 void Delete_Grid_Row(Grid_Rows& rows, int num_row);

@@ -52,7 +52,7 @@ bool List_Value(const QString& text, int items, int& value)
     return true;
 }
 
-bool Read_Frame(const Five_Frames_Layout& layout, int k, const Table_Row_In& row, CANopen_J1939_Frame& f)
+bool Read_Frame(const Five_Frames_Layout& layout, int k, const Xml_Row_View& row, CANopen_J1939_Frame& f)
 {
     // Both frame tables have the same columns.
     const QStringList& a = CANopen_Table_Schema(CANopen_Table::SDO_Client).attributes;
@@ -82,14 +82,14 @@ Five_Frames_Read Load_Five_Frames(const Five_Frames_Layout& layout, const QStrin
     r.frames = Default_Frames();
     for (int k = 0; k < Five_Frame_Count; ++k)
         r.from_file.append(false);
-    const Table_File_Read file = Read_Table_File_Named(path, layout.root);
+    const Xml_File file = Read_Table_File_Named(path, layout.root);
     r.exists = file.exists;
     r.unreadable = file.exists && !file.well_formed;
     r.error = r.unreadable ? file.error : QString();
     r.root_found = file.root_found;
-    for (int k = 0; k < Five_Frame_Count && k < file.rows.size(); ++k) {
+    for (int k = 0; k < Five_Frame_Count && k < static_cast<int>(file.rows.size()); ++k) {
         CANopen_J1939_Frame f; // priority 0 for a frame without a priority list
-        if (Read_Frame(layout, k, file.rows[k], f)) {
+        if (Read_Frame(layout, k, file.Row(k), f)) {
             r.frames[k] = f;
             r.from_file[k] = true;
         }

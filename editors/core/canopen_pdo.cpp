@@ -11,17 +11,17 @@ QString PDO_Frame_Item(int position, const QString& pgn, const QString& source_a
 PDO_Frame_Items Load_PDO_Frame_Items(const QString& frame_file)
 {
     PDO_Frame_Items r;
-    const Table_File_Read file = Read_Table_File(frame_file);
+    const Xml_File file = Read_Table_File(frame_file);
     r.exists = file.exists;
     r.unreadable = file.exists && !file.well_formed;
     r.error = r.unreadable ? file.error : QString();
-    for (int i = 0; i < file.rows.size(); ++i)
-        r.items.append(PDO_Frame_Item(i + 1, file.rows[i].Value(J1939_Rx_Attribute(Naming::Common, RX_COL_PGN)),
-                                      file.rows[i].Value(J1939_Rx_Attribute(Naming::Common, RX_COL_SOURCE))));
+    for (int i = 0; i < static_cast<int>(file.rows.size()); ++i)
+        r.items.append(PDO_Frame_Item(i + 1, file.Row(i).Value(J1939_Rx_Attribute(Naming::Common, RX_COL_PGN)),
+                                      file.Row(i).Value(J1939_Rx_Attribute(Naming::Common, RX_COL_SOURCE))));
     return r;
 }
 
-QString PDO_Frame_Cell(const Table_Row_In& row, const QStringList& items)
+QString PDO_Frame_Cell(const Xml_Row_View& row, const QStringList& items)
 {
     if (!row.Has(QStringLiteral("Frame_J1939")))
         return QString();

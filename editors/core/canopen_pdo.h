@@ -26,7 +26,7 @@ PDO_Frame_Items Load_PDO_Frame_Items(const QString& frame_file);
 
 // Cell text of the J1939 Frame column for a loaded row: item n of the list when the row's
 // "Frame_J1939" reads as a number n in 1..items; empty otherwise.
-QString PDO_Frame_Cell(const Table_Row_In& row, const QStringList& items);
+QString PDO_Frame_Cell(const Xml_Row_View& row, const QStringList& items);
 
 // "Frame_J1939" of a saved row: the part of the cell before its first ";" when it is a number
 // above 0, written in decimal; nullopt (no attribute) otherwise.

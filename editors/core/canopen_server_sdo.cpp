@@ -9,7 +9,7 @@ namespace Server_SDO {
 
 namespace {
 
-SDO_Read Read_Result(const Table_File_Read& file)
+SDO_Read Read_Result(const Xml_File& file)
 {
     SDO_Read r;
     r.exists = file.exists;
@@ -18,7 +18,7 @@ SDO_Read Read_Result(const Table_File_Read& file)
     return r;
 }
 
-int Int_Attr(const Table_Row_In& row, const QString& name, int def)
+int Int_Attr(const Xml_Row_View& row, const QString& name, int def)
 {
     return Str_To_Int_Def(row.Value(name), def);
 }
@@ -51,10 +51,10 @@ QStringList SDO_Attributes(SDO_Direction direction)
 SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO_Frame_List& frames)
 {
     frames.clear();
-    const Table_File_Read file = Read_Table_File(frame_file);
+    const Xml_File file = Read_Table_File(frame_file);
     SDO_Read r = Read_Result(file);
     const auto rx = [](J1939_Rx_Column c) { return J1939_Rx_Attribute(Naming::Common, c); };
-    for (const Table_Row_In& row : file.rows) {
+    for (const Xml_Row_View row : file.Row_Views()) {
         TJ1939_Frame f;
         f.Data_Page = row.Value(rx(RX_COL_DATA_PAGE));
         f.PGN = row.Value(rx(RX_COL_PGN));
@@ -69,10 +69,10 @@ SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO
 
 SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_List& frames)
 {
-    const Table_File_Read file = Read_Table_File(sdo_file);
+    const Xml_File file = Read_Table_File(sdo_file);
     SDO_Read r = Read_Result(file);
     const QStringList& a = SDO_Schema(direction).attributes;
-    for (const Table_Row_In& row : file.rows) {
+    for (const Xml_Row_View row : file.Row_Views()) {
         const int k = Int_Attr(row, a.at(SDO_COL_NR_PDO), -1) - 1;
         if (k < 0 || k >= frames.size()) {
             ++r.dropped;

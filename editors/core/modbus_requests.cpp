@@ -113,14 +113,14 @@ QString Format_Regs_Status_Map(const QList<QStringList>& rows)
 QList<TFrame_J1939> Read_Map_Frames(const QString& path, bool transmit)
 {
     QList<TFrame_J1939> frames;
-    const Table_File_Read file = Read_Table_File(path);
+    const Xml_File file = Read_Table_File(path);
     if (!file.exists || !file.well_formed)
         return frames;
     qint64 offset = 0; // hand-edited counts must not overflow the sum
     // The Modbus masters' frame files use the common names.
     const auto rx = [](J1939_Rx_Column c) { return J1939_Rx_Attribute(Naming::Common, c); };
     const auto tx = [](J1939_Tx_Column c) { return J1939_Tx_Attribute(Naming::Common, c); };
-    for (const Table_Row_In& row : file.rows) {
+    for (const Xml_Row_View row : file.Row_Views()) {
         TFrame_J1939 f;
         if (transmit) {
             f.NumByte = Str_To_Int_Def(Trim(row.Value(tx(TX_COL_NUM_BYTE))), 0);

@@ -45,7 +45,7 @@ QStringList Byte_List_Items(int count, const QString& none_text, const QString& 
 
 namespace {
 
-Map_Read Read_Result(const Table_File_Read& file)
+Map_Read Read_Result(const Xml_File& file)
 {
     Map_Read r;
     r.exists = file.exists;
@@ -59,7 +59,7 @@ bool Is_Y(const QString& text)
     return Upper_Ascii(Trim(text)) == QLatin1String("Y");
 }
 
-TJ1939_Frame Frame_From_Row(Map_Direction direction, int model, const Table_Row_In& row)
+TJ1939_Frame Frame_From_Row(Map_Direction direction, int model, const Xml_Row_View& row)
 {
     const bool luntar = model == MODEL_LUNTAR;
     const Naming naming = luntar ? Naming::Variant : Naming::Common;
@@ -84,7 +84,7 @@ TJ1939_Frame Frame_From_Row(Map_Direction direction, int model, const Table_Row_
     return f;
 }
 
-int Int_Attr(const Table_Row_In& row, const QString& name, int def)
+int Int_Attr(const Xml_Row_View& row, const QString& name, int def)
 {
     return Str_To_Int_Def(row.Value(name), def);
 }
@@ -94,19 +94,19 @@ int Int_Attr(const Table_Row_In& row, const QString& name, int def)
 Map_Read Load_Frame_List(Map_Direction direction, int model, const QString& frame_file, Frame_List& frames)
 {
     frames.clear();
-    const Table_File_Read file = Read_Table_File(frame_file);
+    const Xml_File file = Read_Table_File(frame_file);
     Map_Read r = Read_Result(file);
-    for (const Table_Row_In& row : file.rows)
+    for (const Xml_Row_View row : file.Row_Views())
         frames.append(Frame_From_Row(direction, model, row));
     return r;
 }
 
 Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& map_file, Frame_List& frames)
 {
-    const Table_File_Read file = Read_Table_File(map_file);
+    const Xml_File file = Read_Table_File(map_file);
     Map_Read r = Read_Result(file);
     const Map_Layout layout = Layout_For(direction, model);
-    for (const Table_Row_In& row : file.rows) {
+    for (const Xml_Row_View row : file.Row_Views()) {
         TMod_Reg reg;
         int k = -1;
         const QStringList& a = Map_Table_Schema(layout).attributes;

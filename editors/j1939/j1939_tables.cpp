@@ -275,7 +275,7 @@ Grid_Editor_Config Transmit_J1939_Vendra_Config(int model)
     } else {
         // Hidden: every frame has 8 bytes, whatever the file holds.
         numb.hidden = true;
-        numb.load = [](const Table_Row_In&) { return QStringLiteral("8"); };
+        numb.load = [](const Xml_Row_View&) { return QStringLiteral("8"); };
         numb.save = [](const QString&) { return std::optional<QString>(QStringLiteral("8")); };
     }
     auto flag = [](const QString& attr, Text_Id header, int width) {

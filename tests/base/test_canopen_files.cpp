@@ -169,11 +169,11 @@ TEST_F(CANopenFiles, SdosWhoseFrameIsGoneAreDropped)
 
     // After a save the dropped rows are gone from the file.
     ASSERT_TRUE(Save_SDO_File(SDO_Direction::Read, sdo, frames));
-    const Table_File_Read back = Read_Table_File(sdo);
+    const Xml_File back = Read_Table_File(sdo);
     ASSERT_EQ(back.rows.size(), 2);
-    EXPECT_EQ(S(back.rows[0].Value("NrPdo")), "2");
-    EXPECT_EQ(S(back.rows[1].Value("NrPdo")), "4");
-    EXPECT_EQ(S(back.rows[1].Value("SubIndex")), "");
+    EXPECT_EQ(S(back.Row(0).Value("NrPdo")), "2");
+    EXPECT_EQ(S(back.Row(1).Value("NrPdo")), "4");
+    EXPECT_EQ(S(back.Row(1).Value("SubIndex")), "");
 
     // With the second frame row deleted, NrPdo 2 now names what was the third frame, and the
     // SDO of frame 4 disappears.
@@ -289,11 +289,11 @@ TEST_F(CANopenFiles, FiveFramesDefaultsAndLayout)
     const Five_Frames_Layout ng = Node_Guard_Frames_Layout();
     frames[2].Data_Page = 5;
     ASSERT_TRUE(Save_Five_Frames(ng, dir.filePath("n.xml"), frames).ok);
-    const Table_File_Read n = Read_Table_File(dir.filePath("n.xml"));
+    const Xml_File n = Read_Table_File(dir.filePath("n.xml"));
     EXPECT_EQ(S(n.root_name), "NG_J1939_Frames");
     ASSERT_EQ(n.rows.size(), 5);
-    EXPECT_EQ(S(n.rows[0].Value("Priority")), "6");
-    EXPECT_EQ(S(n.rows[2].Value("DataPage")), "5");
+    EXPECT_EQ(S(n.Row(0).Value("Priority")), "6");
+    EXPECT_EQ(S(n.Row(2).Value("DataPage")), "5");
     EXPECT_EQ(Load_Five_Frames(ng, dir.filePath("n.xml")).frames[2].Data_Page, 5);
 }
 
@@ -402,10 +402,10 @@ TEST_F(CANopenFiles, PdoFrameListAndAttribute)
         {"1", "1;0xFEF1;3;"}, {"0x4", "4;1;;"}, {"5", ""}, {"0", ""}, {"-1", ""}, {"two", ""}, {"", ""}, {nullptr, ""},
     };
     for (const Cell_Case& c : cells) {
-        Table_Row_In row;
-        if (c.value)
-            row.attributes.insert("Frame_J1939", c.value);
-        EXPECT_EQ(S(PDO_Frame_Cell(row, items.items)), c.cell) << (c.value ? c.value : "(absent)");
+        const QByteArray row = c.value ? QByteArray("<row Frame_J1939=\"") + c.value + "\"/>" : QByteArray("<row/>");
+        const Xml_File file = Read_Xml_Bytes("<RCobDef>" + row + "</RCobDef>");
+        ASSERT_EQ(file.rows.size(), 1u);
+        EXPECT_EQ(S(PDO_Frame_Cell(file.Row(0), items.items)), c.cell) << (c.value ? c.value : "(absent)");
     }
 
     struct Attr_Case {

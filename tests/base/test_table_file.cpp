@@ -41,10 +41,10 @@ TEST_F(TableFile, EmptyTableHasRootAndComment)
     ASSERT_TRUE(Write_Table_File(path, "ReceiveNMEA2000", {}).ok);
     const QString text = QString::fromUtf8(Read_Test_File(path)).simplified();
     EXPECT_EQ(text, QString("<ReceiveNMEA2000/> <!--SW_VERSION = %1-->").arg(SW_Version(MODEL_VENDRA)));
-    const Table_File_Read in = Read_Table_File(path);
+    const Xml_File in = Read_Table_File(path);
     EXPECT_TRUE(in.root_found);
     EXPECT_EQ(in.root_name, "ReceiveNMEA2000");
-    EXPECT_TRUE(in.rows.isEmpty());
+    EXPECT_TRUE(in.rows.empty());
 }
 
 TEST_F(TableFile, RoundTripKeepsTextThatNeedsEscaping)
@@ -59,13 +59,13 @@ TEST_F(TableFile, RoundTripKeepsTextThatNeedsEscaping)
         rows.append(Make_Table_Row(Names, v));
     const QString path = dir.filePath("t.xml");
     ASSERT_TRUE(Write_Table_File(path, "COBID", rows).ok);
-    const Table_File_Read in = Read_Table_File(path);
+    const Xml_File in = Read_Table_File(path);
     ASSERT_TRUE(in.well_formed) << in.error.toStdString();
     ASSERT_EQ(in.rows.size(), 3);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < Names.size(); ++c) {
-            EXPECT_TRUE(in.rows[r].Has(Names[c]));
-            EXPECT_EQ(in.rows[r].Value(Names[c]), values[r][c]) << r << "/" << c;
+            EXPECT_TRUE(in.Row(r).Has(Names[c]));
+            EXPECT_EQ(in.Row(r).Value(Names[c]), values[r][c]) << r << "/" << c;
         }
 }
 
@@ -85,22 +85,22 @@ TEST_F(TableFile, ReadTakesTheRootElementAndElementChildrenAsRows)
 {
     const QString path = dir.filePath("t.xml");
     ASSERT_TRUE(Write_Test_File(path, "<Any>\n <row PGN=\"1\"/>\n <!-- c -->\n <other PGN=\"2\" X=\"y\">text</other>\n</Any>\n<!--SW_VERSION = 9-->"));
-    const Table_File_Read in = Read_Table_File(path);
+    const Xml_File in = Read_Table_File(path);
     ASSERT_TRUE(in.root_found);
     ASSERT_EQ(in.rows.size(), 2);
-    EXPECT_EQ(in.rows[1].Value("PGN"), "2");
-    EXPECT_EQ(in.rows[1].Value("X"), "y");
-    EXPECT_FALSE(in.rows[0].Has("X"));
-    EXPECT_EQ(in.rows[0].Value("X", "dflt"), "dflt");
+    EXPECT_EQ(in.Row(1).Value("PGN"), "2");
+    EXPECT_EQ(in.Row(1).Value("X"), "y");
+    EXPECT_FALSE(in.Row(0).Has("X"));
+    EXPECT_EQ(in.Row(0).Value("X", "dflt"), "dflt");
 
     // A comment before the root is passed over.
     ASSERT_TRUE(Write_Test_File(path, "<!-- c --><Any><row PGN=\"1\"/></Any>"));
-    const Table_File_Read in2 = Read_Table_File(path);
+    const Xml_File in2 = Read_Table_File(path);
     EXPECT_TRUE(in2.well_formed);
     EXPECT_TRUE(in2.root_found);
     EXPECT_EQ(in2.rows.size(), 1);
     // The named variant finds it too, and only under its name.
-    const Table_File_Read in3 = Read_Table_File_Named(path, "Any");
+    const Xml_File in3 = Read_Table_File_Named(path, "Any");
     EXPECT_TRUE(in3.root_found);
     EXPECT_EQ(in3.rows.size(), 1);
     EXPECT_FALSE(Read_Table_File_Named(path, "Other").root_found);
@@ -108,16 +108,16 @@ TEST_F(TableFile, ReadTakesTheRootElementAndElementChildrenAsRows)
 
 TEST_F(TableFile, MissingAndMalformedFiles)
 {
-    const Table_File_Read none = Read_Table_File(dir.filePath("none.xml"));
+    const Xml_File none = Read_Table_File(dir.filePath("none.xml"));
     EXPECT_FALSE(none.exists);
     EXPECT_FALSE(none.root_found);
     const QString path = dir.filePath("bad.xml");
     ASSERT_TRUE(Write_Test_File(path, "<COBID><row PGN=\"1\"></COBID>"));
-    const Table_File_Read bad = Read_Table_File(path);
+    const Xml_File bad = Read_Table_File(path);
     EXPECT_TRUE(bad.exists);
     EXPECT_FALSE(bad.well_formed);
     EXPECT_FALSE(bad.error.isEmpty());
-    EXPECT_TRUE(bad.rows.isEmpty());
+    EXPECT_TRUE(bad.rows.empty());
     // A folder that does not exist: the write fails with the system's reason.
     const auto w = Write_Table_File(dir.filePath("no/such/folder/t.xml"), "COBID", {});
     EXPECT_FALSE(w.ok);
@@ -153,33 +153,33 @@ TEST_F(TableFile, FilesPastTheReadersBoundsAreRefusedWhole)
     for (const Xml_Shape& s : Past_The_Bounds("COBID", body, bound)) {
         SCOPED_TRACE(s.what);
         ASSERT_TRUE(Write_Test_File(path, s.bytes));
-        for (const Table_File_Read& t : {Read_Table_File(path), Read_Table_File_Named(path, "COBID")}) {
+        for (const Xml_File& t : {Read_Table_File(path), Read_Table_File_Named(path, "COBID")}) {
             EXPECT_TRUE(t.exists);
             EXPECT_FALSE(t.well_formed);
             EXPECT_EQ(t.error.toStdString(), s.error.toStdString());
             EXPECT_FALSE(t.root_found);
-            EXPECT_TRUE(t.rows.isEmpty());
+            EXPECT_TRUE(t.rows.empty());
         }
     }
     for (const Xml_Shape& s : At_The_Bounds("COBID", body, bound)) {
         SCOPED_TRACE(s.what);
         ASSERT_TRUE(Write_Test_File(path, s.bytes));
-        const Table_File_Read t = Read_Table_File(path);
+        const Xml_File t = Read_Table_File(path);
         ASSERT_TRUE(t.well_formed) << t.error.toStdString();
-        ASSERT_FALSE(t.rows.isEmpty());
-        EXPECT_EQ(t.rows[0].Value("PGN"), "1");
-        EXPECT_EQ(t.rows[0].Value("Mnemonic"), "a");
+        ASSERT_FALSE(t.rows.empty());
+        EXPECT_EQ(t.Row(0).Value("PGN"), "1");
+        EXPECT_EQ(t.Row(0).Value("Mnemonic"), "a");
     }
 
     ASSERT_TRUE(Write_Test_File(path, "<COBID>" + QByteArray("<row/>").repeated(Table_Read_Row_Limit - 1) + "<row>" +
                                           QByteArray("<e/>").repeated(Xml_Max_Elements - 1) + "</row></COBID>"));
-    const Table_File_Read full = Read_Table_File(path);
+    const Xml_File full = Read_Table_File(path);
     EXPECT_TRUE(full.well_formed) << full.error.toStdString();
     EXPECT_EQ(full.rows.size(), Table_Read_Row_Limit);
     ASSERT_TRUE(Write_Test_File(path, "<COBID>" + QByteArray("<row/>").repeated(Table_Read_Row_Limit + 1) + "</COBID>"));
-    const Table_File_Read over = Read_Table_File(path);
+    const Xml_File over = Read_Table_File(path);
     EXPECT_FALSE(over.well_formed);
-    EXPECT_TRUE(over.rows.isEmpty());
+    EXPECT_TRUE(over.rows.empty());
     EXPECT_EQ(over.error, QStringLiteral("The file \"RCobDef.xml\" has 16385 rows; a table holds at most 16384"));
 }
 
@@ -213,10 +213,10 @@ TEST_F(TableFile, WidestRowOfEveryTableIsRead)
             values.append(QStringLiteral("v%1").arg(i));
         const Table_Row_Out row = Make_Table_Row(schema->attributes, values);
         ASSERT_TRUE(Write_Table_File(path, schema->root, QList<Table_Row_Out>(250, row)).ok);
-        const Table_File_Read in = Read_Table_File_Named(path, schema->root);
+        const Xml_File in = Read_Table_File_Named(path, schema->root);
         ASSERT_TRUE(in.well_formed) << in.error.toStdString();
         ASSERT_EQ(in.rows.size(), 250);
         for (int i = 0; i < schema->attributes.size(); ++i)
-            EXPECT_EQ(in.rows[249].Value(schema->attributes[i]), values[i]);
+            EXPECT_EQ(in.Row(249).Value(schema->attributes[i]), values[i]);
     }
 }

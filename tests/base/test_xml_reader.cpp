@@ -102,13 +102,13 @@ TEST(XmlReader, FilesOnDisk)
     const QByteArray body = "<COBID><row PGN=\"0xFEF1\" SA=\"\"/><row PGN=\"2\"/></COBID>\n<!--SW_VERSION = 3-->\n";
     ASSERT_TRUE(Write_Test_File(plain, body));
     ASSERT_TRUE(Write_Test_File(declared, "<?xml version=\"1.0\"?>\n" + body));
-    const Table_File_Read p = Read_Table_File(plain), d = Read_Table_File(declared);
+    const Xml_File p = Read_Table_File(plain), d = Read_Table_File(declared);
     ASSERT_TRUE(d.root_found);
     EXPECT_EQ(d.root_name, "COBID");
     ASSERT_EQ(d.rows.size(), 2);
-    EXPECT_EQ(d.rows[0].attributes, p.rows[0].attributes);
-    EXPECT_EQ(d.rows[1].attributes, p.rows[1].attributes);
-    EXPECT_TRUE(d.rows[0].Has("SA"));
+    EXPECT_EQ(d.Row(0).Attributes(), p.Row(0).Attributes());
+    EXPECT_EQ(d.Row(1).Attributes(), p.Row(1).Attributes());
+    EXPECT_TRUE(d.Row(0).Has("SA"));
     EXPECT_EQ(Read_Table_File_Named(declared, "COBID").rows.size(), 2);
 
     // A large file nested deep is refused.
@@ -132,10 +132,10 @@ TEST(XmlReader, FilesOnDisk)
     EXPECT_EQ(b.row_count, 300000);
     EXPECT_TRUE(b.Too_Many_Rows());
     // A table file with more rows than any table holds is refused as not readable.
-    const Table_File_Read t = Read_Table_File(big);
+    const Xml_File t = Read_Table_File(big);
     EXPECT_TRUE(t.exists);
     EXPECT_FALSE(t.well_formed);
-    EXPECT_TRUE(t.rows.isEmpty());
+    EXPECT_TRUE(t.rows.empty());
     EXPECT_EQ(t.error, "The file \"big.xml\" has 300000 rows; a table holds at most 16384");
 }
 

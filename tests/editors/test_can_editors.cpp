@@ -161,13 +161,13 @@ TEST_F(CANEditors, EmptyCobIdEndsValidationAndSaving)
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.result(), QDialog::Accepted);
 
-    const Table_File_Read f = Read_Table_File(CAN_Receive_File);
+    const Xml_File f = Read_Table_File(CAN_Receive_File);
     ASSERT_TRUE(f.well_formed);
     EXPECT_EQ(f.root_name, QStringLiteral("Receive_CAN"));
     ASSERT_EQ(f.rows.size(), 1);
-    EXPECT_EQ(f.rows[0].Value("Cob-ID"), QStringLiteral("0x100")); // kept as typed
-    EXPECT_EQ(f.rows[0].Value("Byte3"), QStringLiteral("x"));      // written whatever the Dimension
-    EXPECT_TRUE(f.rows[0].Has("Byte8"));
+    EXPECT_EQ(f.Row(0).Value("Cob-ID"), QStringLiteral("0x100")); // kept as typed
+    EXPECT_EQ(f.Row(0).Value("Byte3"), QStringLiteral("x"));      // written whatever the Dimension
+    EXPECT_TRUE(f.Row(0).Has("Byte8"));
     const QByteArray bytes = Read_Test_File(CAN_Receive_File);
     EXPECT_TRUE(bytes.contains("<!--SW_VERSION = 1.102-->")) << bytes.constData();
     // Attributes in column order.
@@ -212,12 +212,12 @@ TEST_F(CANEditors, TransmitRoundTripAndFirstFailureStopsTheSave)
     d.sga->Set_Cell(14, 1, QStringLiteral("250"));
     d.Btn_OK->click();
     EXPECT_TRUE(boxes.empty());
-    const Table_File_Read f = Read_Table_File(CAN_Transmit_File);
+    const Xml_File f = Read_Table_File(CAN_Transmit_File);
     ASSERT_EQ(f.rows.size(), 2);
     EXPECT_EQ(f.root_name, QStringLiteral("Transmit_CAN"));
-    EXPECT_EQ(f.rows[0].Value("Mnemonic"), QStringLiteral("a & b"));
-    EXPECT_EQ(f.rows[1].Value("Byte1"), QStringLiteral("5"));
-    EXPECT_EQ(f.rows[1].attributes.size(), 15);
+    EXPECT_EQ(f.Row(0).Value("Mnemonic"), QStringLiteral("a & b"));
+    EXPECT_EQ(f.Row(1).Value("Byte1"), QStringLiteral("5"));
+    EXPECT_EQ(f.Row(1).Attributes().size(), 15);
     EXPECT_TRUE(Read_Test_File(CAN_Transmit_File).contains("<!--SW_VERSION = 1.002-->"));
 }
 

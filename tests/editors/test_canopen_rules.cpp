@@ -111,21 +111,21 @@ TEST_F(CANopenRules, FrameColumnLoadAndSave)
 {
     const Grid_Editor_Config cfg = PDO_Config(PDO_Kind::Transmit, state);
     state->SL = {"1;0xFEF1;3;", "2;61444;0;", "3;65280;7;", "4;1;;"};
-    Table_File_Read file;
-    file.exists = file.well_formed = file.root_found = true;
     auto row = [](std::initializer_list<std::pair<const char*, const char*>> attrs) {
-        Table_Row_In r;
+        QByteArray r = "<row";
         for (const auto& [n, v] : attrs)
-            r.attributes.insert(n, v);
-        return r;
+            r += QByteArray(" ") + n + "=\"" + v + "\"";
+        return r + "/>";
     };
-    file.rows = {
-        row({{"COB-ID", "0x181"}, {"Dimension", "8"}, {"Offset", "1"}, {"Frame_J1939", "2"}, {"DataChange", "Y"},
-             {"OnCAN", "N"}, {"OnTimer", "Y"}, {"SendTimer", "100"}, {"Mnemonic", "m1"}}),
-        row({{"COB-ID", "0x182"}, {"Dimension", "8"}, {"Offset", "1"}, {"Frame_J1939", "5"}}), // the table has 4
-        row({{"COB-ID", "0x183"}, {"Dimension", "8"}, {"Offset", "1"}}),                     // no frame
-        row({{"COB-ID", "0x184"}, {"Frame_J1939", "0x4"}, {"Mnemonic", "m4"}}),
-    };
+    const Xml_File file = Read_Xml_Bytes(
+        "<TInfoCob>"
+        + row({{"COB-ID", "0x181"}, {"Dimension", "8"}, {"Offset", "1"}, {"Frame_J1939", "2"}, {"DataChange", "Y"},
+               {"OnCAN", "N"}, {"OnTimer", "Y"}, {"SendTimer", "100"}, {"Mnemonic", "m1"}})
+        + row({{"COB-ID", "0x182"}, {"Dimension", "8"}, {"Offset", "1"}, {"Frame_J1939", "5"}}) // the table has 4
+        + row({{"COB-ID", "0x183"}, {"Dimension", "8"}, {"Offset", "1"}})                     // no frame
+        + row({{"COB-ID", "0x184"}, {"Frame_J1939", "0x4"}, {"Mnemonic", "m4"}})
+        + "</TInfoCob>");
+    ASSERT_TRUE(file.well_formed && file.root_found) << S(file.error);
     const Grid_Load_Result loaded = Load_Grid_Rows(cfg.table, file);
     ASSERT_EQ(loaded.rows.size(), 10);
     EXPECT_EQ(loaded.rows[0], (QStringList{"0x181", "8", "1", "2;61444;0;", "Y", "N", "Y", "100", "m1"}));

@@ -70,9 +70,9 @@ TEST_F(GridEditor, SkipEmptyKeyValidatesAndSavesEveryOtherRow)
     d.sga->Set_Cell(1, 5, " ");
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
-    const Table_File_Read in = Read_Table_File(dir.filePath("t.xml"));
+    const Xml_File in = Read_Table_File(dir.filePath("t.xml"));
     ASSERT_EQ(in.rows.size(), 2);
-    EXPECT_EQ(in.rows[1].Value("Key"), "3");
+    EXPECT_EQ(in.Row(1).Value("Key"), "3");
 }
 
 TEST_F(GridEditor, UntrimmedEndKeyAndRootByName)

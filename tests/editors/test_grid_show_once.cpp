@@ -175,9 +175,9 @@ TEST_F(GridShowOnce, RowsBeyondTheGridAreDroppedAtOKAndNeverComeBackUnchecked)
     d.sga->Set_Cell(1, 4, "");
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
-    const Table_File_Read saved = Read_Table_File(CANopen_TPDO_File);
+    const Xml_File saved = Read_Table_File(CANopen_TPDO_File);
     ASSERT_EQ(saved.rows.size(), 3);
-    for (const Table_Row_In& row : saved.rows)
+    for (const Xml_Row_View row : saved.Row_Views())
         EXPECT_EQ(row.Value("Dimension"), "8"); // no unchecked row (Dimension 99) came in
 
     // At the next opening the table shows only checked rows, and no warning.

@@ -145,10 +145,10 @@ TEST_F(J1939Editors, SaveAndReloadEveryLayoutKeepsTextThatNeedsEscaping)
             EXPECT_GT(p, at - 1) << a.toStdString();
             at = p;
         }
-        const Table_File_Read in = Read_Table_File(File_Of(l.receive));
+        const Xml_File in = Read_Table_File(File_Of(l.receive));
         ASSERT_EQ(in.rows.size(), 2);
-        EXPECT_EQ(in.rows[0].attributes.size(), l.attributes.size());
-        EXPECT_EQ(in.rows[0].Value("Mnemonic"), Tricky);
+        EXPECT_EQ(in.Row(0).Attributes().size(), l.attributes.size());
+        EXPECT_EQ(in.Row(0).Value("Mnemonic"), Tricky);
 
         // Shown again: the same cells.
         d->hide();
@@ -289,13 +289,13 @@ TEST_F(J1939Editors, FileWithMoreRowsThanTheGridIsReportedAndCutAtOK)
     boxes.clear();
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-    const Table_File_Read in = Read_Table_File(J1939_Receive_File);
+    const Xml_File in = Read_Table_File(J1939_Receive_File);
     ASSERT_EQ(in.rows.size(), 30); // the rows the grid never showed are gone
-    EXPECT_EQ(in.rows[29].Value("PGN"), "30");
-    EXPECT_EQ(in.rows[29].Value("Mnemonic"), "m30");
-    EXPECT_FALSE(in.rows[29].Has("Extra")); // only the table's attributes are written
-    EXPECT_FALSE(in.rows[0].Has("Extra"));
-    EXPECT_EQ(in.rows[0].Value("OnReq_Time"), "1000");
+    EXPECT_EQ(in.Row(29).Value("PGN"), "30");
+    EXPECT_EQ(in.Row(29).Value("Mnemonic"), "m30");
+    EXPECT_FALSE(in.Row(29).Has("Extra")); // only the table's attributes are written
+    EXPECT_FALSE(in.Row(0).Has("Extra"));
+    EXPECT_EQ(in.Row(0).Value("OnReq_Time"), "1000");
 }
 
 TEST_F(J1939Editors, VariantChangeAndHiddenColumns)
@@ -330,11 +330,11 @@ TEST_F(J1939Editors, VariantChangeAndHiddenColumns)
     t.sga->Set_Cell(4, 2, "2");
     t.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-    const Table_File_Read in = Read_Table_File(J1939_Transmit_File);
+    const Xml_File in = Read_Table_File(J1939_Transmit_File);
     ASSERT_EQ(in.rows.size(), 2);
-    EXPECT_EQ(in.rows[0].Value("NumByte"), "8");
-    EXPECT_EQ(in.rows[1].Value("NumByte"), "8");
-    EXPECT_EQ(in.rows[0].Value("OnTimer_Time"), "1000");
+    EXPECT_EQ(in.Row(0).Value("NumByte"), "8");
+    EXPECT_EQ(in.Row(1).Value("NumByte"), "8");
+    EXPECT_EQ(in.Row(0).Value("OnTimer_Time"), "1000");
 
     // Kalvo shows Default Values, Daskel hides it; sizes follow the model.
     Use_Model(MODEL_KALVO);

@@ -117,10 +117,10 @@ TEST_F(ModbusDialogs, WriteRequestsSaveWithoutGapsAndReloadInOrder)
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    const Table_File_Read in = Read_Table_File(Modbus_Write_Req_File);
+    const Xml_File in = Read_Table_File(Modbus_Write_Req_File);
     EXPECT_EQ(in.root_name, "ModbusWriteRequest");
     ASSERT_EQ(in.rows.size(), 2);
-    EXPECT_EQ(in.rows[1].Value("Mnemonic"), " <third> ");
+    EXPECT_EQ(in.Row(1).Value("Mnemonic"), " <third> ");
     EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Modbus_Write_Req_File)).contains("<!--SW_VERSION = 1.204-->"));
 
     Reopen(d);
@@ -209,10 +209,10 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     Fill(r, 100, row);
     r.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
-    const Table_File_Read in = Read_Table_File(Modbus_Read_Req_DM1_File);
+    const Xml_File in = Read_Table_File(Modbus_Read_Req_DM1_File);
     EXPECT_EQ(in.root_name, "ModbusReadRequest_DM1");
     ASSERT_EQ(in.rows.size(), 1);
-    EXPECT_EQ(in.rows[0].Value("Position"), "99");
+    EXPECT_EQ(in.Row(0).Value("Position"), "99");
 
     TFDefineDM1_J1939 a;
     a.Ensure_Built();
@@ -245,11 +245,11 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     boxes.clear();
     a.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
-    const Table_File_Read alarms = Read_Table_File(Define_Alarms_DM1_File);
+    const Xml_File alarms = Read_Table_File(Define_Alarms_DM1_File);
     EXPECT_EQ(alarms.root_name, "Define_Alarms_DM1");
     ASSERT_EQ(alarms.rows.size(), 1);
-    EXPECT_EQ(alarms.rows[0].Value("SNP"), "100");
-    EXPECT_EQ(alarms.rows[0].Value("Bit_Pos"), "3");
+    EXPECT_EQ(alarms.Row(0).Value("SNP"), "100");
+    EXPECT_EQ(alarms.Row(0).Value("Bit_Pos"), "3");
 }
 
 // ---- Kalvo ----
@@ -376,10 +376,10 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
     boxes.clear();
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
-    const Table_File_Read in = Read_Table_File(Modbus_Read_Req_File);
+    const Xml_File in = Read_Table_File(Modbus_Read_Req_File);
     EXPECT_EQ(in.root_name, "ModbusWriteRequest");
     ASSERT_EQ(in.rows.size(), 1);
-    EXPECT_EQ(in.rows[0].Value("Regs_Status_Map"), "[1,2][0,0][0,12]");
+    EXPECT_EQ(in.Row(0).Value("Regs_Status_Map"), "[1,2][0,0][0,12]");
     EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Modbus_Read_Req_File)).contains("<!--SW_VERSION = 1.402-->"));
 }
 
@@ -420,7 +420,7 @@ TEST_F(KalvoDialogs, StatusMapOfNonePointsFailsWithCodeThree)
     d.sga->Set_Cell(KW_MAP, 1, "[9,1][10,8]");
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
-    EXPECT_EQ(Read_Table_File(Modbus_Write_Req_File).rows[0].Value("OnCMD"), "N");
+    EXPECT_EQ(Read_Table_File(Modbus_Write_Req_File).Row(0).Value("OnCMD"), "N");
 }
 
 TEST_F(KalvoDialogs, MapDialogRowsDecodingAndFrameSelection)

@@ -273,7 +273,7 @@ TEST_F(ModbusRules, FileLayoutsRoundTrip)
         const QString text = QString::fromUtf8(Read_Test_File(path));
         EXPECT_TRUE(text.startsWith(QStringLiteral("<") + l.root + ">")) << l.name;
         EXPECT_TRUE(text.contains(QStringLiteral("<!--") + l.version + "-->")) << l.name << text.toStdString();
-        const Table_File_Read in = Read_Table_File(path);
+        const Xml_File in = Read_Table_File(path);
         ASSERT_EQ(in.rows.size(), 2) << l.name;
         const Grid_Load_Result loaded = Load_Grid_Rows(l.table, in);
         EXPECT_EQ(loaded.rows[0], l.row) << l.name;

@@ -183,10 +183,10 @@ TEST_F(ProjectSchema, EveryMasterRequestEditorWritesTheSchemasRootAndAttributes)
 // attributes in its first row (a read keeps no attribute order).
 void Expect_Written(const QString& path, const Table_Schema& schema, int rows = 1)
 {
-    const Table_File_Read read = Read_Table_File(path);
+    const Xml_File read = Read_Table_File(path);
     EXPECT_EQ(read.root_name, schema.root);
     ASSERT_EQ(read.rows.size(), rows);
-    QStringList written = read.rows[0].attributes.keys();
+    QStringList written = read.Row(0).Attributes().keys();
     QStringList expected = schema.attributes;
     written.sort();
     expected.sort();
