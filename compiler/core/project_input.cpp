@@ -51,7 +51,7 @@ std::shared_ptr<const Xml_File> Compile_Reads::Read(const QString& path, Input_K
 
 const QString* Table_Row::Cell(const QString& name) const
 {
-    return f_->Cell(index_, f_->Column(name));
+    return Xml_Row_View(*f_, index_).Cell(name);
 }
 
 bool Table_Row::Has(const QString& name) const
@@ -113,8 +113,24 @@ Table_File Table_File::Load(const QString& path)
     t.name_ = QFileInfo(path).fileName();
     t.file_ = Load_Or_Stop(path, t.name_, Input_Kind::Table);
     t.exists_ = t.file_->exists;
-    t.row_count_ = t.file_->root_found ? t.file_->row_count : 0;
+    t.has_root_ = t.file_->root_found;
+    t.row_count_ = t.has_root_ ? t.file_->row_count : 0;
     return t;
+}
+
+Table_File Table_File::Load_Named(const QString& path, const QString& root_name)
+{
+    Table_File t = Load(path);
+    t.root_name_ = root_name;
+    t.has_root_ = t.exists_ && t.has_root_ && t.file_->root_name == root_name;
+    if (!t.has_root_)
+        t.row_count_ = 0;
+    return t;
+}
+
+QString Table_File::Missing_Root_Message() const
+{
+    return QStringLiteral("The file \"%1\" has no element \"%2\"").arg(name_, root_name_);
 }
 
 Table_Row Table_File::Row(int i) const

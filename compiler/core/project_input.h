@@ -81,8 +81,15 @@ public:
     // comments before it are passed over). Throws Compile_Error when the file exists but is not
     // well-formed XML.
     static Table_File Load(const QString& path);
+    // Loads path as a table whose root element must have root_name: a file with another root
+    // has no rows (Has_Root() tells it).
+    static Table_File Load_Named(const QString& path, const QString& root_name);
 
     bool Exists() const { return exists_; }
+    bool Has_Root() const { return has_root_; } // the file has its root (of the wanted name)
+    const QString& Root_Name() const { return root_name_; } // the wanted name (Load_Named)
+    // The message for a file that exists but holds no root of the wanted name.
+    QString Missing_Root_Message() const;
     const QString& Name() const { return name_; } // file name without folder
     int Row_Count() const { return row_count_; } // every row of the file, kept or not
     // A kept row; a row beyond the kept ones stops the compile (the file has too many rows).
@@ -92,9 +99,10 @@ public:
     void Check_Capacity(int limit) const;
 
 private:
-    friend class Named_Table;
     bool exists_ = false;
+    bool has_root_ = false;
     QString name_;
+    QString root_name_;
     std::shared_ptr<const Xml_File> file_;
     int row_count_ = 0;
 };

@@ -114,7 +114,7 @@ void Read_Node_Guarding(Vendra_Compile& c, const QString& path, bool node_guardi
     c.par.Table7_Address = static_cast<uint32_t>(c.p);
     if (!node_guarding)
         return;
-    const Named_Table f = Named_Table::Load(path, CANopen_Table_Schema(CANopen_Table::Node_Guard).root);
+    const Table_File f = Table_File::Load_Named(path, CANopen_Table_Schema(CANopen_Table::Node_Guard).root);
     if (!f.Exists())
         return;
     if (!f.Has_Root())
@@ -129,7 +129,7 @@ void Read_Node_Guarding(Vendra_Compile& c, const QString& path, bool node_guardi
 
 // One SDO-client or node-guarding frame identifier from row k, or its default when the file
 // has no such root or row, or the row lacks a part or holds a part that is not a number.
-uint32_t Frame_Id(const Named_Table& f, int k, bool with_priority)
+uint32_t Frame_Id(const Table_File& f, int k, bool with_priority)
 {
     if (!f.Has_Root() || k >= f.Row_Count())
         return Default_Frame_Id(k);
@@ -171,11 +171,11 @@ void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const CAN_Fa
 
     // Read request, read answer (with priority), write requests 1/2 and 2/2, write answer
     // (with priority).
-    const Named_Table client = Named_Table::Load(paths.SDO_Client, CANopen_Table_Schema(CANopen_Table::SDO_Client).root);
+    const Table_File client = Table_File::Load_Named(paths.SDO_Client, CANopen_Table_Schema(CANopen_Table::SDO_Client).root);
     const bool client_priority[CAN_FAMILY_FRAME_IDS] = {false, true, false, false, true};
     for (int k = 0; k < CAN_FAMILY_FRAME_IDS; ++k)
         par.*CAN_FAMILY_SDO_CLIENT_ID[k] = Frame_Id(client, k, client_priority[k]);
-    const Named_Table guard = Named_Table::Load(paths.NodeGuard_J1939, CANopen_Table_Schema(CANopen_Table::Node_Guard_J1939).root);
+    const Table_File guard = Table_File::Load_Named(paths.NodeGuard_J1939, CANopen_Table_Schema(CANopen_Table::Node_Guard_J1939).root);
     for (int k = 0; k < CAN_FAMILY_FRAME_IDS; ++k)
         par.*CAN_FAMILY_NODE_GUARD_ID[k] = Frame_Id(guard, k, true);
 }

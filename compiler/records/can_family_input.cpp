@@ -24,22 +24,6 @@ CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder)
     return p;
 }
 
-Named_Table Named_Table::Load(const QString& path, const QString& root_name)
-{
-    Named_Table t;
-    t.root_name_ = root_name;
-    t.table_ = Table_File::Load(path);
-    t.has_root_ = t.table_.exists_ && t.table_.file_->root_found && t.table_.file_->root_name == root_name;
-    if (!t.has_root_)
-        t.table_.row_count_ = 0;
-    return t;
-}
-
-QString Named_Table::Missing_Root_Message() const
-{
-    return QStringLiteral("The file \"%1\" has no element \"%2\"").arg(Name(), root_name_);
-}
-
 void Check_Room(const Byte_Image& image, int pos, int entry_size, const QString& file_name, int file_rows, int written)
 {
     if (pos < 0 || entry_size > image.Size() - pos)

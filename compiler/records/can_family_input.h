@@ -1,7 +1,6 @@
 #pragma once
 // Project input of the CANopen and CAN models (Vendra, Garvo, Quibbo, Cobrin): the file paths
-// beyond the J1939 tables, the table files whose root is found by its element name, and the
-// room check of images that grow with their tables.
+// beyond the J1939 tables and the room check of images that grow with their tables.
 
 #include "compiler/core/byte_image.h"
 #include "compiler/core/project_input.h"
@@ -27,28 +26,6 @@ struct CAN_Family_Paths {
     QString CAN_Transmit;
 };
 CAN_Family_Paths CAN_Family_Paths_For(int model, const QString& folder);
-
-// A table file whose root element must have a given name.
-class Named_Table {
-public:
-    // Loads path; throws Compile_Error when the file exists but is not well-formed XML.
-    static Named_Table Load(const QString& path, const QString& root_name);
-
-    bool Exists() const { return table_.Exists(); }
-    bool Has_Root() const { return has_root_; } // the file's root element has that name
-    const QString& Name() const { return table_.Name(); }
-    const QString& Root_Name() const { return root_name_; }
-    int Row_Count() const { return table_.Row_Count(); }
-    Table_Row Row(int i) const { return table_.Row(i); }
-
-    // The message for a file that exists but holds no root of that name.
-    QString Missing_Root_Message() const;
-
-private:
-    Table_File table_;
-    bool has_root_ = false;
-    QString root_name_;
-};
 
 // Stops the compile when an entry of entry_size bytes at pos would not fit in the image: the
 // table of file_name then holds no more than the written entries.
