@@ -112,8 +112,8 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
         const QString text = ParGen_Element_Text(pargen, QLatin1String(name), &found);
         return found && Str_To_Int_Def(text, 0) == 1;
     };
-    d.Profi_Module = option("Profi_Module");
-    d.Profi_Send_J1939 = option("Profi_Send_J1939");
+    d.Profi_Module = option(ParGen_Name::Profi_Module);
+    d.Profi_Send_J1939 = option(ParGen_Name::Profi_Send_J1939);
     const Table_Rows rec = Read_Rows(receive_path);
     if (!rec.ok)
         return {false, rec.error};
@@ -158,8 +158,8 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
     auto option = [&](const char* name) {
         return ParGen_Element_Text(pargen, QLatin1String(name)) == QLatin1String("1");
     };
-    const bool module = option("Profi_Module");
-    const bool send = option("Profi_Send_J1939");
+    const bool module = option(ParGen_Name::Profi_Module);
+    const bool send = option(ParGen_Name::Profi_Send_J1939);
     if (!module && !send)
         return {};
     const Table_Rows rec = Read_Rows(receive_path);

@@ -5,10 +5,13 @@
 #include "ground/xml_reader.h"
 #include "state/UComon.h"
 #include "ground/file_save.h"
+#include "project/schema/project_schema.h"
 
 #include <QXmlStreamWriter>
 
 namespace {
+
+namespace N = ParGen_Name;
 
 struct Builder {
     QList<ParGen_Element> list;
@@ -32,29 +35,34 @@ struct Builder {
         list.append({name, Par_Form::Fixed, QString(), value, value});
         return *this;
     }
-    // Four octet elements name1..name4 shown by control1..control4.
-    Builder& octets(const QString& name, const QString& control, const QStringList& defs)
+    // Four octet elements group1..group4 shown by control1..control4.
+    Builder& octets(const char* group, const QString& control, const QStringList& defs)
     {
         for (int i = 0; i < 4; ++i)
-            text(name + QString::number(i + 1), control + QString::number(i + 1), defs[i]);
+            text(ParGen_Group_Element(group, i + 1), control + QString::number(i + 1), defs[i]);
         return *this;
     }
-    // Address, mask, gateway flag and gateway: elements <name>IP1..4, <name>SM1..4,
-    // <name>EN_GAT, <name>GAT1..4 shown by <control>IP1..4, <control>SM1..4, gat_flag,
-    // <control>GAT1..4.
-    Builder& network(const QString& name, const QString& control, const QString& gat_flag);
+    // Address, mask, gateway flag and gateway: elements <ip>1..4, <sm>1..4, en_gat,
+    // <gat>1..4 shown by <control>IP1..4, <control>SM1..4, gat_flag, <control>GAT1..4.
+    struct Network_Names {
+        const char* ip;
+        const char* sm;
+        const char* en_gat;
+        const char* gat;
+    };
+    Builder& network(const Network_Names& names, const QString& control, const QString& gat_flag);
 };
 
 const QStringList Ip_Defaults = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("10")};
 const QStringList Mask_Defaults = {QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("255"), QStringLiteral("0")};
 const QStringList Gateway_Defaults = {QStringLiteral("192"), QStringLiteral("168"), QStringLiteral("0"), QStringLiteral("1")};
 
-Builder& Builder::network(const QString& name, const QString& control, const QString& gat_flag)
+Builder& Builder::network(const Network_Names& names, const QString& control, const QString& gat_flag)
 {
-    return octets(name + QLatin1String("IP"), control + QLatin1String("IP"), Ip_Defaults)
-        .octets(name + QLatin1String("SM"), control + QLatin1String("SM"), Mask_Defaults)
-        .flag(name + QLatin1String("EN_GAT"), gat_flag)
-        .octets(name + QLatin1String("GAT"), control + QLatin1String("GAT"), Gateway_Defaults);
+    return octets(names.ip, control + QLatin1String("IP"), Ip_Defaults)
+        .octets(names.sm, control + QLatin1String("SM"), Mask_Defaults)
+        .flag(names.en_gat, gat_flag)
+        .octets(names.gat, control + QLatin1String("GAT"), Gateway_Defaults);
 }
 
 QList<ParGen_Element> Build(int model)
@@ -62,147 +70,147 @@ QList<ParGen_Element> Build(int model)
     Builder b;
     switch (model) {
     case MODEL_PELMO:
-        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
-            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
-            .text("J1939_ModReg_TO", "E_J1939_ModReg_TO", "0")
-            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
-            .flag("J1939_Remote_Request", "CB_En_Remote_Req_J1939")
-            .text("J1939_RTR_Pri_Dest", "E_J1939_RTR_Pri_Dest", "0")
-            .text("J1939_RTR_PGN1", "E_J1939_RTR_PGN1", "0")
-            .text("J1939_RTR_PGN2", "E_J1939_RTR_PGN2", "0")
-            .text("J1939_RTR_SA", "E_J1939_RTR_SA", "0")
-            .index("MODBUS_SLAVE_BAUDRATE", "CB_Baud_Modbus_Slave", 7)
-            .index("MODBUS_SLAVE_PARITY", "CB_Par_Modbus_Slave", 0)
-            .text("MODBUS_SLAVE_IDDEVICE", "E_ID_Modbus_Slave", "10");
+        b.index(N::J1939_BAUDRATE, "CB_Baud_J1939", 5)
+            .text(N::J1939_TIMEOUT, "E_TO_J1939", "0")
+            .text(N::J1939_ModReg_TO, "E_J1939_ModReg_TO", "0")
+            .flag(N::J1939_PEER_TO_PEER, "CB_En_Peer_J1939")
+            .flag(N::J1939_Remote_Request, "CB_En_Remote_Req_J1939")
+            .text(N::J1939_RTR_Pri_Dest, "E_J1939_RTR_Pri_Dest", "0")
+            .text(N::J1939_RTR_PGN1, "E_J1939_RTR_PGN1", "0")
+            .text(N::J1939_RTR_PGN2, "E_J1939_RTR_PGN2", "0")
+            .text(N::J1939_RTR_SA, "E_J1939_RTR_SA", "0")
+            .index(N::MODBUS_SLAVE_BAUDRATE, "CB_Baud_Modbus_Slave", 7)
+            .index(N::MODBUS_SLAVE_PARITY, "CB_Par_Modbus_Slave", 0)
+            .text(N::MODBUS_SLAVE_IDDEVICE, "E_ID_Modbus_Slave", "10");
         break;
     case MODEL_BRELIX:
-        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
-            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
-            .text("J1939_ModReg_TO", "E_J1939_ModReg_TO", "0")
-            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
-            .text("J1939_Device_ID", "E_J1939_DevID", "1")
-            .octets("MODBUS_TCP_SLAVE_IP", "E_IP", Ip_Defaults)
-            .octets("MODBUS_TCP_SLAVE_SM", "E_SM", Mask_Defaults)
-            .flag("MODBUS_TCP_SLAVE_EN_GAT", "CB_ModTCPs_EN_GAT")
-            .text("MODBUS_TCP_SLAVE_GAT1", "E_GAT1", "192")
-            .text("MODBUS_TCP_SLAVE_GAT2", "E_GAT2", "168")
-            .text("MODBUS_TCP_SLAVE_GAT3", "E_GAT3", "0")
+        b.index(N::J1939_BAUDRATE, "CB_Baud_J1939", 5)
+            .text(N::J1939_TIMEOUT, "E_TO_J1939", "0")
+            .text(N::J1939_ModReg_TO, "E_J1939_ModReg_TO", "0")
+            .flag(N::J1939_PEER_TO_PEER, "CB_En_Peer_J1939")
+            .text(N::J1939_Device_ID, "E_J1939_DevID", "1")
+            .octets(N::MODBUS_TCP_SLAVE_IP, "E_IP", Ip_Defaults)
+            .octets(N::MODBUS_TCP_SLAVE_SM, "E_SM", Mask_Defaults)
+            .flag(N::MODBUS_TCP_SLAVE_EN_GAT, "CB_ModTCPs_EN_GAT")
+            .text(ParGen_Group_Element(N::MODBUS_TCP_SLAVE_GAT, 1), "E_GAT1", "192")
+            .text(ParGen_Group_Element(N::MODBUS_TCP_SLAVE_GAT, 2), "E_GAT2", "168")
+            .text(ParGen_Group_Element(N::MODBUS_TCP_SLAVE_GAT, 3), "E_GAT3", "0")
             // Without a file the fourth gateway octet starts as the address's, "10".
-            .text("MODBUS_TCP_SLAVE_GAT4", "E_GAT4", "1", "10")
-            .text("MODBUS_TCP_SLAVE_Port", "E_PORT", "502");
+            .text(ParGen_Group_Element(N::MODBUS_TCP_SLAVE_GAT, 4), "E_GAT4", "1", "10")
+            .text(N::MODBUS_TCP_SLAVE_Port, "E_PORT", "502");
         break;
     case MODEL_DASKEL:
-        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
-            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
-            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
-            .text("J1939_Device_ID", "E_J1939_DevID", "1")
-            .flag("J1939_Send_DM1", "CB_J1939_Send_DM1")
-            .flag("J1939_Stop_Send_Frames", "CB_J1939_StopSendFrame")
-            .text("J1939_SSF_Num_Fails", "E_J1939_SSF_NumFails", "1")
-            .network("MODBUS_TCP_MASTER_", "E_MTCPM_", "CB_MTCPM_EN_GAT")
-            .text("MODBUS_TCP_MASTER_Port", "E_MTCPM_PORT", "502")
-            .text("MODBUS_TCP_MASTER_TimeOut", "E_TO_Modbus_TCP_Master", "1000")
-            .text("MODBUS_TCP_MASTER_CyclicDelay", "E_CD_Modbus_TCP_Master", "100");
+        b.index(N::J1939_BAUDRATE, "CB_Baud_J1939", 5)
+            .text(N::J1939_TIMEOUT, "E_TO_J1939", "0")
+            .flag(N::J1939_PEER_TO_PEER, "CB_En_Peer_J1939")
+            .text(N::J1939_Device_ID, "E_J1939_DevID", "1")
+            .flag(N::J1939_Send_DM1, "CB_J1939_Send_DM1")
+            .flag(N::J1939_Stop_Send_Frames, "CB_J1939_StopSendFrame")
+            .text(N::J1939_SSF_Num_Fails, "E_J1939_SSF_NumFails", "1")
+            .network({N::MODBUS_TCP_MASTER_IP, N::MODBUS_TCP_MASTER_SM, N::MODBUS_TCP_MASTER_EN_GAT, N::MODBUS_TCP_MASTER_GAT}, "E_MTCPM_", "CB_MTCPM_EN_GAT")
+            .text(N::MODBUS_TCP_MASTER_Port, "E_MTCPM_PORT", "502")
+            .text(N::MODBUS_TCP_MASTER_TimeOut, "E_TO_Modbus_TCP_Master", "1000")
+            .text(N::MODBUS_TCP_MASTER_CyclicDelay, "E_CD_Modbus_TCP_Master", "100");
         break;
     case MODEL_MIRKEL:
     case MODEL_COBRIN:
     case MODEL_VENDRA:
     case MODEL_KALVO:
     case MODEL_GARVO:
-        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
-            .text("J1939_TIMEOUT", "E_TO_J1939", "0")
-            .flag("J1939_PEER_TO_PEER", "CB_En_Peer_J1939")
-            .text("J1939_Device_ID", "E_J1939_DevID", "1");
+        b.index(N::J1939_BAUDRATE, "CB_Baud_J1939", 5)
+            .text(N::J1939_TIMEOUT, "E_TO_J1939", "0")
+            .flag(N::J1939_PEER_TO_PEER, "CB_En_Peer_J1939")
+            .text(N::J1939_Device_ID, "E_J1939_DevID", "1");
         if (model == MODEL_MIRKEL) {
-            b.network("ETHERNET_", "E_ETH_", "CB_ETH_EN_GAT")
-                .text("ETHERNET_Port", "E_ETH_PORT", "502");
+            b.network({N::ETHERNET_IP, N::ETHERNET_SM, N::ETHERNET_EN_GAT, N::ETHERNET_GAT}, "E_ETH_", "CB_ETH_EN_GAT")
+                .text(N::ETHERNET_Port, "E_ETH_PORT", "502");
         } else if (model == MODEL_COBRIN) {
-            b.index("CAN_Baudrate", "CAN_Baud", 9).network("ETHERNET_", "E_ETH_", "CB_ETH_EN_GAT");
+            b.index(N::CAN_Baudrate, "CAN_Baud", 9).network({N::ETHERNET_IP, N::ETHERNET_SM, N::ETHERNET_EN_GAT, N::ETHERNET_GAT}, "E_ETH_", "CB_ETH_EN_GAT");
         } else if (model == MODEL_VENDRA) {
-            b.text("CANopen_ID", "E_ID_CANopen", "5")
-                .index("CANopen_Baud", "CB_Baud_CANopen", 8)
-                .flag("CANopen_Set_Operational", "CB_Set_Ope_CANopen")
-                .flag("CANopen_Net_Operational", "CB_Net_Ope_CANopen")
-                .text("CANopen_Delay", "E_NO_Delay_CANopen", "10")
-                .flag("CANopen_En_SDO_Client", "CB_En_SDO_Client_CANopen")
-                .text("CANopen_SDO_Client_TimeOut", "E_SDO_Client_TO_CANopen", "10000")
-                .flag("CANopen_En_NodeGuard", "CB_En_NodeGuard_CANopen")
-                .flag("CANopen_NG_Send_Frames", "CB_NG_SendFrame_CANopen")
-                .text("CANopen_NG_Time_Send_Frames", "E_NG_SF_Time_CANopen", "1000");
+            b.text(N::CANopen_ID, "E_ID_CANopen", "5")
+                .index(N::CANopen_Baud, "CB_Baud_CANopen", 8)
+                .flag(N::CANopen_Set_Operational, "CB_Set_Ope_CANopen")
+                .flag(N::CANopen_Net_Operational, "CB_Net_Ope_CANopen")
+                .text(N::CANopen_Delay, "E_NO_Delay_CANopen", "10")
+                .flag(N::CANopen_En_SDO_Client, "CB_En_SDO_Client_CANopen")
+                .text(N::CANopen_SDO_Client_TimeOut, "E_SDO_Client_TO_CANopen", "10000")
+                .flag(N::CANopen_En_NodeGuard, "CB_En_NodeGuard_CANopen")
+                .flag(N::CANopen_NG_Send_Frames, "CB_NG_SendFrame_CANopen")
+                .text(N::CANopen_NG_Time_Send_Frames, "E_NG_SF_Time_CANopen", "1000");
         } else if (model == MODEL_KALVO) {
-            b.index("MODBUS_MASTER_BAUDRATE", "CB_Baud_Modbus_Master", 7)
-                .index("MODBUS_MASTER_PARITY", "CB_Par_Modbus_Master", 0)
-                .index("MODBUS_MASTER_STOPBITS", "CB_StopBit_Modbus_Master", 0)
-                .text("MODBUS_MASTER_TimeOut", "E_TO_Modbus_Master", "1000")
-                .text("MODBUS_MASTER_CyclicDelay", "E_CD_Modbus_Master", "100");
+            b.index(N::MODBUS_MASTER_BAUDRATE, "CB_Baud_Modbus_Master", 7)
+                .index(N::MODBUS_MASTER_PARITY, "CB_Par_Modbus_Master", 0)
+                .index(N::MODBUS_MASTER_STOPBITS, "CB_StopBit_Modbus_Master", 0)
+                .text(N::MODBUS_MASTER_TimeOut, "E_TO_Modbus_Master", "1000")
+                .text(N::MODBUS_MASTER_CyclicDelay, "E_CD_Modbus_Master", "100");
         } else { // Garvo
-            b.index("CAN_Baudrate", "CAN_Baud", 9);
+            b.index(N::CAN_Baudrate, "CAN_Baud", 9);
         }
         break;
     case MODEL_QUIBBO:
-        b.index("J1939_BAUDRATE", "CB_Baud_J1939", 5)
-            .index("CAN_Baudrate", "CAN_Baud", 9)
-            .text("CUSTOM_CAN_RX", "E_Custom_CAN_RX", "0x5A2")
-            .text("CUSTOM_CAN_TX", "E_Custom_CAN_TX", "0x4A0")
-            .text("CUSTOM_J1939_RX", "E_Custom_J1939_RX", "0xCFFC400")
-            .text("CUSTOM_J1939_TX1", "E_Custom_J1939_TX1", "0xCFFB9C6")
-            .text("CUSTOM_J1939_TX2", "E_Custom_J1939_TX2", "0x18FFC7C6")
-            .text("CUSTOM_CAN_TIMEOUT", "E_CAN_Timeout", "1000")
-            .text("CUSTOM_J1939_TIMEOUT", "E_J1939_Timeout", "1000");
+        b.index(N::J1939_BAUDRATE, "CB_Baud_J1939", 5)
+            .index(N::CAN_Baudrate, "CAN_Baud", 9)
+            .text(N::CUSTOM_CAN_RX, "E_Custom_CAN_RX", "0x5A2")
+            .text(N::CUSTOM_CAN_TX, "E_Custom_CAN_TX", "0x4A0")
+            .text(N::CUSTOM_J1939_RX, "E_Custom_J1939_RX", "0xCFFC400")
+            .text(N::CUSTOM_J1939_TX1, "E_Custom_J1939_TX1", "0xCFFB9C6")
+            .text(N::CUSTOM_J1939_TX2, "E_Custom_J1939_TX2", "0x18FFC7C6")
+            .text(N::CUSTOM_CAN_TIMEOUT, "E_CAN_Timeout", "1000")
+            .text(N::CUSTOM_J1939_TIMEOUT, "E_J1939_Timeout", "1000");
         break;
     case MODEL_LUNTAR:
-        b.index("Device_Type", "CB_Select_Device", 0)
-            .index("BaudRateCAN", "CB_Baud_J1939", 5)
-            .fixed("CANType", "1")
-            .text("TimeOut_Data", "E_TO_J1939", "0")
-            .text("TO_ModReg", "E_J1939_ModReg_TO", "0")
-            .flag("Peer_to_Peer", "CB_En_Peer_J1939")
-            .flag("Filter_FECA", "CB_J1939_FilterFECA")
-            .text("TimeOut_FECA", "E_J1939_FilterFECA", "0")
-            .flag("En_Rem_Req", "CB_En_Remote_Req_J1939")
-            .text("Pri_Des", "E_J1939_RTR_Pri_Dest", "0")
-            .text("PGN1", "E_J1939_RTR_PGN1", "0")
-            .text("PGN2", "E_J1939_RTR_PGN2", "0")
-            .text("SA", "E_J1939_RTR_SA", "0")
-            .flag("Enable_SFE", "CB_J1939_SendFrame")
-            .text("Deley_FE", "E_J1939_SendFrame", "100")
-            .text("J1939_Device_ID", "E_J1939_DevID", "1")
-            .octets("IP", "E_IP", Ip_Defaults)
-            .octets("SN", "E_SM", Mask_Defaults)
-            .flag("Enable_GAT", "CB_ModTCPs_EN_GAT")
-            .octets("GA", "E_GAT", Gateway_Defaults)
-            .text("PORT", "E_PORT", "502")
-            .flag("Write_J1939", "CB_ModTCPs_EnWriteOnReq")
-            .flag("Enable_FUN", "CB_ModTCPs_EnFunStatus")
-            .flag("WMR_in_Read", "CB_ModTCPs_WriteModRegInRead");
+        b.index(N::Device_Type, "CB_Select_Device", 0)
+            .index(N::BaudRateCAN, "CB_Baud_J1939", 5)
+            .fixed(N::CANType, "1")
+            .text(N::TimeOut_Data, "E_TO_J1939", "0")
+            .text(N::TO_ModReg, "E_J1939_ModReg_TO", "0")
+            .flag(N::Peer_to_Peer, "CB_En_Peer_J1939")
+            .flag(N::Filter_FECA, "CB_J1939_FilterFECA")
+            .text(N::TimeOut_FECA, "E_J1939_FilterFECA", "0")
+            .flag(N::En_Rem_Req, "CB_En_Remote_Req_J1939")
+            .text(N::Pri_Des, "E_J1939_RTR_Pri_Dest", "0")
+            .text(N::PGN1, "E_J1939_RTR_PGN1", "0")
+            .text(N::PGN2, "E_J1939_RTR_PGN2", "0")
+            .text(N::SA, "E_J1939_RTR_SA", "0")
+            .flag(N::Enable_SFE, "CB_J1939_SendFrame")
+            .text(N::Deley_FE, "E_J1939_SendFrame", "100")
+            .text(N::J1939_Device_ID, "E_J1939_DevID", "1")
+            .octets(N::IP, "E_IP", Ip_Defaults)
+            .octets(N::SN, "E_SM", Mask_Defaults)
+            .flag(N::Enable_GAT, "CB_ModTCPs_EN_GAT")
+            .octets(N::GA, "E_GAT", Gateway_Defaults)
+            .text(N::PORT, "E_PORT", "502")
+            .flag(N::Write_J1939, "CB_ModTCPs_EnWriteOnReq")
+            .flag(N::Enable_FUN, "CB_ModTCPs_EnFunStatus")
+            .flag(N::WMR_in_Read, "CB_ModTCPs_WriteModRegInRead");
         break;
     case MODEL_HESKAR:
-        b.index("Device_Type", "CB_Select_Device", 0)
-            .index("BaudRateCAN", "CB_Baud_J1939", 5)
-            .fixed("CANType", "1")
-            .text("TimeOut_Data", "E_TO_J1939", "0")
-            .flag("Peer_to_Peer", "CB_En_Peer_J1939")
-            .flag("Filter_FECA", "CB_J1939_FilterFECA")
-            .text("TimeOut_FECA", "E_J1939_FilterFECA", "50")
-            .text("J1939_Device_ID", "E_J1939_DevID", "1")
-            .octets("IP", "E_ETH_IP", Ip_Defaults)
-            .octets("SN", "E_ETH_SM", Mask_Defaults)
-            .flag("Enable_GAT", "CB_ETH_EN_GAT")
-            .octets("GAT", "E_ETH_GAT", Gateway_Defaults)
-            .text("PORT", "E_ETH_PORT", "502")
-            .index("Protocol", "CB_Ethernet_Protocol", 1);
+        b.index(N::Device_Type, "CB_Select_Device", 0)
+            .index(N::BaudRateCAN, "CB_Baud_J1939", 5)
+            .fixed(N::CANType, "1")
+            .text(N::TimeOut_Data, "E_TO_J1939", "0")
+            .flag(N::Peer_to_Peer, "CB_En_Peer_J1939")
+            .flag(N::Filter_FECA, "CB_J1939_FilterFECA")
+            .text(N::TimeOut_FECA, "E_J1939_FilterFECA", "50")
+            .text(N::J1939_Device_ID, "E_J1939_DevID", "1")
+            .octets(N::IP, "E_ETH_IP", Ip_Defaults)
+            .octets(N::SN, "E_ETH_SM", Mask_Defaults)
+            .flag(N::Enable_GAT, "CB_ETH_EN_GAT")
+            .octets(N::GAT, "E_ETH_GAT", Gateway_Defaults)
+            .text(N::PORT, "E_ETH_PORT", "502")
+            .index(N::Protocol, "CB_Ethernet_Protocol", 1);
         break;
     case MODEL_SULVO:
-        b.index("Can_Baud", "CB_Baud_J1939", 5)
-            .text("Can_TimeOut", "E_TO_J1939", "0")
-            .flag("Can_Peer", "CB_En_Peer_J1939")
-            .flag("Filter_FECA", "CB_J1939_FilterFECA")
-            .text("TimeOut_FECA", "E_J1939_FilterFECA", "0")
-            .text("J1939_Device_ID", "E_J1939_DevID", "1")
-            .text("Profi_ID", "E_ID_DEV_PROFI_Slave", "10")
-            .fixed("Profi_Baud", "0")
-            .flag("Profi_Module", "CB_PROFIS_Module_for_J1939")
-            .flag("Profi_Send_J1939", "CB_PROFIS_Send_J1939_by_PROFIBUS");
+        b.index(N::Can_Baud, "CB_Baud_J1939", 5)
+            .text(N::Can_TimeOut, "E_TO_J1939", "0")
+            .flag(N::Can_Peer, "CB_En_Peer_J1939")
+            .flag(N::Filter_FECA, "CB_J1939_FilterFECA")
+            .text(N::TimeOut_FECA, "E_J1939_FilterFECA", "0")
+            .text(N::J1939_Device_ID, "E_J1939_DevID", "1")
+            .text(N::Profi_ID, "E_ID_DEV_PROFI_Slave", "10")
+            .fixed(N::Profi_Baud, "0")
+            .flag(N::Profi_Module, "CB_PROFIS_Module_for_J1939")
+            .flag(N::Profi_Send_J1939, "CB_PROFIS_Send_J1939_by_PROFIBUS");
         break;
     default:
         break;
@@ -352,7 +360,7 @@ QByteArray ParGen_Document(int model, const ParGen_Values& values)
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(true);
-    w.writeStartElement(QStringLiteral("Par_Gen"));
+    w.writeStartElement(QLatin1String(N::Root));
     for (const ParGen_Element& e : Build(model))
         Write_Text_Element(w, e.name, Element_Value(e, values));
     w.writeEndElement();

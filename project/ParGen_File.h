@@ -1,8 +1,9 @@
 #pragma once
 // The general parameters file "ParGen.xml": root Par_Gen, a comment "SW_VERSION = <version>"
-// after it, and one text element per parameter in the configured model's order. Three naming
-// schemes exist: the common one (Pelmo, Brelix, Daskel, Mirkel, Vendra, Kalvo, Garvo, Cobrin,
-// Quibbo), the variant one (Luntar, Heskar) and the PROFIBUS one (Sulvo).
+// after it, and one text element per parameter in the configured model's order, named by the
+// schema's ParGen_Name. Three naming schemes exist: the common one (Pelmo, Brelix, Daskel,
+// Mirkel, Vendra, Kalvo, Garvo, Cobrin, Quibbo), the variant one (Luntar, Heskar) and the
+// PROFIBUS one (Sulvo).
 //
 // The dialog's values are held by control name (ParGen_Values): the edit field's text as
 // typed, a drop-down list's chosen index as a decimal number ("-1" for none), a check box as

@@ -14,6 +14,7 @@
 #include "compiler/records/par_can_family.h"
 #include "compiler/records/par_cobrin.h"
 #include "ground/model_codes.h"
+#include "project/schema/project_schema.h"
 
 #include <vector>
 
@@ -62,27 +63,27 @@ int Read_J1939_Frames_Garvo(Par_CAN_Family& par, Byte_Image& bank, const CAN_Fam
 
 void Read_ParGen_Garvo(Par_CAN_Family& par, const Par_Gen_File& f)
 {
-    par.J1939_Baud_Rate = J1939_Rate_Table_Ext(f.Guarded(QStringLiteral("J1939_BAUDRATE"), 5));
-    par.J1939_TimeOut_ms = U(f.Guarded(QStringLiteral("J1939_TIMEOUT"), 0)) * 1000u;
-    par.Peer_To_Peer = f.Switch(QStringLiteral("J1939_PEER_TO_PEER")) ? 1u : 0u;
-    par.J1939_Device_Address = U(f.Guarded(QStringLiteral("J1939_Device_ID"), 0));
-    par.Second_Bus_Baud_Rate = CAN_Rate_Table(f.Guarded(QStringLiteral("CAN_Baudrate"), 9));
+    par.J1939_Baud_Rate = J1939_Rate_Table_Ext(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
+    par.J1939_TimeOut_ms = U(f.Guarded(ParGen_Name::J1939_TIMEOUT, 0)) * 1000u;
+    par.Peer_To_Peer = f.Switch(ParGen_Name::J1939_PEER_TO_PEER) ? 1u : 0u;
+    par.J1939_Device_Address = U(f.Guarded(ParGen_Name::J1939_Device_ID, 0));
+    par.Second_Bus_Baud_Rate = CAN_Rate_Table(f.Guarded(ParGen_Name::CAN_Baudrate, 9));
 }
 
 void Read_ParGen_Quibbo(Par_CAN_Family& par, const Par_Gen_File& f)
 {
-    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(QStringLiteral("J1939_BAUDRATE"), 5));
+    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
     par.J1939_TimeOut_ms = 0;
     par.Peer_To_Peer = 0;
     par.J1939_Device_Address = 0;
-    par.Second_Bus_Baud_Rate = CAN_Rate_Table(f.Guarded(QStringLiteral("CAN_Baudrate"), 9));
-    par.Custom_CAN_Rx = U(f.Guarded(QStringLiteral("CUSTOM_CAN_RX"), 0x5A2));
-    par.Custom_CAN_Tx = U(f.Guarded(QStringLiteral("CUSTOM_CAN_TX"), 0x4A0));
-    par.Custom_J1939_Rx = U(f.Guarded(QStringLiteral("CUSTOM_J1939_RX"), 0x0CFFC400));
-    par.Custom_J1939_Tx1 = U(f.Guarded(QStringLiteral("CUSTOM_J1939_TX1"), 0x0CFFB9C6));
-    par.Custom_J1939_Tx2 = U(f.Guarded(QStringLiteral("CUSTOM_J1939_TX2"), 0x18FFC7C6));
-    par.Custom_CAN_TimeOut = U(f.Guarded(QStringLiteral("CUSTOM_CAN_TIMEOUT"), 1000));
-    par.Custom_J1939_TimeOut = U(f.Guarded(QStringLiteral("CUSTOM_J1939_TIMEOUT"), 1000));
+    par.Second_Bus_Baud_Rate = CAN_Rate_Table(f.Guarded(ParGen_Name::CAN_Baudrate, 9));
+    par.Custom_CAN_Rx = U(f.Guarded(ParGen_Name::CUSTOM_CAN_RX, 0x5A2));
+    par.Custom_CAN_Tx = U(f.Guarded(ParGen_Name::CUSTOM_CAN_TX, 0x4A0));
+    par.Custom_J1939_Rx = U(f.Guarded(ParGen_Name::CUSTOM_J1939_RX, 0x0CFFC400));
+    par.Custom_J1939_Tx1 = U(f.Guarded(ParGen_Name::CUSTOM_J1939_TX1, 0x0CFFB9C6));
+    par.Custom_J1939_Tx2 = U(f.Guarded(ParGen_Name::CUSTOM_J1939_TX2, 0x18FFC7C6));
+    par.Custom_CAN_TimeOut = U(f.Guarded(ParGen_Name::CUSTOM_CAN_TIMEOUT, 1000));
+    par.Custom_J1939_TimeOut = U(f.Guarded(ParGen_Name::CUSTOM_J1939_TIMEOUT, 1000));
 }
 
 struct Cobrin_J1939_Tables {
@@ -132,11 +133,11 @@ void Read_ParGen_Cobrin(Par_Cobrin& par, const Par_Gen_File& f)
     Set_Cobrin_Table_Addresses(par);
     if (!f.Exists())
         return;
-    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(QStringLiteral("J1939_BAUDRATE"), 5));
-    par.J1939_TimeOut_ms = U(f.Guarded(QStringLiteral("J1939_TIMEOUT"), 0)) * 1000u;
-    par.Peer_To_Peer = f.Switch(QStringLiteral("J1939_PEER_TO_PEER")) ? 1u : 0u;
-    par.J1939_Device_Address = U(f.Guarded(QStringLiteral("J1939_Device_ID"), 0));
-    par.CAN_Baud_Rate = CAN_Rate_Table(f.Guarded(QStringLiteral("CAN_Baudrate"), 9));
+    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
+    par.J1939_TimeOut_ms = U(f.Guarded(ParGen_Name::J1939_TIMEOUT, 0)) * 1000u;
+    par.Peer_To_Peer = f.Switch(ParGen_Name::J1939_PEER_TO_PEER) ? 1u : 0u;
+    par.J1939_Device_Address = U(f.Guarded(ParGen_Name::J1939_Device_ID, 0));
+    par.CAN_Baud_Rate = CAN_Rate_Table(f.Guarded(ParGen_Name::CAN_Baudrate, 9));
     uint32_t Par_Cobrin::* const ip[4] = {&Par_Cobrin::IP1, &Par_Cobrin::IP2, &Par_Cobrin::IP3, &Par_Cobrin::IP4};
     uint32_t Par_Cobrin::* const sm[4] = {&Par_Cobrin::SM1, &Par_Cobrin::SM2, &Par_Cobrin::SM3, &Par_Cobrin::SM4};
     uint32_t Par_Cobrin::* const gw[4] = {&Par_Cobrin::GW1, &Par_Cobrin::GW2, &Par_Cobrin::GW3, &Par_Cobrin::GW4};
@@ -149,7 +150,7 @@ void Read_ParGen_Cobrin(Par_Cobrin& par, const Par_Gen_File& f)
         par.*sm[i] = U(f.Guarded(QStringLiteral("ETHERNET_SM%1").arg(i + 1), sm_def[i])) & 0xFFu;
     for (int i = 0; i < 4; ++i)
         par.*gw[i] = U(f.Guarded(QStringLiteral("ETHERNET_GAT%1").arg(i + 1), gw_def[i])) & 0xFFu;
-    if (!f.Switch(QStringLiteral("ETHERNET_EN_GAT"))) {
+    if (!f.Switch(ParGen_Name::ETHERNET_EN_GAT)) {
         for (auto m : gw)
             par.*m = 255;
     }

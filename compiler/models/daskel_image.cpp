@@ -46,35 +46,34 @@ void Read_ParGen_Daskel(Par_Daskel& par, Daskel_Tables& t, const Par_Gen_File& f
     if (!f.Exists())
         return;
 
-    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(QStringLiteral("J1939_BAUDRATE"), 5));
-    t.rx_time_out_ms = U(f.Guarded(QStringLiteral("J1939_TIMEOUT"), 5)) * 1000u;
+    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
+    t.rx_time_out_ms = U(f.Guarded(ParGen_Name::J1939_TIMEOUT, 5)) * 1000u;
     par.Switches = 0;
-    if (f.Switch(QStringLiteral("J1939_PEER_TO_PEER")))
+    if (f.Switch(ParGen_Name::J1939_PEER_TO_PEER))
         par.Switches |= PAR_DASKEL_PEER_TO_PEER;
-    par.J1939_Device_Address = U(f.Guarded(QStringLiteral("J1939_Device_ID"), 1));
-    if (f.Switch(QStringLiteral("J1939_Send_DM1")))
+    par.J1939_Device_Address = U(f.Guarded(ParGen_Name::J1939_Device_ID, 1));
+    if (f.Switch(ParGen_Name::J1939_Send_DM1))
         par.Switches |= PAR_DASKEL_SEND_DM1;
     // The failure count: 1 when its text is not a number, 0 when the element is missing.
-    const QString fails = QStringLiteral("J1939_SSF_Num_Fails");
-    par.SSF_Num_Fails = f.Switch(QStringLiteral("J1939_Stop_Send_Frames")) ? (f.Has(fails) ? U(f.Guarded(fails, 1)) : 0u) : 0u;
+    const QString fails = ParGen_Name::J1939_SSF_Num_Fails;
+    par.SSF_Num_Fails = f.Switch(ParGen_Name::J1939_Stop_Send_Frames) ? (f.Has(fails) ? U(f.Guarded(fails, 1)) : 0u) : 0u;
 
-    const QString m = QStringLiteral("MODBUS_TCP_MASTER_");
+    namespace N = ParGen_Name;
     const int ip_def[4] = {192, 168, 0, 10};
     const int sm_def[4] = {255, 255, 255, 0};
     const int gat_def[4] = {192, 168, 0, 1};
     uint32_t* ip[4] = {&par.IP1, &par.IP2, &par.IP3, &par.IP4};
     uint32_t* sm[4] = {&par.SM1, &par.SM2, &par.SM3, &par.SM4};
     uint32_t* gw[4] = {&par.GW1, &par.GW2, &par.GW3, &par.GW4};
-    const bool gateway = f.Switch(m + QStringLiteral("EN_GAT"));
+    const bool gateway = f.Switch(N::MODBUS_TCP_MASTER_EN_GAT);
     for (int i = 0; i < 4; ++i) {
-        const QString n = QString::number(i + 1);
-        *ip[i] = U(f.Guarded(m + QStringLiteral("IP") + n, ip_def[i]));
-        *sm[i] = U(f.Guarded(m + QStringLiteral("SM") + n, sm_def[i]));
-        *gw[i] = gateway ? U(f.Guarded(m + QStringLiteral("GAT") + n, gat_def[i])) : 255u;
+        *ip[i] = U(f.Guarded(ParGen_Group_Element(N::MODBUS_TCP_MASTER_IP, i + 1), ip_def[i]));
+        *sm[i] = U(f.Guarded(ParGen_Group_Element(N::MODBUS_TCP_MASTER_SM, i + 1), sm_def[i]));
+        *gw[i] = gateway ? U(f.Guarded(ParGen_Group_Element(N::MODBUS_TCP_MASTER_GAT, i + 1), gat_def[i])) : 255u;
     }
-    par.TCP_Port = par.TCP_Port_Again = U(f.Guarded(m + QStringLiteral("Port"), 502));
-    par.Modbus_TimeOut = U(f.Guarded(m + QStringLiteral("TimeOut"), 1000));
-    par.Modbus_Cyclic_Delay = U(f.Guarded(m + QStringLiteral("CyclicDelay"), 100));
+    par.TCP_Port = par.TCP_Port_Again = U(f.Guarded(N::MODBUS_TCP_MASTER_Port, 502));
+    par.Modbus_TimeOut = U(f.Guarded(N::MODBUS_TCP_MASTER_TimeOut, 1000));
+    par.Modbus_Cyclic_Delay = U(f.Guarded(N::MODBUS_TCP_MASTER_CyclicDelay, 100));
 }
 
 enum class Request_Kind { Read, DM1_Read, Write };

@@ -45,16 +45,16 @@ Names Names_For(int model)
     n.luntar = Naming_For(model) == Naming::Variant;
     // Each name in the common scheme, then in the variant scheme.
     const auto pick = [&n](const char* common, const char* variant) { return QString::fromLatin1(n.luntar ? variant : common); };
-    n.baud = pick("J1939_BAUDRATE", "BaudRateCAN");
-    n.timeout = pick("J1939_TIMEOUT", "TimeOut_Data");
-    n.modreg_to = pick("J1939_ModReg_TO", "TO_ModReg");
-    n.peer = pick("J1939_PEER_TO_PEER", "Peer_to_Peer");
-    n.device_id = QStringLiteral("J1939_Device_ID");
-    n.en_gat = pick("MODBUS_TCP_SLAVE_EN_GAT", "Enable_GAT");
-    n.port = pick("MODBUS_TCP_SLAVE_Port", "PORT");
-    n.ip_prefix = pick("MODBUS_TCP_SLAVE_IP", "IP");
-    n.sm_prefix = pick("MODBUS_TCP_SLAVE_SM", "SN");
-    n.gat_prefix = pick("MODBUS_TCP_SLAVE_GAT", "GA");
+    n.baud = pick(ParGen_Name::J1939_BAUDRATE, ParGen_Name::BaudRateCAN);
+    n.timeout = pick(ParGen_Name::J1939_TIMEOUT, ParGen_Name::TimeOut_Data);
+    n.modreg_to = pick(ParGen_Name::J1939_ModReg_TO, ParGen_Name::TO_ModReg);
+    n.peer = pick(ParGen_Name::J1939_PEER_TO_PEER, ParGen_Name::Peer_to_Peer);
+    n.device_id = ParGen_Name::J1939_Device_ID;
+    n.en_gat = pick(ParGen_Name::MODBUS_TCP_SLAVE_EN_GAT, ParGen_Name::Enable_GAT);
+    n.port = pick(ParGen_Name::MODBUS_TCP_SLAVE_Port, ParGen_Name::PORT);
+    n.ip_prefix = pick(ParGen_Name::MODBUS_TCP_SLAVE_IP, ParGen_Name::IP);
+    n.sm_prefix = pick(ParGen_Name::MODBUS_TCP_SLAVE_SM, ParGen_Name::SN);
+    n.gat_prefix = pick(ParGen_Name::MODBUS_TCP_SLAVE_GAT, ParGen_Name::GA);
     n.frames = J1939_Frame_Names_For(Naming_For(model));
     n.rx_map = &Map_Table_Schema(n.luntar ? Map_Table::RInfoCob : Map_Table::Define_Rec);
     n.tx_map = &Map_Table_Schema(n.luntar ? Map_Table::TInfoCob : Map_Table::Define_Trans);
@@ -88,11 +88,11 @@ void Read_ParGen_Luntar(Par_Daskel& par, const Par_Gen_File& f, const Names& n)
     par.Switches = 0;
     if (f.Switch(n.peer))
         par.Switches |= PAR_DASKEL_PEER_TO_PEER;
-    if (n.luntar && f.Switch(QStringLiteral("Filter_FECA")))
+    if (n.luntar && f.Switch(ParGen_Name::Filter_FECA))
         par.Switches |= PAR_DASKEL_FILTER_FECA;
     par.ModReg_TimeOut_Register = u(f.Guarded(n.modreg_to, 0));
     if (n.luntar)
-        par.FECA_TimeOut = u(f.Guarded(QStringLiteral("TimeOut_FECA"), 50));
+        par.FECA_TimeOut = u(f.Guarded(ParGen_Name::TimeOut_FECA, 50));
     par.J1939_TimeOut_ms = u(f.Guarded(n.timeout, 5)) * 1000u;
 }
 

@@ -5,6 +5,7 @@
 #include "compiler/core/conversions.h"
 #include "compiler/models/models.h"
 #include "compiler/records/compact_receive.h"
+#include "project/schema/project_schema.h"
 
 namespace {
 constexpr int FIRST_ROW = 8;
@@ -44,15 +45,15 @@ QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths)
     image.Put_U32(4, U(block));
 
     if (par.Exists()) {
-        const int baud = par.Strict(QStringLiteral("BaudRateCAN"));
-        const int timeout = par.Strict(QStringLiteral("TimeOut_Data"));
-        const int peer = par.Strict(QStringLiteral("Peer_to_Peer"));
-        const int filter = par.Strict(QStringLiteral("Filter_FECA"));
-        const int feca = par.Strict(QStringLiteral("TimeOut_FECA"));
-        const std::array<int, 4> ip = par.Strict_Parts(QStringLiteral("IP"));
-        const std::array<int, 4> sn = par.Strict_Parts(QStringLiteral("SN"));
-        const int port = par.Strict(QStringLiteral("PORT"));
-        const int protocol = par.Strict(QStringLiteral("Protocol"));
+        const int baud = par.Strict(ParGen_Name::BaudRateCAN);
+        const int timeout = par.Strict(ParGen_Name::TimeOut_Data);
+        const int peer = par.Strict(ParGen_Name::Peer_to_Peer);
+        const int filter = par.Strict(ParGen_Name::Filter_FECA);
+        const int feca = par.Strict(ParGen_Name::TimeOut_FECA);
+        const std::array<int, 4> ip = par.Strict_Parts(ParGen_Name::IP);
+        const std::array<int, 4> sn = par.Strict_Parts(ParGen_Name::SN);
+        const int port = par.Strict(ParGen_Name::PORT);
+        const int protocol = par.Strict(ParGen_Name::Protocol);
 
         image.Put_U8(block + Blk::Baud_Index_Plus_1, U(baud) + 1u);
         image.Put_U8(block + Blk::TimeOut_Data, U(timeout));

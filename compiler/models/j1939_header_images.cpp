@@ -9,6 +9,7 @@
 #include "compiler/records/par_mirkel.h"
 #include "compiler/records/par_sulvo.h"
 #include "ground/model_codes.h"
+#include "project/schema/project_schema.h"
 
 #include <QList>
 
@@ -35,14 +36,14 @@ Mirkel_Names Mirkel_Names_For(bool heskar)
         return QString::fromLatin1(heskar ? heskar_name : mirkel);
     };
     Mirkel_Names n;
-    n.baud = pick("J1939_BAUDRATE", "BaudRateCAN");
-    n.timeout = pick("J1939_TIMEOUT", "TimeOut_Data");
-    n.peer = pick("J1939_PEER_TO_PEER", "Peer_to_Peer");
-    n.en_gat = pick("ETHERNET_EN_GAT", "Enable_GAT");
-    n.port = pick("ETHERNET_Port", "PORT");
-    n.ip_prefix = pick("ETHERNET_IP", "IP");
-    n.sm_prefix = pick("ETHERNET_SM", "SN");
-    n.gat_prefix = pick("ETHERNET_GAT", "GAT");
+    n.baud = pick(ParGen_Name::J1939_BAUDRATE, ParGen_Name::BaudRateCAN);
+    n.timeout = pick(ParGen_Name::J1939_TIMEOUT, ParGen_Name::TimeOut_Data);
+    n.peer = pick(ParGen_Name::J1939_PEER_TO_PEER, ParGen_Name::Peer_to_Peer);
+    n.en_gat = pick(ParGen_Name::ETHERNET_EN_GAT, ParGen_Name::Enable_GAT);
+    n.port = pick(ParGen_Name::ETHERNET_Port, ParGen_Name::PORT);
+    n.ip_prefix = pick(ParGen_Name::ETHERNET_IP, ParGen_Name::IP);
+    n.sm_prefix = pick(ParGen_Name::ETHERNET_SM, ParGen_Name::SN);
+    n.gat_prefix = pick(ParGen_Name::ETHERNET_GAT, ParGen_Name::GAT);
     return n;
 }
 
@@ -63,7 +64,7 @@ void Read_ParGen_Mirkel(Par_Mirkel& par, const Par_Gen_File& f, const Mirkel_Nam
     par.Port = par.Port_Again = U(f.Guarded(n.port, 502));
     par.Switches = f.Switch(n.peer) ? PAR_MIRKEL_PEER_TO_PEER : 0u;
     par.J1939_TimeOut_ms = U(f.Guarded(n.timeout, 5)) * 1000u;
-    par.J1939_Device_Address = U(f.Guarded(QStringLiteral("J1939_Device_ID"), 1));
+    par.J1939_Device_Address = U(f.Guarded(ParGen_Name::J1939_Device_ID, 1));
 }
 
 // The first rows of a frame file, at most limit; later rows are not read.
@@ -82,18 +83,18 @@ void Read_ParGen_Sulvo(Par_Sulvo& par, const Par_Gen_File& f)
 {
     if (!f.Exists())
         return;
-    par.J1939_Baud_Rate = par.J1939_Baud_Rate_Again = J1939_Rate_Table(f.Guarded(QStringLiteral("Can_Baud"), 5));
-    par.Profi_Station_Address = U(f.Guarded(QStringLiteral("Profi_ID"), 10));
-    par.Profi_Module = f.Switch(QStringLiteral("Profi_Module")) ? 1u : 0u;
-    par.Profi_Send_J1939 = f.Switch(QStringLiteral("Profi_Send_J1939")) ? 1u : 0u;
-    par.J1939_TimeOut_ms = U(f.Guarded(QStringLiteral("Can_TimeOut"), 5)) * 1000u;
+    par.J1939_Baud_Rate = par.J1939_Baud_Rate_Again = J1939_Rate_Table(f.Guarded(ParGen_Name::Can_Baud, 5));
+    par.Profi_Station_Address = U(f.Guarded(ParGen_Name::Profi_ID, 10));
+    par.Profi_Module = f.Switch(ParGen_Name::Profi_Module) ? 1u : 0u;
+    par.Profi_Send_J1939 = f.Switch(ParGen_Name::Profi_Send_J1939) ? 1u : 0u;
+    par.J1939_TimeOut_ms = U(f.Guarded(ParGen_Name::Can_TimeOut, 5)) * 1000u;
     par.Switches = 0;
-    if (f.Switch(QStringLiteral("Can_Peer")))
+    if (f.Switch(ParGen_Name::Can_Peer))
         par.Switches |= PAR_SULVO_PEER_TO_PEER;
-    if (f.Switch(QStringLiteral("Filter_FECA")))
+    if (f.Switch(ParGen_Name::Filter_FECA))
         par.Switches |= PAR_SULVO_FILTER_FECA;
-    par.J1939_Device_Address = U(f.Guarded(QStringLiteral("J1939_Device_ID"), 1));
-    par.FECA_TimeOut = U(f.Guarded(QStringLiteral("TimeOut_FECA"), 100));
+    par.J1939_Device_Address = U(f.Guarded(ParGen_Name::J1939_Device_ID, 1));
+    par.FECA_TimeOut = U(f.Guarded(ParGen_Name::TimeOut_FECA, 100));
     if (par.Profi_Send_J1939 == 1) {
         // One bit per transmit frame, for the master's send requests.
         const uint32_t request_bytes = (par.Num_Tx_Frames + 7u) / 8u;

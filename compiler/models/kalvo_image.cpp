@@ -41,16 +41,16 @@ void Read_ParGen_Kalvo(Par_Kalvo& par, const Par_Gen_File& f)
 {
     if (!f.Exists())
         return;
-    par.J1939_Baud_Rate = par.J1939_Baud_Rate_Again = J1939_Rate_Table(f.Guarded(QStringLiteral("J1939_BAUDRATE"), 5));
-    par.J1939_TimeOut_ms = U(f.Guarded(QStringLiteral("J1939_TIMEOUT"), 5)) * 1000u;
-    par.Switches = f.Switch(QStringLiteral("J1939_PEER_TO_PEER")) ? PAR_KALVO_PEER_TO_PEER : 0u;
-    par.J1939_Device_Address = U(f.Guarded(QStringLiteral("J1939_Device_ID"), 1));
-    par.Serial_Baud_Rate = Serial_Rate_Table(f.Guarded(QStringLiteral("MODBUS_MASTER_BAUDRATE"), 7));
-    const int parity = f.Guarded(QStringLiteral("MODBUS_MASTER_PARITY"), 0);
+    par.J1939_Baud_Rate = par.J1939_Baud_Rate_Again = J1939_Rate_Table(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
+    par.J1939_TimeOut_ms = U(f.Guarded(ParGen_Name::J1939_TIMEOUT, 5)) * 1000u;
+    par.Switches = f.Switch(ParGen_Name::J1939_PEER_TO_PEER) ? PAR_KALVO_PEER_TO_PEER : 0u;
+    par.J1939_Device_Address = U(f.Guarded(ParGen_Name::J1939_Device_ID, 1));
+    par.Serial_Baud_Rate = Serial_Rate_Table(f.Guarded(ParGen_Name::MODBUS_MASTER_BAUDRATE, 7));
+    const int parity = f.Guarded(ParGen_Name::MODBUS_MASTER_PARITY, 0);
     par.Parity = parity == 1 ? 3u : U(parity);
-    par.Stop_Bits = f.Guarded(QStringLiteral("MODBUS_MASTER_STOPBITS"), 0) == 1 ? 2u : 0u;
-    par.Modbus_TimeOut = U(f.Guarded(QStringLiteral("MODBUS_MASTER_TimeOut"), 1000));
-    par.Cyclic_Delay = U(f.Guarded(QStringLiteral("MODBUS_MASTER_CyclicDelay"), 100));
+    par.Stop_Bits = f.Guarded(ParGen_Name::MODBUS_MASTER_STOPBITS, 0) == 1 ? 2u : 0u;
+    par.Modbus_TimeOut = U(f.Guarded(ParGen_Name::MODBUS_MASTER_TimeOut, 1000));
+    par.Cyclic_Delay = U(f.Guarded(ParGen_Name::MODBUS_MASTER_CyclicDelay, 100));
 }
 
 void Read_J1939_Frames_Kalvo(Par_Kalvo& par, Kalvo_Tables& t, const Table_File& rx, const Table_File& tx)

@@ -122,13 +122,13 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
     const Par_Gen_File par = Par_Gen_File::Load(paths.ParGen);
     if (par.Exists()) {
         // Every strict element first, so that a failure stops before any guarded one is read.
-        const int baud = par.Strict(QStringLiteral("BaudRateCAN"));
-        const int timeout = par.Strict(QStringLiteral("TimeOut_Data"));
-        const int modreg = par.Strict(QStringLiteral("TO_ModReg"));
-        const int peer = par.Strict(QStringLiteral("Peer_to_Peer"));
-        const std::array<int, 4> ip = par.Strict_Parts(QStringLiteral("IP"));
-        const std::array<int, 4> sn = par.Strict_Parts(QStringLiteral("SN"));
-        const int port = par.Strict(QStringLiteral("PORT"));
+        const int baud = par.Strict(ParGen_Name::BaudRateCAN);
+        const int timeout = par.Strict(ParGen_Name::TimeOut_Data);
+        const int modreg = par.Strict(ParGen_Name::TO_ModReg);
+        const int peer = par.Strict(ParGen_Name::Peer_to_Peer);
+        const std::array<int, 4> ip = par.Strict_Parts(ParGen_Name::IP);
+        const std::array<int, 4> sn = par.Strict_Parts(ParGen_Name::SN);
+        const int port = par.Strict(ParGen_Name::PORT);
 
         pg.Put_U8(Pg::Baud_Index_Plus_1, U(baud) + 1u);
         pg.Put_U8(Pg::TimeOut_Data, U(timeout));
@@ -140,22 +140,22 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
         pg.Put_U16(Pg::Rx_Rows, U(rx.rows.size()));
         pg.Put_U16(Pg::Rx_Map_Rows, U(rx_map_count));
         Write_Delete_Bitmap(pg, Pg::Delete_Bitmap, rx);
-        pg.Put_U8(Pg::Filter_FECA, U(par.Guarded(QStringLiteral("Filter_FECA"), 0)));
-        pg.Put_U16(Pg::TimeOut_FECA, U(par.Guarded(QStringLiteral("TimeOut_FECA"), 50)));
+        pg.Put_U8(Pg::Filter_FECA, U(par.Guarded(ParGen_Name::Filter_FECA, 0)));
+        pg.Put_U16(Pg::TimeOut_FECA, U(par.Guarded(ParGen_Name::TimeOut_FECA, 50)));
         pg.Put_U16(Pg::Tx_Rows, U(tx.Row_Count()));
         pg.Put_U16(Pg::Tx_Map_Rows, U(tx_map.Row_Count()));
-        pg.Put_U8(Pg::Write_J1939, U(par.Guarded(QStringLiteral("Write_J1939"), 0)));
-        pg.Put_U8(Pg::Enable_SFE, U(par.Guarded(QStringLiteral("Enable_SFE"), 0)));
-        pg.Put_U16(Pg::Deley_FE, U(par.Guarded(QStringLiteral("Deley_FE"), 100)));
-        pg.Put_U8_Each(Pg::GA, par.Guarded_Parts(QStringLiteral("GA"), {255, 255, 255, 255}));
-        pg.Put_U8(Pg::Enable_GAT, U(par.Guarded(QStringLiteral("Enable_GAT"), 0)));
-        pg.Put_U8(Pg::Enable_FUN, U(par.Guarded(QStringLiteral("Enable_FUN"), 0)));
-        pg.Put_U8(Pg::WMR_in_Read, U(par.Guarded(QStringLiteral("WMR_in_Read"), 0)));
-        pg.Put_U8(Pg::En_Rem_Req, U(par.Guarded(QStringLiteral("En_Rem_Req"), 0)));
-        pg.Put_U16(Pg::Pri_Des, U(par.Guarded(QStringLiteral("Pri_Des"), 0)));
-        pg.Put_U16(Pg::PGN1, U(par.Guarded(QStringLiteral("PGN1"), 0)));
-        pg.Put_U16(Pg::PGN2, U(par.Guarded(QStringLiteral("PGN2"), 0)));
-        pg.Put_U16(Pg::SA, U(par.Guarded(QStringLiteral("SA"), 0)));
+        pg.Put_U8(Pg::Write_J1939, U(par.Guarded(ParGen_Name::Write_J1939, 0)));
+        pg.Put_U8(Pg::Enable_SFE, U(par.Guarded(ParGen_Name::Enable_SFE, 0)));
+        pg.Put_U16(Pg::Deley_FE, U(par.Guarded(ParGen_Name::Deley_FE, 100)));
+        pg.Put_U8_Each(Pg::GA, par.Guarded_Parts(ParGen_Name::GA, {255, 255, 255, 255}));
+        pg.Put_U8(Pg::Enable_GAT, U(par.Guarded(ParGen_Name::Enable_GAT, 0)));
+        pg.Put_U8(Pg::Enable_FUN, U(par.Guarded(ParGen_Name::Enable_FUN, 0)));
+        pg.Put_U8(Pg::WMR_in_Read, U(par.Guarded(ParGen_Name::WMR_in_Read, 0)));
+        pg.Put_U8(Pg::En_Rem_Req, U(par.Guarded(ParGen_Name::En_Rem_Req, 0)));
+        pg.Put_U16(Pg::Pri_Des, U(par.Guarded(ParGen_Name::Pri_Des, 0)));
+        pg.Put_U16(Pg::PGN1, U(par.Guarded(ParGen_Name::PGN1, 0)));
+        pg.Put_U16(Pg::PGN2, U(par.Guarded(ParGen_Name::PGN2, 0)));
+        pg.Put_U16(Pg::SA, U(par.Guarded(ParGen_Name::SA, 0)));
 
         Write_Sorted_Ids(pg, Pg::Rx_Ids, rx, peer == 1);
     }

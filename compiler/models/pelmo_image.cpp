@@ -31,21 +31,21 @@ void Read_ParGen_Pelmo(Par_Pelmo& par, const Par_Gen_File& f)
 {
     if (!f.Exists())
         return;
-    par.J1939_Baud_Rate = par.J1939_Baud_Rate_Again = J1939_Rate_Table(f.Guarded(QStringLiteral("J1939_BAUDRATE"), 5));
-    par.J1939_TimeOut = U(f.Guarded(QStringLiteral("J1939_TIMEOUT"), 0));
-    par.ModReg_TimeOut_Register = U(f.Guarded(QStringLiteral("J1939_ModReg_TO"), 0));
+    par.J1939_Baud_Rate = par.J1939_Baud_Rate_Again = J1939_Rate_Table(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
+    par.J1939_TimeOut = U(f.Guarded(ParGen_Name::J1939_TIMEOUT, 0));
+    par.ModReg_TimeOut_Register = U(f.Guarded(ParGen_Name::J1939_ModReg_TO, 0));
     par.Switches = 0;
-    if (f.Switch(QStringLiteral("J1939_PEER_TO_PEER")))
+    if (f.Switch(ParGen_Name::J1939_PEER_TO_PEER))
         par.Switches |= PAR_PELMO_PEER_TO_PEER;
-    if (f.Switch(QStringLiteral("J1939_Remote_Request")))
+    if (f.Switch(ParGen_Name::J1939_Remote_Request))
         par.Switches |= PAR_PELMO_REMOTE_REQUEST;
-    par.RTR_Pri_Dest = U(f.Guarded(QStringLiteral("J1939_RTR_Pri_Dest"), 0));
-    par.RTR_PGN1 = U(f.Guarded(QStringLiteral("J1939_RTR_PGN1"), 0));
-    par.RTR_PGN2 = U(f.Guarded(QStringLiteral("J1939_RTR_PGN2"), 0));
-    par.RTR_SA = U(f.Guarded(QStringLiteral("J1939_RTR_SA"), 0));
-    par.Serial_Baud_Rate = Serial_Rate_Table(f.Guarded(QStringLiteral("MODBUS_SLAVE_BAUDRATE"), 7));
-    par.Parity = U(f.Guarded(QStringLiteral("MODBUS_SLAVE_PARITY"), 0));
-    par.Modbus_Slave_Address = U(f.Guarded(QStringLiteral("MODBUS_SLAVE_IDDEVICE"), 10));
+    par.RTR_Pri_Dest = U(f.Guarded(ParGen_Name::J1939_RTR_Pri_Dest, 0));
+    par.RTR_PGN1 = U(f.Guarded(ParGen_Name::J1939_RTR_PGN1, 0));
+    par.RTR_PGN2 = U(f.Guarded(ParGen_Name::J1939_RTR_PGN2, 0));
+    par.RTR_SA = U(f.Guarded(ParGen_Name::J1939_RTR_SA, 0));
+    par.Serial_Baud_Rate = Serial_Rate_Table(f.Guarded(ParGen_Name::MODBUS_SLAVE_BAUDRATE, 7));
+    par.Parity = U(f.Guarded(ParGen_Name::MODBUS_SLAVE_PARITY, 0));
+    par.Modbus_Slave_Address = U(f.Guarded(ParGen_Name::MODBUS_SLAVE_IDDEVICE, 10));
 }
 
 // A check-box text of the Pelmo tables: trimmed and upper-cased, "Y".

@@ -149,25 +149,25 @@ uint32_t Frame_Id(const Table_File& f, int k, bool with_priority)
 void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const CAN_Family_Paths& paths)
 {
     const auto u = [](int v) { return static_cast<uint32_t>(v); };
-    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(QStringLiteral("J1939_BAUDRATE"), 5));
-    par.J1939_TimeOut_ms = u(f.Guarded(QStringLiteral("J1939_TIMEOUT"), 0)) * 1000u;
-    par.Peer_To_Peer = f.Switch(QStringLiteral("J1939_PEER_TO_PEER")) ? 1u : 0u;
-    par.J1939_Device_Address = u(f.Guarded(QStringLiteral("J1939_Device_ID"), 0));
-    par.CANopen_Node_ID = u(f.Guarded(QStringLiteral("CANopen_ID"), 5));
-    par.Second_Bus_Baud_Rate = J1939_Rate_Table(f.Guarded(QStringLiteral("CANopen_Baud"), 8));
+    par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
+    par.J1939_TimeOut_ms = u(f.Guarded(ParGen_Name::J1939_TIMEOUT, 0)) * 1000u;
+    par.Peer_To_Peer = f.Switch(ParGen_Name::J1939_PEER_TO_PEER) ? 1u : 0u;
+    par.J1939_Device_Address = u(f.Guarded(ParGen_Name::J1939_Device_ID, 0));
+    par.CANopen_Node_ID = u(f.Guarded(ParGen_Name::CANopen_ID, 5));
+    par.Second_Bus_Baud_Rate = J1939_Rate_Table(f.Guarded(ParGen_Name::CANopen_Baud, 8));
     par.CANopen_Switches = 0;
     const std::pair<const char*, uint32_t> switches[] = {
-        {"CANopen_Set_Operational", CANOPEN_SET_OPERATIONAL}, {"CANopen_Net_Operational", CANOPEN_NET_OPERATIONAL},
-        {"CANopen_En_SDO_Client", CANOPEN_EN_SDO_CLIENT},     {"CANopen_En_NodeGuard", CANOPEN_EN_NODE_GUARD},
-        {"CANopen_NG_Send_Frames", CANOPEN_NG_SEND_FRAMES},
+        {ParGen_Name::CANopen_Set_Operational, CANOPEN_SET_OPERATIONAL}, {ParGen_Name::CANopen_Net_Operational, CANOPEN_NET_OPERATIONAL},
+        {ParGen_Name::CANopen_En_SDO_Client, CANOPEN_EN_SDO_CLIENT},     {ParGen_Name::CANopen_En_NodeGuard, CANOPEN_EN_NODE_GUARD},
+        {ParGen_Name::CANopen_NG_Send_Frames, CANOPEN_NG_SEND_FRAMES},
     };
     for (const auto& [name, bit] : switches) {
         if (f.Switch(QLatin1String(name)))
             par.CANopen_Switches |= bit;
     }
-    par.Network_Start_Delay_ms = u(f.Guarded(QStringLiteral("CANopen_Delay"), 10)) * 1000u;
-    par.SDO_Client_TimeOut = u(f.Guarded(QStringLiteral("CANopen_SDO_Client_TimeOut"), 10000));
-    par.Node_State_Send_Period = u(f.Guarded(QStringLiteral("CANopen_NG_Time_Send_Frames"), 1000));
+    par.Network_Start_Delay_ms = u(f.Guarded(ParGen_Name::CANopen_Delay, 10)) * 1000u;
+    par.SDO_Client_TimeOut = u(f.Guarded(ParGen_Name::CANopen_SDO_Client_TimeOut, 10000));
+    par.Node_State_Send_Period = u(f.Guarded(ParGen_Name::CANopen_NG_Time_Send_Frames, 1000));
 
     // Read request, read answer (with priority), write requests 1/2 and 2/2, write answer
     // (with priority).
@@ -187,7 +187,7 @@ QByteArray Compile_Bank_Vendra(const QString& project_folder)
     Vendra_Compile c;
 
     const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen);
-    const bool node_guarding = pargen.Exists() && pargen.Switch(QStringLiteral("CANopen_En_NodeGuard"));
+    const bool node_guarding = pargen.Exists() && pargen.Switch(ParGen_Name::CANopen_En_NodeGuard);
 
     Read_J1939_Receive(c, Table_File::Load(paths.J1939_Receive));
     Read_J1939_Transmit(c, Table_File::Load(paths.J1939_Transmit));

@@ -253,3 +253,8 @@ QString J1939_Tx_Attribute(Naming naming, J1939_Tx_Column column)
 {
     return Tx_Names(naming).at(column);
 }
+
+QString ParGen_Group_Element(const char* group, int k)
+{
+    return QLatin1String(group) + QString::number(k);
+}

@@ -2,10 +2,10 @@
 // The project folder's files in one place: each file's name for a model, and the root element
 // and attribute names of the J1939 frame tables (in both naming schemes), the raw CAN frame
 // tables, the CANopen PDO and node-guarding tables, the Modbus TCP request tables, the DM1
-// alarm table, the Modbus RTU request tables, the frame-to-register maps and the
-// CANopen SDO tables. The editors write with these names, the
-// compiler and the description writers read with them and the shared state's paths are made
-// from them, so that a name is spelled once.
+// alarm table, the Modbus RTU request tables, the frame-to-register maps, the CANopen SDO
+// tables and the general parameters file. The editors write with these names, the compiler
+// and the description writers read with them and the shared state's paths are made from
+// them, so that a name is spelled once.
 //
 // Two naming schemes exist. Luntar and Heskar, the models built in two hardware variants, use
 // the variant scheme (RCobDef.xml, ID_DEV, MultiFrame ...); every other model uses the common
@@ -308,3 +308,106 @@ enum Info_Map_Column {
 // The attribute of a column, by naming scheme.
 QString J1939_Rx_Attribute(Naming naming, J1939_Rx_Column column);
 QString J1939_Tx_Attribute(Naming naming, J1939_Tx_Column column);
+
+// The general parameters file (ParGen.xml): its root element and its element names in the
+// three naming schemes: the common one, the variant one (Luntar, Heskar) and the PROFIBUS one
+// (Sulvo). J1939_Device_ID is written by all three, Filter_FECA and TimeOut_FECA by the variant
+// and the PROFIBUS ones. A name marked "group" stands for four numbered elements, the name
+// followed by 1 .. 4 (ParGen_Group_Element).
+namespace ParGen_Name {
+inline constexpr char Root[] = "Par_Gen";
+// The common scheme.
+inline constexpr char J1939_BAUDRATE[] = "J1939_BAUDRATE";
+inline constexpr char J1939_TIMEOUT[] = "J1939_TIMEOUT";
+inline constexpr char J1939_ModReg_TO[] = "J1939_ModReg_TO";
+inline constexpr char J1939_PEER_TO_PEER[] = "J1939_PEER_TO_PEER";
+inline constexpr char J1939_Remote_Request[] = "J1939_Remote_Request";
+inline constexpr char J1939_RTR_Pri_Dest[] = "J1939_RTR_Pri_Dest";
+inline constexpr char J1939_RTR_PGN1[] = "J1939_RTR_PGN1";
+inline constexpr char J1939_RTR_PGN2[] = "J1939_RTR_PGN2";
+inline constexpr char J1939_RTR_SA[] = "J1939_RTR_SA";
+inline constexpr char J1939_Device_ID[] = "J1939_Device_ID";
+inline constexpr char J1939_Send_DM1[] = "J1939_Send_DM1";
+inline constexpr char J1939_Stop_Send_Frames[] = "J1939_Stop_Send_Frames";
+inline constexpr char J1939_SSF_Num_Fails[] = "J1939_SSF_Num_Fails";
+inline constexpr char MODBUS_SLAVE_BAUDRATE[] = "MODBUS_SLAVE_BAUDRATE";
+inline constexpr char MODBUS_SLAVE_PARITY[] = "MODBUS_SLAVE_PARITY";
+inline constexpr char MODBUS_SLAVE_IDDEVICE[] = "MODBUS_SLAVE_IDDEVICE";
+inline constexpr char MODBUS_TCP_SLAVE_IP[] = "MODBUS_TCP_SLAVE_IP"; // group
+inline constexpr char MODBUS_TCP_SLAVE_SM[] = "MODBUS_TCP_SLAVE_SM"; // group
+inline constexpr char MODBUS_TCP_SLAVE_EN_GAT[] = "MODBUS_TCP_SLAVE_EN_GAT";
+inline constexpr char MODBUS_TCP_SLAVE_GAT[] = "MODBUS_TCP_SLAVE_GAT"; // group
+inline constexpr char MODBUS_TCP_SLAVE_Port[] = "MODBUS_TCP_SLAVE_Port";
+inline constexpr char MODBUS_TCP_MASTER_IP[] = "MODBUS_TCP_MASTER_IP"; // group
+inline constexpr char MODBUS_TCP_MASTER_SM[] = "MODBUS_TCP_MASTER_SM"; // group
+inline constexpr char MODBUS_TCP_MASTER_EN_GAT[] = "MODBUS_TCP_MASTER_EN_GAT";
+inline constexpr char MODBUS_TCP_MASTER_GAT[] = "MODBUS_TCP_MASTER_GAT"; // group
+inline constexpr char MODBUS_TCP_MASTER_Port[] = "MODBUS_TCP_MASTER_Port";
+inline constexpr char MODBUS_TCP_MASTER_TimeOut[] = "MODBUS_TCP_MASTER_TimeOut";
+inline constexpr char MODBUS_TCP_MASTER_CyclicDelay[] = "MODBUS_TCP_MASTER_CyclicDelay";
+inline constexpr char ETHERNET_IP[] = "ETHERNET_IP"; // group
+inline constexpr char ETHERNET_SM[] = "ETHERNET_SM"; // group
+inline constexpr char ETHERNET_EN_GAT[] = "ETHERNET_EN_GAT";
+inline constexpr char ETHERNET_GAT[] = "ETHERNET_GAT"; // group
+inline constexpr char ETHERNET_Port[] = "ETHERNET_Port";
+inline constexpr char CAN_Baudrate[] = "CAN_Baudrate";
+inline constexpr char CANopen_ID[] = "CANopen_ID";
+inline constexpr char CANopen_Baud[] = "CANopen_Baud";
+inline constexpr char CANopen_Set_Operational[] = "CANopen_Set_Operational";
+inline constexpr char CANopen_Net_Operational[] = "CANopen_Net_Operational";
+inline constexpr char CANopen_Delay[] = "CANopen_Delay";
+inline constexpr char CANopen_En_SDO_Client[] = "CANopen_En_SDO_Client";
+inline constexpr char CANopen_SDO_Client_TimeOut[] = "CANopen_SDO_Client_TimeOut";
+inline constexpr char CANopen_En_NodeGuard[] = "CANopen_En_NodeGuard";
+inline constexpr char CANopen_NG_Send_Frames[] = "CANopen_NG_Send_Frames";
+inline constexpr char CANopen_NG_Time_Send_Frames[] = "CANopen_NG_Time_Send_Frames";
+inline constexpr char MODBUS_MASTER_BAUDRATE[] = "MODBUS_MASTER_BAUDRATE";
+inline constexpr char MODBUS_MASTER_PARITY[] = "MODBUS_MASTER_PARITY";
+inline constexpr char MODBUS_MASTER_STOPBITS[] = "MODBUS_MASTER_STOPBITS";
+inline constexpr char MODBUS_MASTER_TimeOut[] = "MODBUS_MASTER_TimeOut";
+inline constexpr char MODBUS_MASTER_CyclicDelay[] = "MODBUS_MASTER_CyclicDelay";
+inline constexpr char CUSTOM_CAN_RX[] = "CUSTOM_CAN_RX";
+inline constexpr char CUSTOM_CAN_TX[] = "CUSTOM_CAN_TX";
+inline constexpr char CUSTOM_J1939_RX[] = "CUSTOM_J1939_RX";
+inline constexpr char CUSTOM_J1939_TX1[] = "CUSTOM_J1939_TX1";
+inline constexpr char CUSTOM_J1939_TX2[] = "CUSTOM_J1939_TX2";
+inline constexpr char CUSTOM_CAN_TIMEOUT[] = "CUSTOM_CAN_TIMEOUT";
+inline constexpr char CUSTOM_J1939_TIMEOUT[] = "CUSTOM_J1939_TIMEOUT";
+// The variant scheme.
+inline constexpr char Device_Type[] = "Device_Type";
+inline constexpr char BaudRateCAN[] = "BaudRateCAN";
+inline constexpr char CANType[] = "CANType";
+inline constexpr char TimeOut_Data[] = "TimeOut_Data";
+inline constexpr char TO_ModReg[] = "TO_ModReg";
+inline constexpr char Peer_to_Peer[] = "Peer_to_Peer";
+inline constexpr char Filter_FECA[] = "Filter_FECA";
+inline constexpr char TimeOut_FECA[] = "TimeOut_FECA";
+inline constexpr char En_Rem_Req[] = "En_Rem_Req";
+inline constexpr char Pri_Des[] = "Pri_Des";
+inline constexpr char PGN1[] = "PGN1";
+inline constexpr char PGN2[] = "PGN2";
+inline constexpr char SA[] = "SA";
+inline constexpr char Enable_SFE[] = "Enable_SFE";
+inline constexpr char Deley_FE[] = "Deley_FE";
+inline constexpr char IP[] = "IP"; // group
+inline constexpr char SN[] = "SN"; // group
+inline constexpr char Enable_GAT[] = "Enable_GAT";
+inline constexpr char GA[] = "GA"; // group
+inline constexpr char GAT[] = "GAT"; // group
+inline constexpr char PORT[] = "PORT";
+inline constexpr char Write_J1939[] = "Write_J1939";
+inline constexpr char Enable_FUN[] = "Enable_FUN";
+inline constexpr char WMR_in_Read[] = "WMR_in_Read";
+inline constexpr char Protocol[] = "Protocol";
+// The PROFIBUS scheme.
+inline constexpr char Can_Baud[] = "Can_Baud";
+inline constexpr char Can_TimeOut[] = "Can_TimeOut";
+inline constexpr char Can_Peer[] = "Can_Peer";
+inline constexpr char Profi_ID[] = "Profi_ID";
+inline constexpr char Profi_Baud[] = "Profi_Baud";
+inline constexpr char Profi_Module[] = "Profi_Module";
+inline constexpr char Profi_Send_J1939[] = "Profi_Send_J1939";
+} // namespace ParGen_Name
+
+// Element k (1..4) of a group of four numbered elements: group + k.
+QString ParGen_Group_Element(const char* group, int k);

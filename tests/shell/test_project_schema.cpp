@@ -1,7 +1,8 @@
 // The project files' schema against its users: the shared state's paths and the compiler's
 // paths name the same files for every model, and every table editor (J1939 frames, raw CAN,
 // CANopen, Modbus requests, DM1 alarms, register maps, server SDOs, five-frame tables) writes
-// the root and the attributes, in column order, that the schema gives for the model.
+// the root and the attributes, in column order, that the schema gives for the model; the
+// general parameters file has the schema's root and, for every model, the element names below.
 
 #include "compiler/core/project_input.h"
 #include "compiler/models/models.h"
@@ -14,6 +15,7 @@
 #include "editors/j1939/j1939_tables.h"
 #include "editors/modbus_rtu/modbus_rtu_tables.h"
 #include "editors/modbus_tcp/modbus_tcp_tables.h"
+#include "project/ParGen_File.h"
 #include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "state/UComon.h"
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -255,6 +258,79 @@ TEST_F(ProjectSchema, TheSDOAndFiveFrameEditorsWriteTheSchemasRootsAndAttributes
         EXPECT_EQ(names.join(QLatin1Char(' ')), schema.attributes.join(QLatin1Char(' ')));
         Expect_Written(path, schema, Five_Frame_Count);
     }
+}
+
+// The general parameters file's element names of every model in file order, written out: a
+// name of the schema that drifts changes what the dialog writes and what the compiler and the
+// description writers read.
+TEST_F(ProjectSchema, TheGeneralParametersFileHasTheSchemasRootAndEveryModelsElementNames)
+{
+    const QList<std::pair<int, QStringList>> expected = {
+        {MODEL_PELMO,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_ModReg_TO", "J1939_PEER_TO_PEER", "J1939_Remote_Request",
+          "J1939_RTR_Pri_Dest", "J1939_RTR_PGN1", "J1939_RTR_PGN2", "J1939_RTR_SA", "MODBUS_SLAVE_BAUDRATE",
+          "MODBUS_SLAVE_PARITY", "MODBUS_SLAVE_IDDEVICE"}},
+        {MODEL_BRELIX,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_ModReg_TO", "J1939_PEER_TO_PEER", "J1939_Device_ID",
+          "MODBUS_TCP_SLAVE_IP1", "MODBUS_TCP_SLAVE_IP2", "MODBUS_TCP_SLAVE_IP3", "MODBUS_TCP_SLAVE_IP4",
+          "MODBUS_TCP_SLAVE_SM1", "MODBUS_TCP_SLAVE_SM2", "MODBUS_TCP_SLAVE_SM3", "MODBUS_TCP_SLAVE_SM4",
+          "MODBUS_TCP_SLAVE_EN_GAT", "MODBUS_TCP_SLAVE_GAT1", "MODBUS_TCP_SLAVE_GAT2",
+          "MODBUS_TCP_SLAVE_GAT3", "MODBUS_TCP_SLAVE_GAT4", "MODBUS_TCP_SLAVE_Port"}},
+        {MODEL_DASKEL,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_PEER_TO_PEER", "J1939_Device_ID", "J1939_Send_DM1",
+          "J1939_Stop_Send_Frames", "J1939_SSF_Num_Fails", "MODBUS_TCP_MASTER_IP1", "MODBUS_TCP_MASTER_IP2",
+          "MODBUS_TCP_MASTER_IP3", "MODBUS_TCP_MASTER_IP4", "MODBUS_TCP_MASTER_SM1", "MODBUS_TCP_MASTER_SM2",
+          "MODBUS_TCP_MASTER_SM3", "MODBUS_TCP_MASTER_SM4", "MODBUS_TCP_MASTER_EN_GAT",
+          "MODBUS_TCP_MASTER_GAT1", "MODBUS_TCP_MASTER_GAT2", "MODBUS_TCP_MASTER_GAT3",
+          "MODBUS_TCP_MASTER_GAT4", "MODBUS_TCP_MASTER_Port", "MODBUS_TCP_MASTER_TimeOut",
+          "MODBUS_TCP_MASTER_CyclicDelay"}},
+        {MODEL_MIRKEL,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_PEER_TO_PEER", "J1939_Device_ID", "ETHERNET_IP1",
+          "ETHERNET_IP2", "ETHERNET_IP3", "ETHERNET_IP4", "ETHERNET_SM1", "ETHERNET_SM2", "ETHERNET_SM3",
+          "ETHERNET_SM4", "ETHERNET_EN_GAT", "ETHERNET_GAT1", "ETHERNET_GAT2", "ETHERNET_GAT3",
+          "ETHERNET_GAT4", "ETHERNET_Port"}},
+        {MODEL_COBRIN,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_PEER_TO_PEER", "J1939_Device_ID", "CAN_Baudrate",
+          "ETHERNET_IP1", "ETHERNET_IP2", "ETHERNET_IP3", "ETHERNET_IP4", "ETHERNET_SM1", "ETHERNET_SM2",
+          "ETHERNET_SM3", "ETHERNET_SM4", "ETHERNET_EN_GAT", "ETHERNET_GAT1", "ETHERNET_GAT2",
+          "ETHERNET_GAT3", "ETHERNET_GAT4"}},
+        {MODEL_VENDRA,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_PEER_TO_PEER", "J1939_Device_ID", "CANopen_ID",
+          "CANopen_Baud", "CANopen_Set_Operational", "CANopen_Net_Operational", "CANopen_Delay",
+          "CANopen_En_SDO_Client", "CANopen_SDO_Client_TimeOut", "CANopen_En_NodeGuard",
+          "CANopen_NG_Send_Frames", "CANopen_NG_Time_Send_Frames"}},
+        {MODEL_KALVO,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_PEER_TO_PEER", "J1939_Device_ID", "MODBUS_MASTER_BAUDRATE",
+          "MODBUS_MASTER_PARITY", "MODBUS_MASTER_STOPBITS", "MODBUS_MASTER_TimeOut",
+          "MODBUS_MASTER_CyclicDelay"}},
+        {MODEL_GARVO,
+         {"J1939_BAUDRATE", "J1939_TIMEOUT", "J1939_PEER_TO_PEER", "J1939_Device_ID", "CAN_Baudrate"}},
+        {MODEL_QUIBBO,
+         {"J1939_BAUDRATE", "CAN_Baudrate", "CUSTOM_CAN_RX", "CUSTOM_CAN_TX", "CUSTOM_J1939_RX",
+          "CUSTOM_J1939_TX1", "CUSTOM_J1939_TX2", "CUSTOM_CAN_TIMEOUT", "CUSTOM_J1939_TIMEOUT"}},
+        {MODEL_LUNTAR,
+         {"Device_Type", "BaudRateCAN", "CANType", "TimeOut_Data", "TO_ModReg", "Peer_to_Peer", "Filter_FECA",
+          "TimeOut_FECA", "En_Rem_Req", "Pri_Des", "PGN1", "PGN2", "SA", "Enable_SFE", "Deley_FE",
+          "J1939_Device_ID", "IP1", "IP2", "IP3", "IP4", "SN1", "SN2", "SN3", "SN4", "Enable_GAT", "GA1",
+          "GA2", "GA3", "GA4", "PORT", "Write_J1939", "Enable_FUN", "WMR_in_Read"}},
+        {MODEL_HESKAR,
+         {"Device_Type", "BaudRateCAN", "CANType", "TimeOut_Data", "Peer_to_Peer", "Filter_FECA",
+          "TimeOut_FECA", "J1939_Device_ID", "IP1", "IP2", "IP3", "IP4", "SN1", "SN2", "SN3", "SN4",
+          "Enable_GAT", "GAT1", "GAT2", "GAT3", "GAT4", "PORT", "Protocol"}},
+        {MODEL_SULVO,
+         {"Can_Baud", "Can_TimeOut", "Can_Peer", "Filter_FECA", "TimeOut_FECA", "J1939_Device_ID", "Profi_ID",
+          "Profi_Baud", "Profi_Module", "Profi_Send_J1939"}},
+    };
+    ASSERT_EQ(expected.size(), qsizetype(std::size(Models)));
+    for (const auto& [model, names] : expected) {
+        SCOPED_TRACE(model);
+        QStringList written;
+        for (const ParGen_Element& e : ParGen_Elements(model))
+            written << e.name;
+        EXPECT_EQ(written, names);
+        EXPECT_TRUE(ParGen_Document(model, ParGen_Defaults(model, false)).startsWith("<Par_Gen>"));
+    }
+    EXPECT_EQ(QString::fromLatin1(ParGen_Name::Root), QStringLiteral("Par_Gen"));
 }
 
 } // namespace
