@@ -425,22 +425,10 @@ private:
         case St::Bang:
             return Bang(c, i);
         case St::Comment:
-            if (c == u'-') {
-                ++dashes_;
-            } else {
-                if (c == u'>' && dashes_ >= 2)
-                    st_ = St::Text;
-                dashes_ = 0;
-            }
+            End_After_Two(c, u'-', dashes_);
             return false;
         case St::Cdata:
-            if (c == u']') {
-                ++brackets_;
-            } else {
-                if (c == u'>' && brackets_ >= 2)
-                    st_ = St::Text;
-                brackets_ = 0;
-            }
+            End_After_Two(c, u']', brackets_);
             return false;
         case St::Pi:
             if (c == u'>' && question_)
@@ -465,6 +453,19 @@ private:
             return false;
         }
         return false;
+    }
+
+    // A comment or CDATA section ends at a ">" after two or more of its closing mark ("-" or
+    // "]"); run counts the marks met in a row.
+    void End_After_Two(char16_t c, char16_t mark, int& run)
+    {
+        if (c == mark) {
+            ++run;
+            return;
+        }
+        if (c == u'>' && run >= 2)
+            st_ = St::Text;
+        run = 0;
     }
 
     // "<!" and what follows: "--" opens a comment, "[CDATA[" a CDATA section, "DOCTYPE" the
