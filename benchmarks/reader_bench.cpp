@@ -142,7 +142,7 @@ std::vector<Reader> Readers()
         {"ParGen.xml, main window", "ParGen.xml",
          [](const QString&, const QString& p) {
              bool found = false;
-             Read_ParGen_Element(p, QStringLiteral("Device_Type"), &found);
+             ParGen_Texts::Read(p).Text(QStringLiteral("Device_Type"), &found);
              return found ? QStringLiteral("found") : QStringLiteral("not found");
          }},
         {"Plexar.xml, start-up", "Plexar.xml",

@@ -49,13 +49,13 @@ Table_Rows Read_Rows(const QString& path)
 // Reads the general parameters file once. A file that exists but is not well-formed XML ends the
 // operation with the parser's message, as a broken table file does; a missing one reads as both
 // options off.
-GSD_Result Read_ParGen_Once(const QString& path, Xml_File& file)
+GSD_Result Read_ParGen_Once(const QString& path, ParGen_Texts& file)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return {};
-    file = Read_Xml_File(path);
-    if (!file.well_formed)
-        return {false, file.error};
+    file = ParGen_Texts::Read(path);
+    if (!file.Well_Formed())
+        return {false, file.Error()};
     return {};
 }
 
@@ -103,13 +103,13 @@ QString Module_Line(bool input, int n, int length)
 GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString& receive_path, const QString& transmit_path)
 {
     d = GSD_Data();
-    Xml_File pargen;
+    ParGen_Texts pargen;
     const GSD_Result readable = Read_ParGen_Once(pargen_path, pargen);
     if (!readable.ok)
         return readable;
     auto option = [&](const char* name) {
         bool found = false;
-        const QString text = ParGen_Element_Text(pargen, QLatin1String(name), &found);
+        const QString text = pargen.Text(QLatin1String(name), &found);
         return found && Str_To_Int_Def(text, 0) == 1;
     };
     d.Profi_Module = option(ParGen_Name::Profi_Module);
@@ -151,12 +151,12 @@ GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path
 {
     if (!QFileInfo::exists(pargen_path))
         return {};
-    Xml_File pargen;
+    ParGen_Texts pargen;
     const GSD_Result readable = Read_ParGen_Once(pargen_path, pargen);
     if (!readable.ok)
         return readable;
     auto option = [&](const char* name) {
-        return ParGen_Element_Text(pargen, QLatin1String(name)) == QLatin1String("1");
+        return pargen.Text(QLatin1String(name)) == QLatin1String("1");
     };
     const bool module = option(ParGen_Name::Profi_Module);
     const bool send = option(ParGen_Name::Profi_Send_J1939);

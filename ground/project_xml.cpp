@@ -2,21 +2,35 @@
 
 #include "ground/xml_reader.h"
 
-QString Read_ParGen_Element(const QString& path, const QString& name, bool* found)
+ParGen_Texts::ParGen_Texts(const Xml_File& x)
+    : exists_(x.exists), well_formed_(x.well_formed), error_(x.error)
 {
-    return ParGen_Element_Text(Read_Xml_File(path), name, found);
+    if (!x.root_found)
+        return;
+    texts_.reserve(static_cast<qsizetype>(x.rows.size()));
+    for (const Xml_Row& r : x.rows) {
+        if (!texts_.contains(r.name))
+            texts_.insert(r.name, r.text);
+    }
 }
 
-QString ParGen_Element_Text(const Xml_File& x, const QString& name, bool* found)
+ParGen_Texts ParGen_Texts::Read(const QString& path)
 {
+    return ParGen_Texts(Read_Xml_File(path));
+}
+
+const QString* ParGen_Texts::Find(const QString& name) const
+{
+    auto it = texts_.constFind(name);
+    return it == texts_.constEnd() ? nullptr : &it.value();
+}
+
+QString ParGen_Texts::Text(const QString& name, bool* found) const
+{
+    const QString* t = Find(name);
     if (found)
-        *found = false;
-    const Xml_Row* e = x.root_found ? x.First_Row_Named(name) : nullptr;
-    if (!e)
-        return QString();
-    if (found)
-        *found = true;
-    return e->text;
+        *found = t != nullptr;
+    return t ? *t : QString();
 }
 
 bool Xml_Can_Hold(const QString& text)

@@ -2,7 +2,6 @@
 
 #include "ground/project_xml.h"
 #include "ground/text_number.h"
-#include "ground/xml_reader.h"
 #include "state/UComon.h"
 #include "ground/file_save.h"
 #include "project/schema/project_schema.h"
@@ -268,24 +267,24 @@ ParGen_Values ParGen_Defaults(int model, bool file_exists)
 ParGen_Read Read_ParGen(const QString& path, int model)
 {
     ParGen_Read r;
-    const Xml_File x = Read_Xml_File(path);
-    r.file_exists = x.exists;
-    r.well_formed = x.well_formed;
-    if (!x.exists) {
+    const ParGen_Texts x = ParGen_Texts::Read(path);
+    r.file_exists = x.Exists();
+    r.well_formed = x.Well_Formed();
+    if (!x.Exists()) {
         r.well_formed = true; // nothing to parse: no error
         r.values = ParGen_Defaults(model, false);
         return r;
     }
-    r.error = x.error;
+    r.error = x.Error();
     for (const ParGen_Element& e : Build(model)) {
         if (e.form == Par_Form::Fixed)
             continue;
-        const Xml_Row* el = x.root_found ? x.First_Row_Named(e.name) : nullptr;
+        const QString* el = x.Find(e.name);
         if (!el) {
             r.values.insert(e.control, e.def);
             continue;
         }
-        const QString text = el->text.isNull() ? QStringLiteral("") : el->text;
+        const QString text = el->isNull() ? QStringLiteral("") : *el;
         switch (e.form) {
         case Par_Form::Text:
             r.values.insert(e.control, text);

@@ -158,28 +158,18 @@ Par_Gen_File Par_Gen_File::Load(const QString& path)
 {
     Par_Gen_File p;
     p.name_ = QFileInfo(path).fileName();
-    p.file_ = Load_Or_Stop(path, p.name_, Input_Kind::Par_Gen);
-    p.exists_ = p.file_->exists;
+    p.texts_ = ParGen_Texts(*Load_Or_Stop(path, p.name_, Input_Kind::Par_Gen));
     return p;
-}
-
-const QString* Par_Gen_File::Element_Text(const QString& name) const
-{
-    if (!file_->root_found)
-        return nullptr;
-    const Xml_Row* e = file_->First_Row_Named(name);
-    return e ? &e->text : nullptr;
 }
 
 bool Par_Gen_File::Has(const QString& name) const
 {
-    return Element_Text(name) != nullptr;
+    return texts_.Find(name) != nullptr;
 }
 
 QString Par_Gen_File::Text(const QString& name) const
 {
-    const QString* t = Element_Text(name);
-    return t ? *t : QString();
+    return texts_.Text(name);
 }
 
 int Par_Gen_File::Guarded(const QString& name, int def) const

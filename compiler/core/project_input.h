@@ -7,6 +7,8 @@
 // a row that lacks an attribute gets that attribute's default, or stops the compile where the
 // attribute is required - never a value of an earlier row.
 
+#include "ground/project_xml.h"
+
 #include <QHash>
 #include <QString>
 
@@ -114,7 +116,7 @@ class Par_Gen_File {
 public:
     static Par_Gen_File Load(const QString& path);
 
-    bool Exists() const { return exists_; }
+    bool Exists() const { return texts_.Exists(); }
     bool Has(const QString& name) const;
     QString Text(const QString& name) const;
 
@@ -130,11 +132,8 @@ public:
     bool Switch(const QString& name) const;
 
 private:
-    const QString* Element_Text(const QString& name) const;
-
-    bool exists_ = false;
     QString name_;
-    std::shared_ptr<const Xml_File> file_;
+    ParGen_Texts texts_;
 };
 
 // The project's file paths for a model (the names the editors write).

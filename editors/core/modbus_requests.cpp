@@ -26,7 +26,7 @@ bool Check_IP_Address(const QString& IP_Address)
 int Daskel_Read_Positions(const QString& pargen_path)
 {
     bool found = false;
-    const QString dm1 = Read_ParGen_Element(pargen_path, ParGen_Name::J1939_Send_DM1, &found);
+    const QString dm1 = ParGen_Texts::Read(pargen_path).Text(ParGen_Name::J1939_Send_DM1, &found);
     if (found && dm1 == QLatin1String("1"))
         return NUM_DATA_BYTES_Daskel - NUM_DM1_BYTES_Daskel;
     return NUM_DATA_BYTES_Daskel;

@@ -189,9 +189,9 @@ TEST(ParGenFile, WrittenDocumentAndRoundTrip)
     EXPECT_TRUE(r.well_formed);
     EXPECT_EQ(r.values, v);
     // The single-element reader used elsewhere sees the same texts.
-    EXPECT_EQ(Read_ParGen_Element(path, "TimeOut_Data"), "0x5A2");
-    EXPECT_EQ(Read_ParGen_Element(path, "Deley_FE"), "a\rb\tc");
-    EXPECT_EQ(Read_ParGen_Element(path, "Device_Type"), "1");
+    EXPECT_EQ(ParGen_Texts::Read(path).Text("TimeOut_Data"), "0x5A2");
+    EXPECT_EQ(ParGen_Texts::Read(path).Text("Deley_FE"), "a\rb\tc");
+    EXPECT_EQ(ParGen_Texts::Read(path).Text("Device_Type"), "1");
 
     // The version comment follows the model.
     EXPECT_TRUE(ParGen_Document(MODEL_QUIBBO, ParGen_Defaults(MODEL_QUIBBO, false)).contains("<!--SW_VERSION = 1.100-->"));
@@ -239,7 +239,7 @@ TEST(ParGenFile, FilesPastTheReadersBoundsReadAsNotWellFormed)
         EXPECT_EQ(r.error.toStdString(), s.error.toStdString());
         EXPECT_EQ(r.values, ParGen_Defaults(MODEL_LUNTAR, true));
         bool found = true;
-        EXPECT_TRUE(Read_ParGen_Element(path, "Device_Type", &found).isEmpty());
+        EXPECT_TRUE(ParGen_Texts::Read(path).Text("Device_Type", &found).isEmpty());
         EXPECT_FALSE(found);
     }
     for (const Xml_Shape& s : At_The_Bounds("Par_Gen", body, Xml_Max_Elements)) {
@@ -250,7 +250,7 @@ TEST(ParGenFile, FilesPastTheReadersBoundsReadAsNotWellFormed)
         EXPECT_EQ(r.values.value("E_TO_J1939"), "7");
         EXPECT_EQ(r.values.value("CB_Select_Device"), "1");
         bool found = false;
-        EXPECT_EQ(Read_ParGen_Element(path, "Device_Type", &found), "1");
+        EXPECT_EQ(ParGen_Texts::Read(path).Text("Device_Type", &found), "1");
         EXPECT_TRUE(found);
     }
 }

@@ -13,26 +13,26 @@ TEST(ProjectXml, RootIsTheFirstTopLevelNode)
     const QString plain = dir.filePath("a.xml");
     Write_Test_File(plain, "<Par_Gen><A>1</A><B> x </B><A>2</A></Par_Gen><!--SW_VERSION = 3.300-->");
     bool found = false;
-    EXPECT_EQ(Read_ParGen_Element(plain, "A", &found), QStringLiteral("1")); // first of the name counts
+    EXPECT_EQ(ParGen_Texts::Read(plain).Text("A", &found), QStringLiteral("1")); // first of the name counts
     EXPECT_TRUE(found);
-    EXPECT_EQ(Read_ParGen_Element(plain, "B"), QStringLiteral(" x "));
-    EXPECT_EQ(Read_ParGen_Element(plain, "a", &found), QString()); // names are case-sensitive
+    EXPECT_EQ(ParGen_Texts::Read(plain).Text("B"), QStringLiteral(" x "));
+    EXPECT_EQ(ParGen_Texts::Read(plain).Text("a", &found), QString()); // names are case-sensitive
     EXPECT_FALSE(found);
 
     // What stands before the root element (a declaration, a comment) is passed over.
     const QString declared = dir.filePath("b.xml");
     Write_Test_File(declared, "<?xml version=\"1.0\"?><Par_Gen><A>1</A></Par_Gen>");
-    EXPECT_EQ(Read_ParGen_Element(declared, "A", &found), QStringLiteral("1"));
+    EXPECT_EQ(ParGen_Texts::Read(declared).Text("A", &found), QStringLiteral("1"));
     EXPECT_TRUE(found);
     const QString commented = dir.filePath("c.xml");
     Write_Test_File(commented, "<!-- x --><Par_Gen><A>1</A></Par_Gen>");
-    EXPECT_EQ(Read_ParGen_Element(commented, "A", &found), QStringLiteral("1"));
+    EXPECT_EQ(ParGen_Texts::Read(commented).Text("A", &found), QStringLiteral("1"));
 
     const QString broken = dir.filePath("d.xml");
     Write_Test_File(broken, "<Par_Gen><A>1</Par_Gen>");
-    EXPECT_EQ(Read_ParGen_Element(broken, "A", &found), QString());
+    EXPECT_EQ(ParGen_Texts::Read(broken).Text("A", &found), QString());
     EXPECT_FALSE(found);
-    EXPECT_EQ(Read_ParGen_Element(dir.filePath("missing.xml"), "A", &found), QString());
+    EXPECT_EQ(ParGen_Texts::Read(dir.filePath("missing.xml")).Text("A", &found), QString());
     EXPECT_FALSE(found);
 }
 
