@@ -205,8 +205,8 @@ int main(int argc, char** argv)
     std::vector<double> first_p, first_f, open_p, open_f, reopen_p, save_p, save_f, part_check, part_rows, part_bytes, part_disk, part_read, part_load;
     for (int round = 0; round < rounds + 1; ++round) {
         // The project's file is the source again before every open.
-        QFile::remove(Modbus_Write_Req_File);
-        QFile::copy(source, Modbus_Write_Req_File);
+        QFile::remove(Project_Path(Project_File::Modbus_Write_Req));
+        QFile::copy(source, Project_Path(Project_File::Modbus_Write_Req));
         auto dialog = std::make_unique<TFModbusWriteRequest>();
         // Its controls made before the open, as the floor's table is; both timed.
         std::unique_ptr<QTableWidget> floor;
@@ -261,7 +261,7 @@ int main(int argc, char** argv)
         save_f.push_back(fs);
     }
     {
-        QFile f(Modbus_Write_Req_File);
+        QFile f(Project_Path(Project_File::Modbus_Write_Req));
         f.open(QIODevice::ReadOnly);
         if (f.readAll() != source_bytes)
             std::fprintf(stderr, "note: the saved file differs from the source\n");

@@ -10,7 +10,7 @@
 #include <QDir>
 
 namespace {
-QList<Bank_File> Compile_Brelix_Luntar(int model, const Project_Paths& paths)
+QList<Bank_File> Compile_Brelix_Luntar(int model, const Project_Files& paths)
 {
     QList<Bank_File> files;
     if (model == MODEL_LUNTAR) {
@@ -40,7 +40,7 @@ Pending_Bank pending;
 Compile_Output Compile_Project(int model, const QString& project_folder)
 {
     Compile_Output out;
-    const Project_Paths paths = Project_Paths_For(model, project_folder);
+    const Project_Files paths{model, project_folder};
     // Every image of the model reads the project's files through this one set of readings.
     const Compile_Reads reads;
     try {

@@ -399,10 +399,10 @@ EDS_Result Create_EDS_File(const QString& path)
 {
     EDS_Tables tables;
     tables.SDO_List.clear();
-    EDS_Result r = Load_PDO_Tables(tables, CANopen_RPDO_File, CANopen_TPDO_File);
+    EDS_Result r = Load_PDO_Tables(tables, Project_Path(Project_File::CANopen_RPDO), Project_Path(Project_File::CANopen_TPDO));
     if (!r.ok)
         return r;
-    r = Load_SDO_Tables(tables, SDO_Server_Read_File, SDO_Server_Write_File);
+    r = Load_SDO_Tables(tables, Project_Path(Project_File::SDO_Server_Read), Project_Path(Project_File::SDO_Server_Write));
     if (!r.ok)
         return r;
     const Op_Result saved = Save_File_Atomic(path, EDS_Bytes(EDS_Lines(tables)));

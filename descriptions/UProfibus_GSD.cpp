@@ -365,7 +365,7 @@ QString GSD_File_Name(const QString& chosen)
 GSD_Result Write_GSD_File(const QString& path)
 {
     GSD_Data data;
-    GSD_Result r = Load_GSD_Data(data, ParGen_File, J1939_Receive_File, J1939_Transmit_File);
+    GSD_Result r = Load_GSD_Data(data, Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit));
     if (!r.ok)
         return r;
     const Op_Result saved = Save_File_Atomic(path, GSD_Bytes(GSD_Lines(data)));

@@ -45,7 +45,7 @@ void Create_EDS(QWidget* parent)
 
 bool Check_Modules_Creation(QWidget* parent)
 {
-    const GSD_Result r = Check_Modules(ParGen_File, J1939_Receive_File, J1939_Transmit_File);
+    const GSD_Result r = Check_Modules(Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit));
     if (!r.ok)
         Error_Box(parent, r.error);
     return r.ok;
@@ -59,7 +59,7 @@ void Check_Create_GSD(QWidget* parent)
 
 void Create_GSD_File(QWidget* parent)
 {
-    if (!QFileInfo::exists(ParGen_File)) {
+    if (!QFileInfo::exists(Project_Path(Project_File::ParGen))) {
         Error_Box(parent, LT(T_Error_Please_Set_The_Set_Communication_Parameter_Before_To_Create));
         return;
     }

@@ -539,7 +539,7 @@ void TFPlexareFirmWare::Check_DM1_Enable()
     bool on = false;
     if (!Project_Folder.isEmpty()) {
         bool found = false;
-        const QString text = ParGen_Texts::Read(ParGen_File).Text(ParGen_Name::J1939_Send_DM1, &found);
+        const QString text = ParGen_Texts::Read(Project_Path(Project_File::ParGen)).Text(ParGen_Name::J1939_Send_DM1, &found);
         on = found && text == QLatin1String("1");
     }
     Btn_Modbus_Read_DM1->setEnabled(on);
@@ -550,10 +550,10 @@ int TFPlexareFirmWare::Select_Type_Luntar()
 {
     if (!Has_Hardware_Variants(Device_Model))
         return 0;
-    if (!QFileInfo(ParGen_File).isFile())
+    if (!QFileInfo(Project_Path(Project_File::ParGen)).isFile())
         return 0;
     bool found = false;
-    const QString text = ParGen_Texts::Read(ParGen_File).Text(ParGen_Name::Device_Type, &found);
+    const QString text = ParGen_Texts::Read(Project_Path(Project_File::ParGen)).Text(ParGen_Name::Device_Type, &found);
     return found ? Str_To_Int_Def(text, 0) : 0;
 }
 

@@ -56,7 +56,7 @@ public:
 
     // Applies the interface texts to the window and its project labels.
     void Set_Lang();
-    // Sets the eighteen project file paths from Project_Folder and Device_Model.
+    // The open project's files are Device_Model's files in Project_Folder (see Set_Files).
     void Set_Files();
     // Rewrites the settings file; false (and an error box) when it cannot be written.
     bool Save_Setting();

@@ -87,47 +87,25 @@ QString Language_Name;
 bool Internet_Enabled = false;
 bool Update_Check_Enabled = false;
 
-QString ParGen_File;
-QString J1939_Receive_File;
-QString Define_J1939_Rec_File;
-QString J1939_Transmit_File;
-QString Define_J1939_Tra_File;
-QString Modbus_Write_Req_File;
-QString Modbus_Read_Req_File;
-QString Modbus_Read_Req_DM1_File;
-QString Define_Alarms_DM1_File;
-QString CANopen_TPDO_File;
-QString CANopen_RPDO_File;
-QString SDO_Server_Read_File;
-QString SDO_Server_Write_File;
-QString SDO_Client_File;
-QString NodeGuard_File;
-QString NodeGuard_J1939_File;
-QString CAN_Receive_File;
-QString CAN_Transmit_File;
+namespace {
+Project_Files Open_Files;
+bool Files_Set = false;
+} // namespace
 
 void Set_Files()
 {
-    auto path = [](Project_File f) { return Project_File_Path(Device_Model, f, Project_Folder); };
+    Open_Files = Project_Files{Device_Model, Project_Folder};
+    Files_Set = true;
+}
 
-    ParGen_File = path(Project_File::ParGen);
-    J1939_Receive_File = path(Project_File::J1939_Receive);
-    Define_J1939_Rec_File = path(Project_File::Define_J1939_Rec);
-    J1939_Transmit_File = path(Project_File::J1939_Transmit);
-    Define_J1939_Tra_File = path(Project_File::Define_J1939_Tra);
-    Modbus_Write_Req_File = path(Project_File::Modbus_Write_Req);
-    Modbus_Read_Req_File = path(Project_File::Modbus_Read_Req);
-    Modbus_Read_Req_DM1_File = path(Project_File::Modbus_Read_Req_DM1);
-    Define_Alarms_DM1_File = path(Project_File::Define_Alarms_DM1);
-    CANopen_TPDO_File = path(Project_File::CANopen_TPDO);
-    CANopen_RPDO_File = path(Project_File::CANopen_RPDO);
-    SDO_Server_Read_File = path(Project_File::SDO_Server_Read);
-    SDO_Server_Write_File = path(Project_File::SDO_Server_Write);
-    SDO_Client_File = path(Project_File::SDO_Client);
-    NodeGuard_File = path(Project_File::NodeGuard);
-    NodeGuard_J1939_File = path(Project_File::NodeGuard_J1939);
-    CAN_Receive_File = path(Project_File::CAN_Receive);
-    CAN_Transmit_File = path(Project_File::CAN_Transmit);
+const Project_Files& Open_Project_Files()
+{
+    return Open_Files;
+}
+
+QString Project_Path(Project_File file)
+{
+    return Files_Set ? Open_Files.Path(file) : QString();
 }
 
 void Reset_Shared_State()

@@ -1,12 +1,13 @@
 #pragma once
 // Shared state of the configurator: the model of this build and its constants, the program
-// folders, the open project with its eighteen file paths, and the values of the settings file.
+// folders, the open project with the paths of its files, and the values of the settings file.
 // Everything lives in the one GUI thread; readers use the variables directly.
 
 #include <QString>
 #include <QStringList>
 
 #include "ground/model_codes.h"
+#include "project/schema/project_schema.h"
 
 
 // The converter model. Set from the build setting at program start; tests set it to run
@@ -54,29 +55,12 @@ extern QString Language_Name;
 extern bool Internet_Enabled;
 extern bool Update_Check_Enabled;
 
-// Project file paths (Project_Folder + "/" + file name; "/" + file name while no project is open).
-extern QString ParGen_File;
-extern QString J1939_Receive_File;
-extern QString Define_J1939_Rec_File;
-extern QString J1939_Transmit_File;
-extern QString Define_J1939_Tra_File;
-extern QString Modbus_Write_Req_File;
-extern QString Modbus_Read_Req_File;
-extern QString Modbus_Read_Req_DM1_File;
-extern QString Define_Alarms_DM1_File;
-extern QString CANopen_TPDO_File;
-extern QString CANopen_RPDO_File;
-extern QString SDO_Server_Read_File;
-extern QString SDO_Server_Write_File;
-extern QString SDO_Client_File;
-extern QString NodeGuard_File;
-extern QString NodeGuard_J1939_File;
-extern QString CAN_Receive_File;
-extern QString CAN_Transmit_File;
-
-// Sets the eighteen project file paths from Project_Folder and Device_Model.
-// Reads no file and cannot fail.
+// The open project's files: Device_Model's files in Project_Folder, as they were at the last
+// Set_Files ("/" + the file name while no project is open). Reads no file and cannot fail.
 void Set_Files();
+const Project_Files& Open_Project_Files();
+// The path of one of the open project's files; empty before the first Set_Files.
+QString Project_Path(Project_File file);
 
 // Puts every variable of the program state back to its start value (empty, 0, False) and
 // Device_Model, Web_Host and Maker_Web_Name to the build's settings. For tests.

@@ -207,14 +207,3 @@ bool Par_Gen_File::Switch(const QString& name) const
     return Has(name) && Switch_On(Text(name));
 }
 
-Project_Paths Project_Paths_For(int model, const QString& folder)
-{
-    auto path = [&](Project_File f) { return Project_File_Path(model, f, folder); };
-    Project_Paths p;
-    p.ParGen = path(Project_File::ParGen);
-    p.J1939_Receive = path(Project_File::J1939_Receive);
-    p.Define_J1939_Rec = path(Project_File::Define_J1939_Rec);
-    p.J1939_Transmit = path(Project_File::J1939_Transmit);
-    p.Define_J1939_Tra = path(Project_File::Define_J1939_Tra);
-    return p;
-}

@@ -8,6 +8,7 @@
 // attribute is required - never a value of an earlier row.
 
 #include "ground/project_xml.h"
+#include "project/schema/project_schema.h"
 
 #include <QHash>
 #include <QString>
@@ -136,12 +137,3 @@ private:
     ParGen_Texts texts_;
 };
 
-// The project's file paths for a model (the names the editors write).
-struct Project_Paths {
-    QString ParGen;
-    QString J1939_Receive;
-    QString J1939_Transmit;
-    QString Define_J1939_Rec;
-    QString Define_J1939_Tra;
-};
-Project_Paths Project_Paths_For(int model, const QString& folder);

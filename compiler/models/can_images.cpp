@@ -28,19 +28,19 @@ constexpr int COBRIN_BANK_SIZE = COBRIN_HEADER_POS + PARAM_HEADER_SIZE;      // 
 
 using Image_Word::U;
 
-CAN_Frame_Table Read_CAN_Frames(const CAN_Family_Paths& paths)
+CAN_Frame_Table Read_CAN_Frames(const Project_Files& paths)
 {
-    return Read_CAN_Frames(Table_File::Load(paths.CAN_Receive),
-                           Table_File::Load(paths.CAN_Transmit));
+    return Read_CAN_Frames(Table_File::Load(paths.Path(Project_File::CAN_Receive)),
+                           Table_File::Load(paths.Path(Project_File::CAN_Transmit)));
 }
 
 // Garvo's J1939 entries from 0x4800; returns the end of the transmit entries (Bank_Len).
-int Read_J1939_Frames_Garvo(Par_CAN_Family& par, Byte_Image& bank, const CAN_Family_Paths& paths)
+int Read_J1939_Frames_Garvo(Par_CAN_Family& par, Byte_Image& bank, const Project_Files& paths)
 {
     int pos = GARVO_J1939_POS;
     // Addresses count from the header.
     par.Table1_Address = U(pos - GARVO_HEADER_POS);
-    const Table_File rx = Table_File::Load(paths.J1939_Receive);
+    const Table_File rx = Table_File::Load(paths.Path(Project_File::J1939_Receive));
     uint32_t running = 0;
     for (int i = 0; i < rx.Row_Count(); ++i) {
         const J1939_Frame_Rec e = Read_CAN_Family_Rx_Row(rx.Row(i), running);
@@ -50,7 +50,7 @@ int Read_J1939_Frames_Garvo(Par_CAN_Family& par, Byte_Image& bank, const CAN_Fam
         ++par.Table1_Count;
     }
     par.Table2_Address = U(pos - GARVO_HEADER_POS);
-    const Table_File tx = Table_File::Load(paths.J1939_Transmit);
+    const Table_File tx = Table_File::Load(paths.Path(Project_File::J1939_Transmit));
     for (int i = 0; i < tx.Row_Count(); ++i) {
         J1939_Frame_Rec e = Read_CAN_Family_Tx_Row(tx.Row(i));
         e.Data_Offset = (8u * U(i)) & 0xFFFFu;
@@ -92,10 +92,10 @@ struct Cobrin_J1939_Tables {
     int rx_count = 0, tx_count = 0;
 };
 
-Cobrin_J1939_Tables Read_J1939_Frames_Cobrin(const CAN_Family_Paths& paths)
+Cobrin_J1939_Tables Read_J1939_Frames_Cobrin(const Project_Files& paths)
 {
     Cobrin_J1939_Tables t;
-    const Table_File rx = Table_File::Load(paths.J1939_Receive);
+    const Table_File rx = Table_File::Load(paths.Path(Project_File::J1939_Receive));
     rx.Check_Capacity(COBRIN_J1939_FRAMES);
     uint32_t running = 0;
     for (int i = 0; i < rx.Row_Count(); ++i) {
@@ -104,7 +104,7 @@ Cobrin_J1939_Tables Read_J1939_Frames_Cobrin(const CAN_Family_Paths& paths)
         running += e.Byte_Count;
         ++t.rx_count;
     }
-    const Table_File tx = Table_File::Load(paths.J1939_Transmit);
+    const Table_File tx = Table_File::Load(paths.Path(Project_File::J1939_Transmit));
     tx.Check_Capacity(COBRIN_J1939_FRAMES);
     running = 0;
     for (int i = 0; i < tx.Row_Count(); ++i) {
@@ -159,7 +159,7 @@ void Read_ParGen_Cobrin(Par_Cobrin& par, const Par_Gen_File& f)
 
 QByteArray Compile_Bank_Garvo(const QString& project_folder)
 {
-    const CAN_Family_Paths paths = CAN_Family_Paths_For(MODEL_GARVO, project_folder);
+    const Project_Files paths{MODEL_GARVO, project_folder};
     Par_CAN_Family par = Init_Par_CAN_Family();
     const CAN_Frame_Table can = Read_CAN_Frames(paths);
     par.CAN_Rx_Count = U(can.rx_count);
@@ -173,7 +173,7 @@ QByteArray Compile_Bank_Garvo(const QString& project_folder)
     // file.
     par.Table1_Address += CAN_FAMILY_HEADER_ADDRESS;
     par.Table2_Address += CAN_FAMILY_HEADER_ADDRESS;
-    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen);
+    const Par_Gen_File pargen = Par_Gen_File::Load(paths.Path(Project_File::ParGen));
     if (pargen.Exists())
         Read_ParGen_Garvo(par, pargen);
 
@@ -183,9 +183,9 @@ QByteArray Compile_Bank_Garvo(const QString& project_folder)
 
 QByteArray Compile_Bank_Quibbo(const QString& project_folder)
 {
-    const CAN_Family_Paths paths = CAN_Family_Paths_For(MODEL_QUIBBO, project_folder);
+    const Project_Files paths{MODEL_QUIBBO, project_folder};
     Par_CAN_Family par = Init_Par_CAN_Family();
-    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen);
+    const Par_Gen_File pargen = Par_Gen_File::Load(paths.Path(Project_File::ParGen));
     if (pargen.Exists())
         Read_ParGen_Quibbo(par, pargen);
     // The custom J1939 identifiers are 29-bit frames, whether read or at their defaults.
@@ -200,7 +200,7 @@ QByteArray Compile_Bank_Quibbo(const QString& project_folder)
 
 QByteArray Compile_Bank_Cobrin(const QString& project_folder)
 {
-    const CAN_Family_Paths paths = CAN_Family_Paths_For(MODEL_COBRIN, project_folder);
+    const Project_Files paths{MODEL_COBRIN, project_folder};
     Par_Cobrin par = Init_Par_Cobrin();
     const CAN_Frame_Table can = Read_CAN_Frames(paths);
     par.Num_CAN_Rx = U(can.rx_count);
@@ -208,7 +208,7 @@ QByteArray Compile_Bank_Cobrin(const QString& project_folder)
     const Cobrin_J1939_Tables j1939 = Read_J1939_Frames_Cobrin(paths);
     par.Num_J1939_Rx = U(j1939.rx_count);
     par.Num_J1939_Tx = U(j1939.tx_count);
-    Read_ParGen_Cobrin(par, Par_Gen_File::Load(paths.ParGen));
+    Read_ParGen_Cobrin(par, Par_Gen_File::Load(paths.Path(Project_File::ParGen)));
 
     Byte_Image bank(COBRIN_BANK_SIZE);
     int pos = Write_CAN_Frames(bank, 0, can);

@@ -152,13 +152,13 @@ void Read_Request_File(Daskel_Tables& t, const Table_File& file, Request_Kind ki
         t.requests.push_back(Read_Request(file.Row(i), kind, file.Name()));
 }
 
-void Read_Modbus_TCP_Req(Par_Daskel& par, Daskel_Tables& t, const Daskel_Paths& p)
+void Read_Modbus_TCP_Req(Par_Daskel& par, Daskel_Tables& t, const Project_Files& p)
 {
-    Read_Request_File(t, Table_File::Load(p.Modbus_Read_Req), Request_Kind::Read);
+    Read_Request_File(t, Table_File::Load(p.Path(Project_File::Modbus_Read_Req)), Request_Kind::Read);
     par.Num_Read_Requests = U(static_cast<int>(t.requests.size()));
     if (par.Switches & PAR_DASKEL_SEND_DM1)
-        Read_Request_File(t, Table_File::Load(p.Modbus_Read_Req_DM1), Request_Kind::DM1_Read);
-    Read_Request_File(t, Table_File::Load(p.Modbus_Write_Req), Request_Kind::Write);
+        Read_Request_File(t, Table_File::Load(p.Path(Project_File::Modbus_Read_Req_DM1)), Request_Kind::DM1_Read);
+    Read_Request_File(t, Table_File::Load(p.Path(Project_File::Modbus_Write_Req)), Request_Kind::Write);
     par.Num_Modbus_Requests = U(static_cast<int>(t.requests.size()));
 }
 
@@ -237,21 +237,9 @@ void Read_DM1_Alarms(Par_Daskel& par, Daskel_Tables& t, const QString& path)
 }
 } // namespace
 
-Daskel_Paths Daskel_Paths_For(const QString& folder)
-{
-    auto path = [&](Project_File f) { return Project_File_Path(MODEL_DASKEL, f, folder); };
-    Daskel_Paths p;
-    p.Project = Project_Paths_For(MODEL_DASKEL, folder);
-    p.Modbus_Read_Req = path(Project_File::Modbus_Read_Req);
-    p.Modbus_Read_Req_DM1 = path(Project_File::Modbus_Read_Req_DM1);
-    p.Modbus_Write_Req = path(Project_File::Modbus_Write_Req);
-    p.Define_Alarms_DM1 = path(Project_File::Define_Alarms_DM1);
-    return p;
-}
-
 QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder)
 {
-    const Daskel_Paths p = Daskel_Paths_For(project_folder);
+    const Project_Files p{MODEL_DASKEL, project_folder};
     Par_Daskel par = Init_Par_Daskel();
     Daskel_Tables t;
     t.requests.reserve(REQUESTS_IN_IMAGE);
@@ -259,11 +247,11 @@ QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder)
     t.tx_frames.assign(FRAMES_PER_DIRECTION, Cleared_Master_Frame(MASTER_TX_FLAG_FRAME));
     t.alarms.assign(DM1_ALARMS, DM1_Alarm_Rec());
 
-    Read_ParGen_Daskel(par, t, Par_Gen_File::Load(p.Project.ParGen));
+    Read_ParGen_Daskel(par, t, Par_Gen_File::Load(p.Path(Project_File::ParGen)));
     Read_Modbus_TCP_Req(par, t, p);
-    Read_J1939_Frames_Daskel(par, t, Table_File::Load(p.Project.J1939_Receive),
-                             Table_File::Load(p.Project.J1939_Transmit));
-    Read_DM1_Alarms(par, t, p.Define_Alarms_DM1);
+    Read_J1939_Frames_Daskel(par, t, Table_File::Load(p.Path(Project_File::J1939_Receive)),
+                             Table_File::Load(p.Path(Project_File::J1939_Transmit)));
+    Read_DM1_Alarms(par, t, p.Path(Project_File::Define_Alarms_DM1));
 
     Byte_Image bank1(BANK1_SIZE);
     int pos = Write_Param_Header_Daskel(bank1, 0, par);

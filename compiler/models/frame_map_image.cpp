@@ -208,17 +208,17 @@ void Set_Addresses(Par_Daskel& par, const Table_Addresses& a)
 }
 } // namespace
 
-Frame_Map_Images Compile_Frame_Map_Bank(int model, const Project_Paths& paths)
+Frame_Map_Images Compile_Frame_Map_Bank(int model, const Project_Files& paths)
 {
     const Names n = Names_For(model);
     Par_Daskel par = Init_Par_Daskel();
     Tables t;
 
-    Read_ParGen_Luntar(par, Par_Gen_File::Load(paths.ParGen), n);
-    Read_J1939_Frames_Luntar(t, Table_File::Load(paths.J1939_Receive),
-                             Table_File::Load(paths.J1939_Transmit), n);
-    Read_Reg_Maps_Luntar(t, Table_File::Load(paths.Define_J1939_Rec),
-                         Table_File::Load(paths.Define_J1939_Tra), n);
+    Read_ParGen_Luntar(par, Par_Gen_File::Load(paths.Path(Project_File::ParGen)), n);
+    Read_J1939_Frames_Luntar(t, Table_File::Load(paths.Path(Project_File::J1939_Receive)),
+                             Table_File::Load(paths.Path(Project_File::J1939_Transmit)), n);
+    Read_Reg_Maps_Luntar(t, Table_File::Load(paths.Path(Project_File::Define_J1939_Rec)),
+                         Table_File::Load(paths.Path(Project_File::Define_J1939_Tra)), n);
 
     par.Num_Rx_Frames = static_cast<uint32_t>(t.rx_count);
     par.Num_Tx_Frames = static_cast<uint32_t>(t.tx_count);

@@ -29,13 +29,13 @@ constexpr int Rx_Data_Size = 19;     // 2
 using Image_Word::U;
 } // namespace
 
-QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths)
+QByteArray Compile_Bank_Heskar_Compact(const Project_Files& paths)
 {
-    const Compact_Receive rx = Read_Compact_Receive(Table_File::Load(paths.J1939_Receive));
+    const Compact_Receive rx = Read_Compact_Receive(Table_File::Load(paths.Path(Project_File::J1939_Receive)));
     const int rows = static_cast<int>(rx.rows.size());
     const int block = FIRST_ROW + COMPACT_RX_ROW_SIZE * rows;
 
-    const Par_Gen_File par = Par_Gen_File::Load(paths.ParGen);
+    const Par_Gen_File par = Par_Gen_File::Load(paths.Path(Project_File::ParGen));
     const int length = par.Exists() ? block + PARAM_BLOCK_SIZE + DELETE_BITMAP_SIZE + 4 * rows : block;
     Byte_Image image(length);
 

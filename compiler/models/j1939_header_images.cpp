@@ -104,13 +104,13 @@ void Read_ParGen_Sulvo(Par_Sulvo& par, const Par_Gen_File& f)
 }
 } // namespace
 
-QByteArray Compile_Bank_Mirkel(int model, const Project_Paths& paths)
+QByteArray Compile_Bank_Mirkel(int model, const Project_Files& paths)
 {
     const bool heskar = model == MODEL_HESKAR;
     Par_Mirkel par = Init_Par_Mirkel();
-    Read_ParGen_Mirkel(par, Par_Gen_File::Load(paths.ParGen), Mirkel_Names_For(Naming_For(model) == Naming::Variant));
+    Read_ParGen_Mirkel(par, Par_Gen_File::Load(paths.Path(Project_File::ParGen)), Mirkel_Names_For(Naming_For(model) == Naming::Variant));
 
-    const Table_File rx = Table_File::Load(paths.J1939_Receive);
+    const Table_File rx = Table_File::Load(paths.Path(Project_File::J1939_Receive));
     rx.Check_Capacity(MIRKEL_RX_CAPACITY);
     uint32_t total = 0;
     const QList<J1939_Frame_Rec> frames =
@@ -126,16 +126,16 @@ QByteArray Compile_Bank_Mirkel(int model, const Project_Paths& paths)
     return image.Bytes();
 }
 
-QByteArray Compile_Bank_Sulvo(const Project_Paths& paths)
+QByteArray Compile_Bank_Sulvo(const Project_Files& paths)
 {
     Par_Sulvo par = Init_Par_Sulvo();
     const J1939_Frame_Names names = J1939_Frame_Names_For(Naming_For(MODEL_SULVO));
 
     // Frames first: the general parameters adjust the data sizes by the transmit count.
     uint32_t rx_total = 0;
-    const QList<J1939_Frame_Rec> rx = Read_Rx_Frames(Table_File::Load(paths.J1939_Receive),
+    const QList<J1939_Frame_Rec> rx = Read_Rx_Frames(Table_File::Load(paths.Path(Project_File::J1939_Receive)),
                                                      SULVO_FRAMES, Start_Byte_Rule::As_Read, names, rx_total);
-    const Table_File tx_file = Table_File::Load(paths.J1939_Transmit);
+    const Table_File tx_file = Table_File::Load(paths.Path(Project_File::J1939_Transmit));
     QList<J1939_Frame_Rec> tx;
     for (int i = 0; i < std::min(tx_file.Row_Count(), SULVO_FRAMES); ++i) {
         J1939_Frame_Rec e = Read_J1939_Tx_Row(tx_file.Row(i), names);
@@ -146,7 +146,7 @@ QByteArray Compile_Bank_Sulvo(const Project_Paths& paths)
     par.Num_Tx_Frames = U(static_cast<int>(tx.size()));
     par.Profi_Input_Size = rx_total;
     par.Profi_Output_Size = 8u * par.Num_Tx_Frames;
-    Read_ParGen_Sulvo(par, Par_Gen_File::Load(paths.ParGen));
+    Read_ParGen_Sulvo(par, Par_Gen_File::Load(paths.Path(Project_File::ParGen)));
 
     Byte_Image image(SULVO_BANK_SIZE);
     Write_Param_Header_Sulvo(image, 0, par);

@@ -9,7 +9,7 @@
 
 // Mirkel (model MODEL_MIRKEL) or Heskar (MODEL_HESKAR): the header and the used receive
 // entries, 2048 + 32 x entries bytes.
-QByteArray Compile_Bank_Mirkel(int model, const Project_Paths& paths);
+QByteArray Compile_Bank_Mirkel(int model, const Project_Files& paths);
 
 // Sulvo: the header, 30 receive and 30 transmit entries (unused ones zero), 3968 bytes.
-QByteArray Compile_Bank_Sulvo(const Project_Paths& paths);
+QByteArray Compile_Bank_Sulvo(const Project_Files& paths);

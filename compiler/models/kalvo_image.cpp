@@ -10,6 +10,7 @@
 #include "compiler/records/kalvo_records.h"
 #include "compiler/records/master_frame_rec.h"
 #include "compiler/records/j1939_frame_rows.h"
+#include "ground/model_codes.h"
 #include "ground/text_number.h"
 #include "project/schema/project_schema.h"
 
@@ -193,15 +194,15 @@ void Read_Modbus_Req_Kalvo(Par_Kalvo& par, Kalvo_Tables& t, const Table_File& wr
 
 QList<Bank_File> Compile_Bank_Kalvo(const QString& project_folder)
 {
-    const Daskel_Paths p = Daskel_Paths_For(project_folder); // the same request file names
+    const Project_Files p{MODEL_KALVO, project_folder};
     Par_Kalvo par = Init_Par_Kalvo();
     Kalvo_Tables t;
 
-    Read_ParGen_Kalvo(par, Par_Gen_File::Load(p.Project.ParGen));
-    Read_J1939_Frames_Kalvo(par, t, Table_File::Load(p.Project.J1939_Receive),
-                            Table_File::Load(p.Project.J1939_Transmit));
-    Read_Modbus_Req_Kalvo(par, t, Table_File::Load(p.Modbus_Write_Req),
-                          Table_File::Load(p.Modbus_Read_Req));
+    Read_ParGen_Kalvo(par, Par_Gen_File::Load(p.Path(Project_File::ParGen)));
+    Read_J1939_Frames_Kalvo(par, t, Table_File::Load(p.Path(Project_File::J1939_Receive)),
+                            Table_File::Load(p.Path(Project_File::J1939_Transmit)));
+    Read_Modbus_Req_Kalvo(par, t, Table_File::Load(p.Path(Project_File::Modbus_Write_Req)),
+                          Table_File::Load(p.Path(Project_File::Modbus_Read_Req)));
 
     Byte_Image bank1(BANK1_SIZE);
     const int pos1 = Write_Param_Header_Kalvo(bank1, 0, par);

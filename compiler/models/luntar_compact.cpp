@@ -59,18 +59,18 @@ constexpr int Rx_Ids = 500;            // 4 x rows
 using Image_Word::U;
 } // namespace
 
-Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
+Pg_Data_Images Compile_Bank_Pg_Data(const Project_Files& paths)
 {
     Byte_Image pg(BUFFER_SIZE, 0xFF);
     Byte_Image data(BUFFER_SIZE, 0xFF);
 
     // Receive frames.
-    const Compact_Receive rx = Read_Compact_Receive(Table_File::Load(paths.J1939_Receive));
+    const Compact_Receive rx = Read_Compact_Receive(Table_File::Load(paths.Path(Project_File::J1939_Receive)));
     for (int i = 0; i < rx.rows.size(); ++i)
         Write_Compact_Rx_Row(data, DATA_RX_ROWS + COMPACT_RX_ROW_SIZE * i, rx.rows[i]);
 
     // Transmit identifiers.
-    const Table_File tx = Table_File::Load(paths.J1939_Transmit);
+    const Table_File tx = Table_File::Load(paths.Path(Project_File::J1939_Transmit));
     tx.Check_Capacity(TX_ID_CAPACITY);
     for (int i = 0; i < tx.Row_Count(); ++i) {
         const Table_Row row = tx.Row(i);
@@ -84,7 +84,7 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
 
     // Receive map: the frame's data offset and the raw positions; a row whose NrPdo names
     // no receive row takes no entry.
-    const Table_File rx_map = Table_File::Load(paths.Define_J1939_Rec);
+    const Table_File rx_map = Table_File::Load(paths.Path(Project_File::Define_J1939_Rec));
     rx_map.Check_Capacity(RX_MAP_CAPACITY);
     int rx_map_count = 0;
     const QStringList& ra = Map_Table_Schema(Map_Table::RInfoCob).attributes;
@@ -105,7 +105,7 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
     }
 
     // Transmit map.
-    const Table_File tx_map = Table_File::Load(paths.Define_J1939_Tra);
+    const Table_File tx_map = Table_File::Load(paths.Path(Project_File::Define_J1939_Tra));
     tx_map.Check_Capacity(TX_MAP_CAPACITY);
     const QStringList& ta = Map_Table_Schema(Map_Table::TInfoCob).attributes;
     for (int i = 0; i < tx_map.Row_Count(); ++i) {
@@ -119,7 +119,7 @@ Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths)
     }
 
     // Parameters, counts, bitmap and the sorted identifiers: only with a general-parameters file.
-    const Par_Gen_File par = Par_Gen_File::Load(paths.ParGen);
+    const Par_Gen_File par = Par_Gen_File::Load(paths.Path(Project_File::ParGen));
     if (par.Exists()) {
         // Every strict element first, so that a failure stops before any guarded one is read.
         const int baud = par.Strict(ParGen_Name::BaudRateCAN);

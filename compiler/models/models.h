@@ -1,6 +1,6 @@
 #pragma once
 // The model layouts: each orders the shared records into the model's images. A layout reads
-// the project's files (paths from Project_Paths_For) and returns its images, or throws
+// the project's files (their paths from Project_Files) and returns its images, or throws
 // Compile_Error with the message for the user.
 
 #include "compiler/core/project_input.h"
@@ -13,17 +13,17 @@ struct Frame_Map_Images {
     QByteArray esp32_1;   // Luntar: 2048 bytes, the header with the ESP32 table addresses
     QByteArray esp32_2;   // Luntar: 81920 bytes, the four tables
 };
-Frame_Map_Images Compile_Frame_Map_Bank(int model, const Project_Paths& paths);
+Frame_Map_Images Compile_Frame_Map_Bank(int model, const Project_Files& paths);
 
 // Luntar's compact images.
 struct Pg_Data_Images {
     QByteArray pg;   // bank_pg.bin, 3000 bytes
     QByteArray data; // bank_data.bin, 65535 bytes
 };
-Pg_Data_Images Compile_Bank_Pg_Data(const Project_Paths& paths);
+Pg_Data_Images Compile_Bank_Pg_Data(const Project_Files& paths);
 
 // Heskar's compact bank.bin.
-QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths);
+QByteArray Compile_Bank_Heskar_Compact(const Project_Files& paths);
 
 // The Modbus master and Pelmo images: each takes the project folder and returns its bank
 // files in the order they are written.
@@ -31,15 +31,6 @@ QByteArray Compile_Bank_Heskar_Compact(const Project_Paths& paths);
 
 #include <QList>
 
-// Daskel: the common project files plus its request and DM1 files.
-struct Daskel_Paths {
-    Project_Paths Project;
-    QString Modbus_Read_Req;
-    QString Modbus_Read_Req_DM1;
-    QString Modbus_Write_Req;
-    QString Define_Alarms_DM1;
-};
-Daskel_Paths Daskel_Paths_For(const QString& folder);
 // "bank1.bin" (32768 bytes) and "bank2.bin" (34816 bytes).
 QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder);
 // Kalvo: "bank1.bin" (4096 bytes) and "bank2.bin" (the used entries only).

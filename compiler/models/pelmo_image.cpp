@@ -165,31 +165,31 @@ void Read_Tx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f)
 
 QList<Bank_File> Compile_Bank_Pelmo(const QString& project_folder)
 {
-    const Project_Paths p = Project_Paths_For(MODEL_PELMO, project_folder);
+    const Project_Files p{MODEL_PELMO, project_folder};
     Par_Pelmo par = Init_Par_Pelmo();
     Pelmo_Tables t;
 
-    Read_ParGen_Pelmo(par, Par_Gen_File::Load(p.ParGen));
+    Read_ParGen_Pelmo(par, Par_Gen_File::Load(p.Path(Project_File::ParGen)));
 
     int bank_len = PARAM_HEADER_SIZE;
-    const Table_File rx = Table_File::Load(p.J1939_Receive);
+    const Table_File rx = Table_File::Load(p.Path(Project_File::J1939_Receive));
     Read_J1939_Rx_Pelmo(par, t, rx);
     par.Rx_Frames_Address = DEVICE_ADDRESS + U(bank_len); // 0x68800
     bank_len += PELMO_FRAME_REC_SIZE * static_cast<int>(t.rx.size());
 
-    const Table_File tx = Table_File::Load(p.J1939_Transmit);
+    const Table_File tx = Table_File::Load(p.Path(Project_File::J1939_Transmit));
     Check_Room(bank_len, tx.Row_Count(), PELMO_FRAME_REC_SIZE, tx.Name());
     Read_J1939_Tx_Pelmo(t, tx);
     par.Tx_Frames_Address = DEVICE_ADDRESS + U(bank_len);
     bank_len += PELMO_FRAME_REC_SIZE * static_cast<int>(t.tx.size());
 
-    const Table_File rx_map = Table_File::Load(p.Define_J1939_Rec);
+    const Table_File rx_map = Table_File::Load(p.Path(Project_File::Define_J1939_Rec));
     Read_Rx_Map_Pelmo(t, rx_map);
     Check_Room(bank_len, static_cast<int>(t.rx_map.size()), PELMO_MAP_REC_SIZE, rx_map.Name());
     par.Rx_Map_Address = DEVICE_ADDRESS + U(bank_len);
     bank_len += PELMO_MAP_REC_SIZE * static_cast<int>(t.rx_map.size());
 
-    const Table_File tx_map = Table_File::Load(p.Define_J1939_Tra);
+    const Table_File tx_map = Table_File::Load(p.Path(Project_File::Define_J1939_Tra));
     Read_Tx_Map_Pelmo(t, tx_map);
     Check_Room(bank_len, static_cast<int>(t.tx_map.size()), PELMO_MAP_REC_SIZE, tx_map.Name());
     par.Tx_Map_Address = DEVICE_ADDRESS + U(bank_len);

@@ -146,7 +146,7 @@ uint32_t Frame_Id(const Table_File& f, int k, bool with_priority)
                          : J1939_Receive_Id(part[1], part[2], part[3]);
 }
 
-void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const CAN_Family_Paths& paths)
+void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const Project_Files& paths)
 {
     const auto u = [](int v) { return static_cast<uint32_t>(v); };
     par.J1939_Baud_Rate = J1939_Rate_Table(f.Guarded(ParGen_Name::J1939_BAUDRATE, 5));
@@ -171,11 +171,11 @@ void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const CAN_Fa
 
     // Read request, read answer (with priority), write requests 1/2 and 2/2, write answer
     // (with priority).
-    const Table_File client = Table_File::Load_Named(paths.SDO_Client, CANopen_Table_Schema(CANopen_Table::SDO_Client).root);
+    const Table_File client = Table_File::Load_Named(paths.Path(Project_File::SDO_Client), CANopen_Table_Schema(CANopen_Table::SDO_Client).root);
     const bool client_priority[CAN_FAMILY_FRAME_IDS] = {false, true, false, false, true};
     for (int k = 0; k < CAN_FAMILY_FRAME_IDS; ++k)
         par.*CAN_FAMILY_SDO_CLIENT_ID[k] = Frame_Id(client, k, client_priority[k]);
-    const Table_File guard = Table_File::Load_Named(paths.NodeGuard_J1939, CANopen_Table_Schema(CANopen_Table::Node_Guard_J1939).root);
+    const Table_File guard = Table_File::Load_Named(paths.Path(Project_File::NodeGuard_J1939), CANopen_Table_Schema(CANopen_Table::Node_Guard_J1939).root);
     for (int k = 0; k < CAN_FAMILY_FRAME_IDS; ++k)
         par.*CAN_FAMILY_NODE_GUARD_ID[k] = Frame_Id(guard, k, true);
 }
@@ -183,19 +183,19 @@ void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const CAN_Fa
 
 QByteArray Compile_Bank_Vendra(const QString& project_folder)
 {
-    const CAN_Family_Paths paths = CAN_Family_Paths_For(MODEL_VENDRA, project_folder);
+    const Project_Files paths{MODEL_VENDRA, project_folder};
     Vendra_Compile c;
 
-    const Par_Gen_File pargen = Par_Gen_File::Load(paths.ParGen);
+    const Par_Gen_File pargen = Par_Gen_File::Load(paths.Path(Project_File::ParGen));
     const bool node_guarding = pargen.Exists() && pargen.Switch(ParGen_Name::CANopen_En_NodeGuard);
 
-    Read_J1939_Receive(c, Table_File::Load(paths.J1939_Receive));
-    Read_J1939_Transmit(c, Table_File::Load(paths.J1939_Transmit));
-    Read_Server_SDOs(c, paths.SDO_Server_Read, false);
-    Read_Server_SDOs(c, paths.SDO_Server_Write, true);
-    Read_PDOs(c, paths.CANopen_TPDO, false);
-    Read_PDOs(c, paths.CANopen_RPDO, true);
-    Read_Node_Guarding(c, paths.NodeGuard, node_guarding);
+    Read_J1939_Receive(c, Table_File::Load(paths.Path(Project_File::J1939_Receive)));
+    Read_J1939_Transmit(c, Table_File::Load(paths.Path(Project_File::J1939_Transmit)));
+    Read_Server_SDOs(c, paths.Path(Project_File::SDO_Server_Read), false);
+    Read_Server_SDOs(c, paths.Path(Project_File::SDO_Server_Write), true);
+    Read_PDOs(c, paths.Path(Project_File::CANopen_TPDO), false);
+    Read_PDOs(c, paths.Path(Project_File::CANopen_RPDO), true);
+    Read_Node_Guarding(c, paths.Path(Project_File::NodeGuard), node_guarding);
 
     // The table addresses are device addresses, with or without a general-parameters file.
     for (auto address : CAN_FAMILY_TABLE_ADDRESS)

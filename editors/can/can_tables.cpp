@@ -63,7 +63,7 @@ Grid_Editor_Config Base_Config(CAN_Table table, std::function<QString()> file, i
 
 Grid_Editor_Config Receive_CAN_Config()
 {
-    Grid_Editor_Config cfg = Base_Config(CAN_Table::Receive, [] { return CAN_Receive_File; }, 800,
+    Grid_Editor_Config cfg = Base_Config(CAN_Table::Receive, [] { return Project_Path(Project_File::CAN_Receive); }, 800,
                                          {.caption = T_Receive_CAN_Frames_595, .desc = T_Receive_CAN_Frames_596, .number_header = T_N_601,
                                           .ok = T_OK_597, .cancel = T_Cancel_598, .del_row = T_Delete_Row_599, .ins_row = T_Insert_Row_600,
                                           .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_629, .row_prefix = T_Error_In_Row_615},
@@ -83,7 +83,7 @@ Grid_Editor_Config Receive_CAN_Config()
 Grid_Editor_Config Transmit_CAN_Config()
 {
     enum { DATA_CHANGE = 12, TIME, TIME_MS };
-    Grid_Editor_Config cfg = Base_Config(CAN_Table::Transmit, [] { return CAN_Transmit_File; }, 913,
+    Grid_Editor_Config cfg = Base_Config(CAN_Table::Transmit, [] { return Project_Path(Project_File::CAN_Transmit); }, 913,
                                          {.caption = T_Transmit_CAN_Frames_630, .desc = T_Transmit_CAN_Frames_631, .number_header = T_N_636,
                                           .ok = T_OK_632, .cancel = T_Cancel_633, .del_row = T_Delete_Row_634, .ins_row = T_Insert_Row_635,
                                           .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_666, .row_prefix = T_Error_In_Row_652},

@@ -8,7 +8,7 @@
 // The two identifier formats of the Type column.
 extern const QStringList CAN_Frame_Types;
 
-// Receive CAN frames (file CAN_Receive_File, root "Receive_CAN").
+// Receive CAN frames (file Project_File::CAN_Receive, root "Receive_CAN").
 Grid_Editor_Config Receive_CAN_Config();
-// Transmit CAN frames (file CAN_Transmit_File, root "Transmit_CAN").
+// Transmit CAN frames (file Project_File::CAN_Transmit, root "Transmit_CAN").
 Grid_Editor_Config Transmit_CAN_Config();

@@ -42,7 +42,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     const bool tx = kind == PDO_Kind::Transmit;
     auto text = [tx](Text_Id transmit, Text_Id receive) { return tx ? transmit : receive; };
 
-    Grid_Editor_Config cfg = Editor_Config([tx] { return tx ? CANopen_TPDO_File : CANopen_RPDO_File; }, PDO_Rows, PDO_COBID,
+    Grid_Editor_Config cfg = Editor_Config([tx] { return tx ? Project_Path(Project_File::CANopen_TPDO) : Project_Path(Project_File::CANopen_RPDO); }, PDO_Rows, PDO_COBID,
                                            tx ? Transmit_PDO_Texts : Receive_PDO_Texts, 700);
     cfg.table.end = Table_End::Stop_At_Blank_Key;
     const Schema_Columns a = Use_Schema(cfg.table, CANopen_Table_Schema(tx ? CANopen_Table::TPDO : CANopen_Table::RPDO));
@@ -89,7 +89,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     };
 
     cfg.before_load = [state, tx](TGrid_Editor& editor) {
-        const QString path = tx ? J1939_Receive_File : J1939_Transmit_File;
+        const QString path = tx ? Project_Path(Project_File::J1939_Receive) : Project_Path(Project_File::J1939_Transmit);
         const PDO_Frame_Items items = Load_PDO_Frame_Items(path);
         state->SL = items.items;
         state->unreadable = items.unreadable;

@@ -202,7 +202,7 @@ void TFDefine_Client_SDO::FormShow()
 {
     Ensure_Built();
     Set_Label(L_SW_Desc, Desc_Text);
-    Panel.Load(this, SDO_Client_File);
+    Panel.Load(this, Project_Path(Project_File::SDO_Client));
 }
 
 QList<CANopen_J1939_Frame> TFDefine_Client_SDO::Frames() const
@@ -225,7 +225,7 @@ void TFDefine_Client_SDO::Btn_OKClick()
 {
     if (!Controlla_Dati())
         return;
-    const Table_File_Write_Result w = Panel.Save(SDO_Client_File);
+    const Table_File_Write_Result w = Panel.Save(Project_Path(Project_File::SDO_Client));
     if (!w.ok) {
         Error_Box(this, w.error);
         return;
@@ -310,7 +310,7 @@ void TFDefine_NodeGuard::FormShow()
     Set_Label(L_SW_Desc, Desc_Text);
     sga->Clear_Data();
     sga->Select_Cell(1, 1);
-    const Xml_File file = Read_Grid_File(Nodes, NodeGuard_File);
+    const Xml_File file = Read_Grid_File(Nodes, Project_Path(Project_File::NodeGuard));
     if (file.exists && !file.well_formed) {
         Queue_Error(this, file.error);
     } else if (file.exists) {
@@ -321,7 +321,7 @@ void TFDefine_NodeGuard::FormShow()
             QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
         }
     }
-    Panel.Load(this, NodeGuard_J1939_File);
+    Panel.Load(this, Project_Path(Project_File::NodeGuard_J1939));
 }
 
 QList<CANopen_J1939_Frame> TFDefine_NodeGuard::Frames() const
@@ -349,12 +349,12 @@ void TFDefine_NodeGuard::Btn_OKClick()
 {
     if (!Controlla_Dati())
         return;
-    const Table_File_Write_Result w1 = Write_Table_File(NodeGuard_File, Nodes.root, Grid_File_Rows(Nodes, sga->Rows()));
+    const Table_File_Write_Result w1 = Write_Table_File(Project_Path(Project_File::NodeGuard), Nodes.root, Grid_File_Rows(Nodes, sga->Rows()));
     if (!w1.ok) {
         Error_Box(this, w1.error);
         return;
     }
-    const Table_File_Write_Result w2 = Panel.Save(NodeGuard_J1939_File);
+    const Table_File_Write_Result w2 = Panel.Save(Project_Path(Project_File::NodeGuard_J1939));
     if (!w2.ok) {
         Error_Box(this, w2.error);
         return;

@@ -76,7 +76,7 @@ public:
     explicit TFDefine_Client_SDO(QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    // Loads the frames from SDO_Client_File (defaults where a frame cannot be read).
+    // Loads the frames from Project_File::SDO_Client (defaults where a frame cannot be read).
     void FormShow() override;
     // Checks the five frames; shows the first failure and returns false.
     bool Controlla_Dati();
@@ -141,8 +141,8 @@ public:
     explicit TFDefine_NodeGuard(QWidget* parent = nullptr);
 
     void Set_Lang() override;
-    // Clears the node table and loads it from NodeGuard_File, then the five frames from
-    // NodeGuard_J1939_File.
+    // Clears the node table and loads it from Project_File::NodeGuard, then the five frames from
+    // Project_File::NodeGuard_J1939.
     void FormShow() override;
     // The node rows first, then the five frames; shows the first failure and returns false.
     bool Controlla_Dati();

@@ -165,12 +165,12 @@ void TDefine_Server_SDO::Aggiorna_Byte_SDO()
 
 QString TDefine_Server_SDO::Frame_File() const
 {
-    return Dir == SDO_Direction::Read ? J1939_Receive_File : J1939_Transmit_File;
+    return Dir == SDO_Direction::Read ? Project_Path(Project_File::J1939_Receive) : Project_Path(Project_File::J1939_Transmit);
 }
 
 QString TDefine_Server_SDO::SDO_File() const
 {
-    return Dir == SDO_Direction::Read ? SDO_Server_Read_File : SDO_Server_Write_File;
+    return Dir == SDO_Direction::Read ? Project_Path(Project_File::SDO_Server_Read) : Project_Path(Project_File::SDO_Server_Write);
 }
 
 QString TDefine_Server_SDO::Frame_Text(int frame) const

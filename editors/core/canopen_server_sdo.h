@@ -17,8 +17,8 @@
 namespace Server_SDO {
 
 enum class SDO_Direction {
-    Read,  // master reads: bytes from the receive frames (SDO_Server_Read_File)
-    Write, // master writes: bytes into the transmit frames (SDO_Server_Write_File)
+    Read,  // master reads: bytes from the receive frames (Project_File::SDO_Server_Read)
+    Write, // master writes: bytes into the transmit frames (Project_File::SDO_Server_Write)
 };
 
 // One server SDO.

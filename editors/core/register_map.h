@@ -16,8 +16,8 @@
 #include <QStringList>
 
 enum class Map_Direction {
-    Receive,  // receive frames -> registers (Define_J1939_Rec_File)
-    Transmit, // registers -> transmit frames (Define_J1939_Tra_File)
+    Receive,  // receive frames -> registers (Project_File::Define_J1939_Rec)
+    Transmit, // registers -> transmit frames (Project_File::Define_J1939_Tra)
 };
 
 // One Modbus register of a map.

@@ -8,8 +8,8 @@
 
 namespace {
 
-QString Receive_File() { return J1939_Receive_File; }
-QString Transmit_File() { return J1939_Transmit_File; }
+QString Receive_File() { return Project_Path(Project_File::J1939_Receive); }
+QString Transmit_File() { return Project_Path(Project_File::J1939_Transmit); }
 
 // The texts of the Pelmo and Daskel transmit editors.
 constexpr Grid_Editor_Texts Transmit_Texts{.caption = T_Transmit_J1939_93, .desc = T_Transmit_J1939_Frames_94, .number_header = T_Number_95, .ok = T_OK_103, .cancel = T_Cancel_104, .del_row = T_Delete_Row_105, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_106, .row_prefix = T_Error_In_Row_107};

@@ -7,12 +7,12 @@
 
 #include <QString>
 
-// Receive frame editors (file J1939_Receive_File).
+// Receive frame editors (file Project_File::J1939_Receive).
 Grid_Editor_Config Receive_J1939_Config(int model);        // TFReceiveJ1939: Pelmo; Luntar, Heskar older hardware
 Grid_Editor_Config Receive_J1939_Daskel_Config(int model); // TFReceive_J1939_Daskel: Daskel, Kalvo
 Grid_Editor_Config Receive_J1939_Vendra_Config(int model); // TFReceive_J1939_Frame_Vendra
 
-// Transmit frame editors (file J1939_Transmit_File).
+// Transmit frame editors (file Project_File::J1939_Transmit).
 Grid_Editor_Config Transmit_J1939_Config(int model);        // TFTransmitJ1939: Pelmo
 Grid_Editor_Config Transmit_J1939_Daskel_Config(int model); // TFTransmit_J1939_Daskel: Daskel, Kalvo
 Grid_Editor_Config Transmit_J1939_Vendra_Config(int model); // TFTransmit_J1939_Frame_Vendra

@@ -129,12 +129,12 @@ void TDefine_J1939_Map::Set_Lang()
 
 QString TDefine_J1939_Map::Frame_File() const
 {
-    return Dir == Map_Direction::Receive ? J1939_Receive_File : J1939_Transmit_File;
+    return Dir == Map_Direction::Receive ? Project_Path(Project_File::J1939_Receive) : Project_Path(Project_File::J1939_Transmit);
 }
 
 QString TDefine_J1939_Map::Map_File() const
 {
-    return Dir == Map_Direction::Receive ? Define_J1939_Rec_File : Define_J1939_Tra_File;
+    return Dir == Map_Direction::Receive ? Project_Path(Project_File::Define_J1939_Rec) : Project_Path(Project_File::Define_J1939_Tra);
 }
 
 QString TDefine_J1939_Map::Frame_Text(int frame) const

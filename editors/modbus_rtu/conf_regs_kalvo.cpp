@@ -156,7 +156,7 @@ void TFConf_Regs_Kalvo::FormShow()
     set_label(L_Type, T_Type_578, STR_Type);
     set_label(L_NPoint, T_Num_Point, STR_NPoint);
 
-    Def_J1939 = Read_Map_Frames(Show_Type == 1 ? J1939_Transmit_File : J1939_Receive_File, Show_Type == 1);
+    Def_J1939 = Read_Map_Frames(Show_Type == 1 ? Project_Path(Project_File::J1939_Transmit) : Project_Path(Project_File::J1939_Receive), Show_Type == 1);
     qint64 total = 0;
     for (const TFrame_J1939& f : Def_J1939)
         total += f.NumByte;

@@ -32,7 +32,7 @@ Grid_Rule Map_Rule(int map_col, int npoint_col, std::function<bool(const Grid_Ro
 Grid_Editor_Config Kalvo_Read_Request_Config(int model)
 {
     (void)model;
-    Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Read_Req_File; }, 480, KR_SLAVE,
+    Grid_Editor_Config cfg = Editor_Config([] { return Project_Path(Project_File::Modbus_Read_Req); }, 480, KR_SLAVE,
                                            {.caption = T_Modbus_Read_276, .desc = T_Modbus_Read_Requests, .number_header = T_Number_278, .ok = T_OK_288, .cancel = T_Cancel_289, .del_row = T_Delete_Row_290, .ins_row = T_Insert_Row_377, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_291, .row_prefix = T_Error_Row_293, .delete_prompt_tail = T_Question_Mark_292}, 750);
     cfg.table.end = Table_End::Skip_Blank_Key;
     const Schema_Columns a = Use_Schema(cfg.table, Modbus_RTU_Table_Schema(Modbus_RTU_Table::Read_Request)); // the same root name as the write file
@@ -61,7 +61,7 @@ Grid_Editor_Config Kalvo_Read_Request_Config(int model)
 
 Grid_Editor_Config Kalvo_Write_Request_Config(int model)
 {
-    Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, KW_SLAVE,
+    Grid_Editor_Config cfg = Editor_Config([] { return Project_Path(Project_File::Modbus_Write_Req); }, 480, KW_SLAVE,
                                            {.caption = T_Modbus_Write_249, .desc = T_Modbus_Write_Requests, .number_header = T_Number_251, .ok = T_OK_262, .cancel = T_Cancel_263, .del_row = T_Delete_Row_264, .ins_row = T_Insert_Row_378, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_265, .row_prefix = T_Error_Row_267, .delete_prompt_tail = T_Question_Mark_266}, 880);
     cfg.table.end = Table_End::Skip_Blank_Key;
     const Schema_Columns a = Use_Schema(cfg.table, Modbus_RTU_Table_Schema(Modbus_RTU_Table::Write_Request));

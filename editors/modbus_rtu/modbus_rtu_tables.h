@@ -14,8 +14,8 @@ enum Kalvo_Write_Col {
     KW_MNEMONIC
 };
 
-// TFModbusReadReq_Kalvo: Modbus_Read_Req_File, root "ModbusWriteRequest", 480 rows.
+// TFModbusReadReq_Kalvo: Project_File::Modbus_Read_Req, root "ModbusWriteRequest", 480 rows.
 Grid_Editor_Config Kalvo_Read_Request_Config(int model);
-// TFModbusWriteReq_Kalvo: Modbus_Write_Req_File, root "ModbusWriteRequest", 480 rows; the On CMD
+// TFModbusWriteReq_Kalvo: Project_File::Modbus_Write_Req, root "ModbusWriteRequest", 480 rows; the On CMD
 // column is shown only for Kalvo.
 Grid_Editor_Config Kalvo_Write_Request_Config(int model);

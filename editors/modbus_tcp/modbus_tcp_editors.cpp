@@ -28,7 +28,7 @@ TFModbusReadRequest::TFModbusReadRequest(QWidget* parent)
     // The DM1 switch of the general parameters decides, at every show, how many positions the
     // ordinary read requests may use.
     config_.before_load = [this](TGrid_Editor&) {
-        app_NUM_DATA_BYTES_Daskel = Daskel_Read_Positions(ParGen_File);
+        app_NUM_DATA_BYTES_Daskel = Daskel_Read_Positions(Project_Path(Project_File::ParGen));
         sga->Set_List_Items(MR_POSITION, Number_Items(0, app_NUM_DATA_BYTES_Daskel));
     };
 }

@@ -83,7 +83,7 @@ Grid_Editor_Config Read_Base(Modbus_TCP_Table table, QString (*file)(), int rows
 
 Grid_Editor_Config Modbus_Write_Request_Config()
 {
-    Grid_Editor_Config cfg = Editor_Config([] { return Modbus_Write_Req_File; }, 480, MW_IP,
+    Grid_Editor_Config cfg = Editor_Config([] { return Project_Path(Project_File::Modbus_Write_Req); }, 480, MW_IP,
                                            {.caption = T_Modbus_Write_249, .desc = T_Modbus_Write_Requests, .number_header = T_Number_251, .ok = T_OK_262, .cancel = T_Cancel_263, .del_row = T_Delete_Row_264, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_265, .row_prefix = T_Error_Row_267, .delete_prompt_tail = T_Question_Mark_266}, 884);
     cfg.table.end = Table_End::Skip_Blank_Key;
     const Schema_Columns a = Use_Schema(cfg.table, Modbus_TCP_Table_Schema(Modbus_TCP_Table::Write_Request));
@@ -119,20 +119,20 @@ Grid_Editor_Config Modbus_Write_Request_Config()
 
 Grid_Editor_Config Modbus_Read_Request_Config(std::function<int()> positions)
 {
-    return Read_Base(Modbus_TCP_Table::Read_Request, [] { return Modbus_Read_Req_File; }, 480, 833, T_Modbus_Read_276, T_Modbus_Read_Requests,
+    return Read_Base(Modbus_TCP_Table::Read_Request, [] { return Project_Path(Project_File::Modbus_Read_Req); }, 480, 833, T_Modbus_Read_276, T_Modbus_Read_Requests,
                      NUM_DATA_BYTES_Daskel, std::move(positions));
 }
 
 Grid_Editor_Config Modbus_Read_Request_DM1_Config()
 {
-    return Read_Base(Modbus_TCP_Table::Read_Request_DM1, [] { return Modbus_Read_Req_DM1_File; }, 100, 834, T_Modbus_Request_For_J1939_DM1_721, T_Modbus_Request_For_J1939_DM1_722,
+    return Read_Base(Modbus_TCP_Table::Read_Request_DM1, [] { return Project_Path(Project_File::Modbus_Read_Req_DM1); }, 100, 834, T_Modbus_Request_For_J1939_DM1_721, T_Modbus_Request_For_J1939_DM1_722,
                      NUM_DM1_BYTES_Daskel, [] { return NUM_DM1_BYTES_Daskel; });
 }
 
 Grid_Editor_Config Define_DM1_Config()
 {
     // The table has no prompt texts of its own: those of the read requests read the same.
-    Grid_Editor_Config cfg = Editor_Config([] { return Define_Alarms_DM1_File; }, 100, DM_POSITION,
+    Grid_Editor_Config cfg = Editor_Config([] { return Project_Path(Project_File::Define_Alarms_DM1); }, 100, DM_POSITION,
                                            {.caption = T_Define_J1939_DM1_Alarms, .desc = T_Map_For_The_Definition_Of_J1939_DM1_Alarms, .number_header = T_N_728, .ok = T_OK_725, .cancel = T_Cancel_726, .del_row = T_Delete_Row_727, .delete_prompt = T_Are_You_Sure_To_Delete_The_Row_Number_291, .row_prefix = T_Error_Row_744, .delete_prompt_tail = T_Question_Mark_292}, 995);
     cfg.table.end = Table_End::Skip_Blank_Key;
     const Schema_Columns a = Use_Schema(cfg.table, Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms));

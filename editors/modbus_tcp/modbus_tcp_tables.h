@@ -24,17 +24,17 @@ enum DM1_Alarm_Col {
     DM_FMIL, DM_FRSL, DM_FAWL, DM_FPL, DM_MNEMONIC
 };
 
-// TFModbusWriteRequest: Modbus_Write_Req_File, root "ModbusWriteRequest", 480 rows.
+// TFModbusWriteRequest: Project_File::Modbus_Write_Req, root "ModbusWriteRequest", 480 rows.
 Grid_Editor_Config Modbus_Write_Request_Config();
 
-// TFModbusReadRequest: Modbus_Read_Req_File, root "ModbusReadRequest", 480 rows. positions()
+// TFModbusReadRequest: Project_File::Modbus_Read_Req, root "ModbusReadRequest", 480 rows. positions()
 // gives the number of data-area positions the Position column offers and accepts (2000, or
 // 1900 while DM1 sending is on); the dialog recomputes it at every show.
 Grid_Editor_Config Modbus_Read_Request_Config(std::function<int()> positions);
 
-// TFModbusReadRequest_DM1_J1939: Modbus_Read_Req_DM1_File, root "ModbusReadRequest_DM1",
+// TFModbusReadRequest_DM1_J1939: Project_File::Modbus_Read_Req_DM1, root "ModbusReadRequest_DM1",
 // 100 rows, positions 0..99 of the DM1 area.
 Grid_Editor_Config Modbus_Read_Request_DM1_Config();
 
-// TFDefineDM1_J1939: Define_Alarms_DM1_File, root "Define_Alarms_DM1", 100 rows.
+// TFDefineDM1_J1939: Project_File::Define_Alarms_DM1, root "Define_Alarms_DM1", 100 rows.
 Grid_Editor_Config Define_DM1_Config();

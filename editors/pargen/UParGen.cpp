@@ -558,7 +558,7 @@ void TFParGen::showEvent(QShowEvent* event)
 
 void TFParGen::FormShow()
 {
-    const ParGen_Read r = Read_ParGen(ParGen_File, Device_Model);
+    const ParGen_Read r = Read_ParGen(Project_Path(Project_File::ParGen), Device_Model);
     loading_ = true;
     Apply_Values(r.values);
     loading_ = false;
@@ -569,7 +569,7 @@ void TFParGen::FormShow()
     Is_Change = false;
     if (r.file_exists && !r.well_formed)
         Error_Box(this, QStringLiteral("The general parameters file %1 cannot be read: %2\nThe default values are shown.")
-                            .arg(ParGen_File, r.error));
+                            .arg(Project_Path(Project_File::ParGen), r.error));
 }
 
 QString TFParGen::Field_Caption(const QString& control) const
@@ -607,9 +607,9 @@ void TFParGen::Btn_OKClick()
                             .arg(Field_Caption(e.control), e.name));
         return;
     }
-    const Op_Result saved = Write_ParGen(ParGen_File, Device_Model, values);
+    const Op_Result saved = Write_ParGen(Project_Path(Project_File::ParGen), Device_Model, values);
     if (!saved) {
-        Error_Box(this, QStringLiteral("%1\n%2").arg(ParGen_File, saved.error));
+        Error_Box(this, QStringLiteral("%1\n%2").arg(Project_Path(Project_File::ParGen), saved.error));
         return;
     }
     accept();

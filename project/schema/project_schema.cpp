@@ -106,7 +106,7 @@ QString Project_File_Name(int model, Project_File file)
     return QString::fromLatin1(Naming_For(model) == Naming::Variant ? f.variant : f.common);
 }
 
-QString Project_File_Path(int model, Project_File file, const QString& folder)
+QString Project_Files::Path(Project_File file) const
 {
     return folder + QLatin1Char('/') + Project_File_Name(model, file);
 }

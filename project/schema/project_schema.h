@@ -52,8 +52,15 @@ constexpr int Project_File_Count = 18;
 
 // The file's name (without folder) in a model's projects.
 QString Project_File_Name(int model, Project_File file);
-// folder + "/" + the file's name.
-QString Project_File_Path(int model, Project_File file, const QString& folder);
+// A project folder of a model: the one lookup of its files' paths, for the editors (through the
+// shared state's open project), the compiler and the description writers.
+struct Project_Files {
+    int model = 0;
+    QString folder;
+
+    // folder + "/" + the file's name.
+    QString Path(Project_File file) const;
+};
 
 // A table file's root element and its row attributes, in the editor's column order.
 struct Table_Schema {

@@ -12,19 +12,19 @@ TEST_F(SharedState, ProjectFilePathsFollowTheModel)
     Project_Folder = QStringLiteral("/conf/PROJECTS/Plant1");
     Device_Model = MODEL_LUNTAR;
     Set_Files();
-    EXPECT_EQ(J1939_Receive_File, QStringLiteral("/conf/PROJECTS/Plant1/RCobDef.xml"));
-    EXPECT_EQ(Define_J1939_Tra_File, QStringLiteral("/conf/PROJECTS/Plant1/TInfoCob.xml"));
-    EXPECT_EQ(CAN_Transmit_File, QStringLiteral("/conf/PROJECTS/Plant1/CAN_Define_Transmit.xml"));
+    EXPECT_EQ(Project_Path(Project_File::J1939_Receive), QStringLiteral("/conf/PROJECTS/Plant1/RCobDef.xml"));
+    EXPECT_EQ(Project_Path(Project_File::Define_J1939_Tra), QStringLiteral("/conf/PROJECTS/Plant1/TInfoCob.xml"));
+    EXPECT_EQ(Project_Path(Project_File::CAN_Transmit), QStringLiteral("/conf/PROJECTS/Plant1/CAN_Define_Transmit.xml"));
     Device_Model = MODEL_PELMO;
     Set_Files();
-    EXPECT_EQ(J1939_Receive_File, QStringLiteral("/conf/PROJECTS/Plant1/J1939_Receive.xml"));
+    EXPECT_EQ(Project_Path(Project_File::J1939_Receive), QStringLiteral("/conf/PROJECTS/Plant1/J1939_Receive.xml"));
     Device_Model = MODEL_HESKAR;
     Set_Files();
-    EXPECT_EQ(J1939_Transmit_File, QStringLiteral("/conf/PROJECTS/Plant1/TCobDef.xml"));
+    EXPECT_EQ(Project_Path(Project_File::J1939_Transmit), QStringLiteral("/conf/PROJECTS/Plant1/TCobDef.xml"));
     Project_Folder.clear();
     Set_Files();
-    EXPECT_EQ(ParGen_File, QStringLiteral("/ParGen.xml"));
-    EXPECT_EQ(SDO_Client_File, QStringLiteral("/CANopen_Define_Client_SDO.xml"));
+    EXPECT_EQ(Project_Path(Project_File::ParGen), QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(Project_Path(Project_File::SDO_Client), QStringLiteral("/CANopen_Define_Client_SDO.xml"));
 }
 
 TEST_F(SharedState, ModelTable)

@@ -139,7 +139,7 @@ TEST(HeskarCompact, RowsParameterBlockBitmapAndSortedIdentifiers)
                                       {"ParGen.xml", Par_Gen_Xml(Heskar_Par_Gen({{"BaudRateCAN", "2"}, {"TimeOut_Data", "3"},
                                           {"Filter_FECA", "1"}, {"TimeOut_FECA", "700"}, {"IP4", "20"}, {"PORT", "10001"},
                                           {"Protocol", "0"}}))}});
-    const QByteArray h = Compile_Bank_Heskar_Compact(Project_Paths_For(MODEL_HESKAR, dir.path()));
+    const QByteArray h = Compile_Bank_Heskar_Compact(Project_Files{MODEL_HESKAR, dir.path()});
     ASSERT_EQ(h.size(), 8 + 33 + 21 + 32 + 12);
     EXPECT_EQ(U32_At(h, 0), 8u);
     EXPECT_EQ(U32_At(h, 4), 41u);
@@ -158,13 +158,13 @@ TEST(HeskarCompact, WithoutParGenTheFileEndsAfterTheRows)
 {
     QTemporaryDir dir;
     Write_Project_Folder(dir.path(), {{"RCobDef.xml", Heskar_Receive()}});
-    const QByteArray h = Compile_Bank_Heskar_Compact(Project_Paths_For(MODEL_HESKAR, dir.path()));
+    const QByteArray h = Compile_Bank_Heskar_Compact(Project_Files{MODEL_HESKAR, dir.path()});
     EXPECT_EQ(h.size(), 41);
     EXPECT_EQ(U32_At(h, 4), 41u);
 
     QTemporaryDir empty;
     Write_Project_Folder(empty.path(), {});
-    EXPECT_EQ(Compile_Bank_Heskar_Compact(Project_Paths_For(MODEL_HESKAR, empty.path())), QByteArray::fromHex("0800000008000000"));
+    EXPECT_EQ(Compile_Bank_Heskar_Compact(Project_Files{MODEL_HESKAR, empty.path()}), QByteArray::fromHex("0800000008000000"));
 }
 
 TEST(HeskarCompact, StrictParametersStop)
@@ -172,7 +172,7 @@ TEST(HeskarCompact, StrictParametersStop)
     QTemporaryDir dir;
     Write_Project_Folder(dir.path(), {{"ParGen.xml", Par_Gen_Xml(Heskar_Par_Gen({{"Protocol", "TCP"}}))}});
     try {
-        Compile_Bank_Heskar_Compact(Project_Paths_For(MODEL_HESKAR, dir.path()));
+        Compile_Bank_Heskar_Compact(Project_Files{MODEL_HESKAR, dir.path()});
         ADD_FAILURE() << "no error";
     } catch (const Compile_Error& e) {
         EXPECT_EQ(e.message(), QStringLiteral("'TCP' is not a valid integer value"));

@@ -253,7 +253,7 @@ TEST(HeskarImages, BankKWithTheMirkelLayoutThenTheCompactBank)
     // bank.bin is the compact image of the same project.
     QTemporaryDir dir;
     Write_Project_Folder(dir.path(), project);
-    EXPECT_EQ(c.File("bank.bin"), Compile_Bank_Heskar_Compact(Project_Paths_For(MODEL_HESKAR, dir.path())));
+    EXPECT_EQ(c.File("bank.bin"), Compile_Bank_Heskar_Compact(Project_Files{MODEL_HESKAR, dir.path()}));
     EXPECT_EQ(c.File("bank.bin").size(), 8 + 4 * 11 + 21 + 32 + 4 * 4);
 }
 

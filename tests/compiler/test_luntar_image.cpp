@@ -429,7 +429,7 @@ TEST(LuntarImage, RowsAreReadOnTheirOwn)
         {"TInfoCob.xml", Table_Xml("TInfoCob", {{{"Index", "1"}, {"NrPdo", "2"}, {"PosComp", "0x12"}, {"Write_J1939", "1"}},
                                                 {{"Index", "2"}, {"NrPdo", "2"}}})},
     });
-    const Frame_Map_Images f = Compile_Frame_Map_Bank(MODEL_LUNTAR, Project_Paths_For(MODEL_LUNTAR, dir.path()));
+    const Frame_Map_Images f = Compile_Frame_Map_Bank(MODEL_LUNTAR, Project_Files{MODEL_LUNTAR, dir.path()});
     EXPECT_EQ(U32_At(f.bank, HDR + 260), 2u);
     EXPECT_EQ(f.bank.mid(RXMAP, 16), QByteArray::fromHex("0100 0100 1900 1a00  0200 0100 0000 0000"));
     EXPECT_EQ(U32_At(f.bank, HDR + 264), 2u);

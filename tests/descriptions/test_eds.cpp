@@ -48,10 +48,10 @@ protected:
         Project_Folder = dir.path() + "/P" + QString::number(++count);
         Set_Files();
         const QMap<QString, QString> names = {
-            {"rpdo", QFileInfo(CANopen_RPDO_File).fileName()},
-            {"tpdo", QFileInfo(CANopen_TPDO_File).fileName()},
-            {"sdo_read", QFileInfo(SDO_Server_Read_File).fileName()},
-            {"sdo_write", QFileInfo(SDO_Server_Write_File).fileName()},
+            {"rpdo", QFileInfo(Project_Path(Project_File::CANopen_RPDO)).fileName()},
+            {"tpdo", QFileInfo(Project_Path(Project_File::CANopen_TPDO)).fileName()},
+            {"sdo_read", QFileInfo(Project_Path(Project_File::SDO_Server_Read)).fileName()},
+            {"sdo_write", QFileInfo(Project_Path(Project_File::SDO_Server_Write)).fileName()},
         };
         QMap<QString, QString> out;
         for (auto it = files.begin(); it != files.end(); ++it)
@@ -247,7 +247,7 @@ TEST_F(EDS, SdoVariablesGroupedByIndex)
     EXPECT_EQ(l.mid(l.size() - 3), QStringList({"PDOMapping=0", "", ""}));
 
     EDS_Tables t;
-    ASSERT_TRUE(Load_SDO_Tables(t, SDO_Server_Read_File, SDO_Server_Write_File).ok);
+    ASSERT_TRUE(Load_SDO_Tables(t, Project_Path(Project_File::SDO_Server_Read), Project_Path(Project_File::SDO_Server_Write)).ok);
     EXPECT_EQ(Find_SDO_Index(t.SDO_List, 0x2000), 0);
     EXPECT_EQ(Find_SDO_Index(t.SDO_List, 0x3000), 1);
     EXPECT_EQ(Find_SDO_Index(t.SDO_List, 0x4000), -1);
@@ -340,7 +340,7 @@ TEST_F(EDS, PdoFilePastTheReadersBoundsStopsWithItsMessage)
     for (const Xml_Shape& s : Past_The_Bounds("Define_RPDO", "<row COB-ID=\"0x201\" Dimension=\"8\"/>\n", Table_Read_Row_Limit + Xml_Max_Elements)) {
         SCOPED_TRACE(s.what);
         Use({});
-        ASSERT_TRUE(Write_Test_File(CANopen_RPDO_File, s.bytes));
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::CANopen_RPDO), s.bytes));
         const QString path = Project_Folder + "/out.eds";
         const EDS_Result r = Create_EDS_File(path);
         EXPECT_FALSE(r.ok);

@@ -54,18 +54,18 @@ protected:
         Set_Files();
         QMap<QString, QString> files;
         if (module)
-            files[QFileInfo(ParGen_File).fileName()] = QString("<Par_Gen><Profi_ID>10</Profi_ID><Profi_Module>%1</Profi_Module>"
+            files[QFileInfo(Project_Path(Project_File::ParGen)).fileName()] = QString("<Par_Gen><Profi_ID>10</Profi_ID><Profi_Module>%1</Profi_Module>"
                                                                "<Profi_Send_J1939>%2</Profi_Send_J1939></Par_Gen>")
                                                            .arg(module, send);
         QString r = "<ReceiveNMEA2000>";
         for (const Frame& f : rx)
             r += "<row PGN=\"1\"" + (f.tp.isEmpty() ? QString() : " TransportProtocol=\"" + f.tp + "\"") + " NumBytes=\"" + f.bytes + "\"/>";
-        files[QFileInfo(J1939_Receive_File).fileName()] = r + "</ReceiveNMEA2000><!--SW_VERSION = 1.000-->";
+        files[QFileInfo(Project_Path(Project_File::J1939_Receive)).fileName()] = r + "</ReceiveNMEA2000><!--SW_VERSION = 1.000-->";
         if (tx >= 0) {
             QString t = "<TransmitNMEA2000>";
             for (int i = 0; i < tx; ++i)
                 t += "<row PGN=\"2\"/>";
-            files[QFileInfo(J1939_Transmit_File).fileName()] = t + "</TransmitNMEA2000>";
+            files[QFileInfo(Project_Path(Project_File::J1939_Transmit)).fileName()] = t + "</TransmitNMEA2000>";
         }
         Write_Project_Folder(Project_Folder, files);
     }
@@ -81,7 +81,7 @@ protected:
         lines.removeLast();
         return lines;
     }
-    GSD_Result Check() { return Check_Modules(ParGen_File, J1939_Receive_File, J1939_Transmit_File); }
+    GSD_Result Check() { return Check_Modules(Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit)); }
     QTemporaryDir dir;
     int count = 0;
     bool answer = true;
@@ -179,7 +179,7 @@ TEST_F(GSD, SixtyFourByteModulesWithoutModulePerFrame)
     EXPECT_EQ(Starting(l, "Slot(").size(), 5);
 
     GSD_Data d;
-    ASSERT_TRUE(Load_GSD_Data(d, ParGen_File, J1939_Receive_File, J1939_Transmit_File).ok);
+    ASSERT_TRUE(Load_GSD_Data(d, Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit)).ok);
     EXPECT_EQ(d.send_bytes, 2);
     EXPECT_EQ(d.in_len, 138);
     EXPECT_EQ(d.out_len, 74);
@@ -191,10 +191,10 @@ TEST_F(GSD, MissingTablesAndOptionsGiveNoModules)
 {
     Use("1", "0", Frames(3), 2);
     GSD_Data d;
-    ASSERT_TRUE(Load_GSD_Data(d, ParGen_File, J1939_Receive_File, J1939_Transmit_File).ok);
+    ASSERT_TRUE(Load_GSD_Data(d, Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit)).ok);
     EXPECT_EQ(d.in_mods, 3);
-    QFile::remove(J1939_Receive_File);
-    ASSERT_TRUE(Load_GSD_Data(d, ParGen_File, J1939_Receive_File, J1939_Transmit_File).ok);
+    QFile::remove(Project_Path(Project_File::J1939_Receive));
+    ASSERT_TRUE(Load_GSD_Data(d, Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit)).ok);
     EXPECT_EQ(d.rx, 0);
     EXPECT_TRUE(d.GSD_Module_Sizes.isEmpty());
     const QStringList l = Write();
@@ -416,14 +416,14 @@ TEST_F(GSD, BrokenGeneralParametersStopWithTheParserMessage)
 {
     const QByteArray broken = "<Par_Gen><Profi_Module>1</Profi_Module><Profi_Send_J1939>0";
     Use("0", "0", Frames(2), 1);
-    ASSERT_TRUE(Write_Test_File(J1939_Receive_File, broken));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), broken));
     const QString path = Project_Folder + "/table.gsd";
     const GSD_Result table = Write_GSD_File(path);
     ASSERT_FALSE(table.ok);
     ASSERT_FALSE(table.error.isEmpty());
 
     Use("0", "0", Frames(2), 1);
-    ASSERT_TRUE(Write_Test_File(ParGen_File, broken));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), broken));
     const QString out = Project_Folder + "/out.gsd";
     const GSD_Result w = Write_GSD_File(out);
     EXPECT_FALSE(w.ok);
@@ -500,18 +500,18 @@ namespace {
 TEST_F(GSD, FilesPastTheReadersBoundsStopWithTheirMessage)
 {
     struct Target {
-        const QString* path;
+        Project_File file;
         QByteArray root, body;
         int element_bound;
     } targets[] = {
-        {&ParGen_File, "Par_Gen", "<Profi_Module>1</Profi_Module><Profi_Send_J1939>1</Profi_Send_J1939>\n", Xml_Max_Elements},
-        {&J1939_Receive_File, "ReceiveNMEA2000", "<row PGN=\"1\" NumBytes=\"8\"/>\n", Table_Read_Row_Limit + Xml_Max_Elements},
+        {Project_File::ParGen, "Par_Gen", "<Profi_Module>1</Profi_Module><Profi_Send_J1939>1</Profi_Send_J1939>\n", Xml_Max_Elements},
+        {Project_File::J1939_Receive, "ReceiveNMEA2000", "<row PGN=\"1\" NumBytes=\"8\"/>\n", Table_Read_Row_Limit + Xml_Max_Elements},
     };
     for (const Target& t : targets) {
         for (const Xml_Shape& s : Past_The_Bounds(t.root, t.body, t.element_bound)) {
             SCOPED_TRACE(t.root.toStdString() + ": " + s.what);
             Use("1", "1", Frames(2), 1);
-            ASSERT_TRUE(Write_Test_File(*t.path, s.bytes));
+            ASSERT_TRUE(Write_Test_File(Project_Path(t.file), s.bytes));
             const QString out = Project_Folder + "/out.gsd";
             const GSD_Result w = Write_GSD_File(out);
             EXPECT_FALSE(w.ok);

@@ -161,14 +161,14 @@ TEST_F(CANEditors, EmptyCobIdEndsValidationAndSaving)
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.result(), QDialog::Accepted);
 
-    const Xml_File f = Read_Table_File(CAN_Receive_File);
+    const Xml_File f = Read_Table_File(Project_Path(Project_File::CAN_Receive));
     ASSERT_TRUE(f.well_formed);
     EXPECT_EQ(f.root_name, QStringLiteral("Receive_CAN"));
     ASSERT_EQ(f.rows.size(), 1);
     EXPECT_EQ(f.Row(0).Value("Cob-ID"), QStringLiteral("0x100")); // kept as typed
     EXPECT_EQ(f.Row(0).Value("Byte3"), QStringLiteral("x"));      // written whatever the Dimension
     EXPECT_TRUE(f.Row(0).Has("Byte8"));
-    const QByteArray bytes = Read_Test_File(CAN_Receive_File);
+    const QByteArray bytes = Read_Test_File(Project_Path(Project_File::CAN_Receive));
     EXPECT_TRUE(bytes.contains("<!--SW_VERSION = 1.102-->")) << bytes.constData();
     // Attributes in column order.
     const QByteArray row = bytes.mid(bytes.indexOf("<row"));
@@ -191,7 +191,7 @@ TEST_F(CANEditors, TransmitRoundTripAndFirstFailureStopsTheSave)
         "Byte4=\"\" Byte5=\"\" Byte6=\"\" Byte7=\"\" Byte8=\"\" DataChange=\"Y\" Time=\"Y\" Time_ms=\"250\" Mnemonic=\"a &amp; b\"/>"
         "<row Cob-ID=\"0x1FFFFFFF\" Type=\"2.0B (29bits)\" Dimension=\"1\" Byte1=\"5\" DataChange=\"N\" Time=\"N\" Time_ms=\"\"/>"
         "</Transmit_CAN><!--SW_VERSION = 1.002-->");
-    ASSERT_TRUE(Write_Test_File(CAN_Transmit_File, file.toUtf8()));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::CAN_Transmit), file.toUtf8()));
     TFTransmit_CAN_Frames d;
     Open(d);
     EXPECT_EQ(d.sga->Cell(1, 1), QStringLiteral("$7FF"));
@@ -206,19 +206,19 @@ TEST_F(CANEditors, TransmitRoundTripAndFirstFailureStopsTheSave)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].first, Box_Kind::Error);
     EXPECT_EQ(boxes[0].second, QStringLiteral("Error in row 1!! Time(ms) must be between 0 and 100000000 ms"));
-    EXPECT_EQ(Read_Test_File(CAN_Transmit_File), file.toUtf8()); // nothing saved
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::CAN_Transmit)), file.toUtf8()); // nothing saved
 
     boxes.clear();
     d.sga->Set_Cell(14, 1, QStringLiteral("250"));
     d.Btn_OK->click();
     EXPECT_TRUE(boxes.empty());
-    const Xml_File f = Read_Table_File(CAN_Transmit_File);
+    const Xml_File f = Read_Table_File(Project_Path(Project_File::CAN_Transmit));
     ASSERT_EQ(f.rows.size(), 2);
     EXPECT_EQ(f.root_name, QStringLiteral("Transmit_CAN"));
     EXPECT_EQ(f.Row(0).Value("Mnemonic"), QStringLiteral("a & b"));
     EXPECT_EQ(f.Row(1).Value("Byte1"), QStringLiteral("5"));
     EXPECT_EQ(f.Row(1).Attributes().size(), 15);
-    EXPECT_TRUE(Read_Test_File(CAN_Transmit_File).contains("<!--SW_VERSION = 1.002-->"));
+    EXPECT_TRUE(Read_Test_File(Project_Path(Project_File::CAN_Transmit)).contains("<!--SW_VERSION = 1.002-->"));
 }
 
 TEST_F(CANEditors, DeleteAsksWithRowNumberAndInsertDoesNot)

@@ -117,8 +117,8 @@ const char* Transmit_Frames =
 
 TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
 {
-    Write(J1939_Receive_File, Receive_Frames);
-    Write(CANopen_TPDO_File,
+    Write(Project_Path(Project_File::J1939_Receive), Receive_Frames);
+    Write(Project_Path(Project_File::CANopen_TPDO),
           "<Define_TPDO>"
           "<row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\" Frame_J1939=\"2\" DataChange=\"Y\" OnCAN=\"N\" OnTimer=\"Y\" SendTimer=\"100\" Mnemonic=\"a\"/>"
           "<row COB-ID=\"0x182\" Dimension=\"4\" Offset=\"1\" Frame_J1939=\"5\" Mnemonic=\"gone\"/>"
@@ -140,14 +140,14 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
     EXPECT_EQ(S(d.sga->Cell(1, 4)), "");
 
     // A failing row keeps the dialog open and writes nothing.
-    const QByteArray before = Read_Test_File(CANopen_TPDO_File);
+    const QByteArray before = Read_Test_File(Project_Path(Project_File::CANopen_TPDO));
     d.sga->Set_Cell(PDO_START, 3, "6");
     Click(d.Btn_OK);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_EQ(S(boxes[0].text), "Error in row 3!! Dimension and Start Byte are not correct together");
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(Read_Test_File(CANopen_TPDO_File), before);
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::CANopen_TPDO)), before);
 
     // Mended, a frame chosen for row 3, and OK writes the rows.
     d.sga->Set_Cell(PDO_START, 3, "5");
@@ -156,7 +156,7 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
     Click(d.Btn_OK);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(S(Text(CANopen_TPDO_File)),
+    EXPECT_EQ(S(Text(Project_Path(Project_File::CANopen_TPDO))),
               "<Define_TPDO>"
               "<row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\" Frame_J1939=\"2\" DataChange=\"Y\" OnCAN=\"N\" OnTimer=\"Y\" SendTimer=\"100\" Mnemonic=\"a\"/>"
               "<row COB-ID=\"0x182\" Dimension=\"4\" Offset=\"1\" DataChange=\"\" OnCAN=\"\" OnTimer=\"\" SendTimer=\"\" Mnemonic=\"gone\"/>"
@@ -165,7 +165,7 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
 
     // The frame table loses its first row: the next show links row 1 to what was frame 3 and
     // the list follows the table.
-    Write(J1939_Receive_File, "<ReceiveNMEA2000><row PGN=\"61444\" SourceAddress=\"0\"/><row PGN=\"65280\" SourceAddress=\"7\"/></ReceiveNMEA2000>");
+    Write(Project_Path(Project_File::J1939_Receive), "<ReceiveNMEA2000><row PGN=\"61444\" SourceAddress=\"0\"/><row PGN=\"65280\" SourceAddress=\"7\"/></ReceiveNMEA2000>");
     d.hide();
     Open(d);
     EXPECT_EQ(d.SL(), (QStringList{"1;61444;0;", "2;65280;7;"}));
@@ -175,7 +175,7 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
 
 TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
 {
-    Write(J1939_Transmit_File, Transmit_Frames);
+    Write(Project_Path(Project_File::J1939_Transmit), Transmit_Frames);
     TFDefine_RPDO d;
     d.Ensure_Built();
     EXPECT_EQ(S(d.windowTitle()), "Define Receive PDO");
@@ -210,7 +210,7 @@ TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
     EXPECT_EQ(S(d.sga->Cell(1, 2)), "0x201");
     // Row 1 is now empty: the table ends there, and OK writes no row.
     Click(d.Btn_OK);
-    EXPECT_EQ(S(Text(CANopen_RPDO_File)), "<Define_RPDO/><!--SW_VERSION = 1.100-->");
+    EXPECT_EQ(S(Text(Project_Path(Project_File::CANopen_RPDO))), "<Define_RPDO/><!--SW_VERSION = 1.100-->");
     // Cancel writes nothing.
     Open(d);
     d.sga->Set_Cell(1, 1, "0x300");
@@ -218,7 +218,7 @@ TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
     d.sga->Set_Cell(3, 1, "1");
     Click(d.Btn_Cancel);
     EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_EQ(S(Text(CANopen_RPDO_File)), "<Define_RPDO/><!--SW_VERSION = 1.100-->");
+    EXPECT_EQ(S(Text(Project_Path(Project_File::CANopen_RPDO))), "<Define_RPDO/><!--SW_VERSION = 1.100-->");
     // Receive editor texts: its own check texts after its row prefix.
     Open(d);
     d.sga->Set_Cell(1, 1, "0x800");
@@ -228,34 +228,34 @@ TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
 
 TEST_F(CANopenEditors, PdoEditorRefusesToDropFrameLinksOfAnUnreadableTable)
 {
-    Write(J1939_Receive_File, "<ReceiveNMEA2000><row PGN=\"1\"></ReceiveNMEA2000>");
+    Write(Project_Path(Project_File::J1939_Receive), "<ReceiveNMEA2000><row PGN=\"1\"></ReceiveNMEA2000>");
     const QString saved = "<Define_TPDO><row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\" Frame_J1939=\"1\"/></Define_TPDO>";
-    Write(CANopen_TPDO_File, saved);
+    Write(Project_Path(Project_File::CANopen_TPDO), saved);
     TFDefine_TPDO d;
     Open(d);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-    EXPECT_TRUE(boxes[0].text.startsWith("The J1939 frame table cannot be read:\n" + J1939_Receive_File));
+    EXPECT_TRUE(boxes[0].text.startsWith("The J1939 frame table cannot be read:\n" + Project_Path(Project_File::J1939_Receive)));
     EXPECT_EQ(S(d.sga->Cell(1, 1)), "0x181");
     Click(d.Btn_OK);
     EXPECT_EQ(S(Last_Box()), S(PDO_Refused_Save_Text()));
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(S(QString::fromUtf8(Read_Test_File(CANopen_TPDO_File))), S(saved));
+    EXPECT_EQ(S(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::CANopen_TPDO)))), S(saved));
     // Mended table: saving works again and keeps the link.
-    Write(J1939_Receive_File, "<ReceiveNMEA2000><row PGN=\"1\"/></ReceiveNMEA2000>");
+    Write(Project_Path(Project_File::J1939_Receive), "<ReceiveNMEA2000><row PGN=\"1\"/></ReceiveNMEA2000>");
     d.hide();
     Open(d);
     EXPECT_TRUE(boxes.empty());
     Click(d.Btn_OK);
-    EXPECT_TRUE(Text(CANopen_TPDO_File).contains("Frame_J1939=\"1\""));
+    EXPECT_TRUE(Text(Project_Path(Project_File::CANopen_TPDO)).contains("Frame_J1939=\"1\""));
 
     // A missing frame table is no error: the rows load without frames and save without them.
-    QFile::remove(J1939_Receive_File);
+    QFile::remove(Project_Path(Project_File::J1939_Receive));
     Open(d);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(S(d.sga->Cell(PDO_FRAME, 1)), "");
     Click(d.Btn_OK);
-    EXPECT_FALSE(Text(CANopen_TPDO_File).contains("Frame_J1939"));
+    EXPECT_FALSE(Text(Project_Path(Project_File::CANopen_TPDO)).contains("Frame_J1939"));
 }
 
 // ---- Server SDO editors ----
@@ -269,8 +269,8 @@ void Create_SDO(TDefine_Server_SDO& d, const QString& index, const QString& sub)
 
 TEST_F(CANopenEditors, ServerSdoReadCreateCheckModifyDeleteSave)
 {
-    Write(J1939_Receive_File, Receive_Frames);
-    Write(SDO_Server_Read_File,
+    Write(Project_Path(Project_File::J1939_Receive), Receive_Frames);
+    Write(Project_Path(Project_File::SDO_Server_Read),
           "<DefineSDOServerRecJ1939>"
           "<row NrPdo=\"2\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"1\" B1=\"3\" B2=\"4\" B3=\"0\" B4=\"0\"/>"
           "<row NrPdo=\"9\" Index=\"0x2100\" SubIndex=\"1\" Dimension=\"0\" B1=\"1\" B2=\"2\" B3=\"3\" B4=\"4\"/>"
@@ -381,7 +381,7 @@ TEST_F(CANopenEditors, ServerSdoReadCreateCheckModifyDeleteSave)
     // OK writes frame by frame; the SDO of frame 9 is gone.
     Click(d.Btn_OK);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(S(Text(SDO_Server_Read_File)),
+    EXPECT_EQ(S(Text(Project_Path(Project_File::SDO_Server_Read))),
               "<DefineSDOServerRecJ1939>"
               "<row NrPdo=\"1\" Index=\" 0x5FFF\" SubIndex=\"7\" Dimension=\"1\" B1=\"7\" B2=\"8\" B3=\"0\" B4=\"0\"/>"
               "<row NrPdo=\"2\" Index=\" 0x5FFF\" SubIndex=\"255\" Dimension=\"1\" B1=\"7\" B2=\"8\" B3=\"0\" B4=\"0\"/>"
@@ -395,9 +395,9 @@ TEST_F(CANopenEditors, ServerSdoReadCreateCheckModifyDeleteSave)
 
 TEST_F(CANopenEditors, ServerSdoWriteSendFlagAndPairsOfBothEditors)
 {
-    Write(J1939_Receive_File, Receive_Frames);
-    Write(J1939_Transmit_File, Transmit_Frames);
-    Write(SDO_Server_Read_File,
+    Write(Project_Path(Project_File::J1939_Receive), Receive_Frames);
+    Write(Project_Path(Project_File::J1939_Transmit), Transmit_Frames);
+    Write(Project_Path(Project_File::SDO_Server_Read),
           "<DefineSDOServerRecJ1939><row NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"0\" B1=\"12\" B2=\"0\" B3=\"0\" B4=\"0\"/></DefineSDOServerRecJ1939>");
     TFDefine_Server_SDO_Write d;
     EXPECT_EQ(S(d.windowTitle()), "Define SDO Server in Write");
@@ -421,7 +421,7 @@ TEST_F(CANopenEditors, ServerSdoWriteSendFlagAndPairsOfBothEditors)
     Click(d.Btn_Create);
     EXPECT_EQ(S(Last_Box()), "Error!! Index and SubIndex of SDO is already used");
     Click(d.Btn_OK);
-    EXPECT_EQ(S(Text(SDO_Server_Write_File)),
+    EXPECT_EQ(S(Text(Project_Path(Project_File::SDO_Server_Write))),
               "<DefineSDOServerTraJ1939>"
               "<row NrPdo=\"2\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"0\" B1=\"8\" B2=\"0\" B3=\"0\" B4=\"0\" Send_SDO=\"1\"/>"
               "</DefineSDOServerTraJ1939><!--SW_VERSION = 1.100-->");
@@ -429,7 +429,7 @@ TEST_F(CANopenEditors, ServerSdoWriteSendFlagAndPairsOfBothEditors)
     // A read SDO whose byte is beyond its frame's bytes: shown without a choice, Modify refused,
     // and the file keeps the byte on OK.
     TFDefine_Server_SDO_Read r;
-    Write(J1939_Receive_File, "<ReceiveNMEA2000><row PGN=\"1\" TransportProtocol=\"N\"/></ReceiveNMEA2000>");
+    Write(Project_Path(Project_File::J1939_Receive), "<ReceiveNMEA2000><row PGN=\"1\" TransportProtocol=\"N\"/></ReceiveNMEA2000>");
     Open(r);
     Click_Item(r.LB_J1939_Frames, 0);
     Click_Item(r.LB_SDOs, 0);
@@ -438,7 +438,7 @@ TEST_F(CANopenEditors, ServerSdoWriteSendFlagAndPairsOfBothEditors)
     Click(r.Btn_Modify);
     EXPECT_EQ(S(Last_Box()), S(TFrame_List_Editor::No_Choice_Text()));
     Click(r.Btn_OK);
-    EXPECT_TRUE(Text(SDO_Server_Read_File).contains("B1=\"12\""));
+    EXPECT_TRUE(Text(Project_Path(Project_File::SDO_Server_Read)).contains("B1=\"12\""));
 }
 
 // ---- SDO client ----
@@ -464,7 +464,7 @@ TEST_F(CANopenEditors, ClientSdoDefaultsChecksAndSave)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_EQ(S(boxes[0].text), "Error in Answer SDO Read!! Source Address must be between 0 and 253");
-    EXPECT_FALSE(QFile::exists(SDO_Client_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::SDO_Client)));
     Type(d.E_SA_Res_Read, "253");
     Type(d.E_PGN_Req_Write2, "0x10000");
     Click(d.Btn_OK);
@@ -477,7 +477,7 @@ TEST_F(CANopenEditors, ClientSdoDefaultsChecksAndSave)
     Click(d.Btn_OK);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(S(Text(SDO_Client_File)),
+    EXPECT_EQ(S(Text(Project_Path(Project_File::SDO_Client))),
               "<J1939_Frames_SDOClient>"
               "<row Priority=\"0\" DataPage=\"0\" PGN=\"0x0001\" SA=\"0x01\" Mnemonic=\"\"/>"
               "<row Priority=\"0\" DataPage=\"1\" PGN=\"0x0002\" SA=\"253\" Mnemonic=\"\"/>"
@@ -487,7 +487,7 @@ TEST_F(CANopenEditors, ClientSdoDefaultsChecksAndSave)
               "</J1939_Frames_SDOClient><!--SW_VERSION = 1.100-->");
 
     // Shown again: the stored values; a frame lacking its SA takes its defaults alone.
-    Write(SDO_Client_File,
+    Write(Project_Path(Project_File::SDO_Client),
           "<J1939_Frames_SDOClient>"
           "<row Priority=\"0\" DataPage=\"1\" PGN=\"10\" SA=\"1\" Mnemonic=\"r\"/>"
           "<row Priority=\"4\" DataPage=\"1\" PGN=\"20\" Mnemonic=\"lost\"/>"
@@ -506,11 +506,11 @@ TEST_F(CANopenEditors, ClientSdoDefaultsChecksAndSave)
     EXPECT_EQ(S(d.E_PGN_Res_Write->text()), "50");
 
     // Cancel writes nothing.
-    const QByteArray before = Read_Test_File(SDO_Client_File);
+    const QByteArray before = Read_Test_File(Project_Path(Project_File::SDO_Client));
     Type(d.E_PGN_Req_Read, "77");
     Click(d.Btn_Cancel);
     EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_EQ(Read_Test_File(SDO_Client_File), before);
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::SDO_Client)), before);
 }
 
 // ---- Node guarding ----
@@ -542,20 +542,20 @@ TEST_F(CANopenEditors, NodeGuardWritesBothFiles)
     d.sga->Set_Cell(1, 3, "");
     Click(d.Btn_OK);
     EXPECT_EQ(S(Last_Box()), "Error in Frame J1939 3. Source Address must be between 0 and 253");
-    EXPECT_FALSE(QFile::exists(NodeGuard_File));
-    EXPECT_FALSE(QFile::exists(NodeGuard_J1939_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::NodeGuard)));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::NodeGuard_J1939)));
     Type(d.E_NG_J1939_SA[2], "0x03");
     d.CB_NG_J1939_DP[2]->setCurrentIndex(5);
     d.CB_NG_J1939_Pri[0]->setCurrentIndex(7);
     boxes.clear();
     Click(d.Btn_OK);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(S(Text(NodeGuard_File)),
+    EXPECT_EQ(S(Text(Project_Path(Project_File::NodeGuard))),
               "<Node_Guarding>"
               "<row NodeID=\"1\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"first\"/>"
               "<row NodeID=\"0x7F\" GuardTime=\"65535\" LifeTimeFactor=\"255\" Mnemonic=\"\"/>"
               "</Node_Guarding><!--SW_VERSION = 1.100-->");
-    EXPECT_EQ(S(Text(NodeGuard_J1939_File)),
+    EXPECT_EQ(S(Text(Project_Path(Project_File::NodeGuard_J1939))),
               "<NG_J1939_Frames>"
               "<row Priority=\"7\" DataPage=\"0\" PGN=\"0x0001\" SA=\"0x01\" Mnemonic=\"\"/>"
               "<row Priority=\"0\" DataPage=\"0\" PGN=\"0x0002\" SA=\"0x02\" Mnemonic=\"\"/>"
@@ -565,7 +565,7 @@ TEST_F(CANopenEditors, NodeGuardWritesBothFiles)
               "</NG_J1939_Frames><!--SW_VERSION = 1.100-->");
 
     // The next show loads both; the roots are found by name (a comment may stand before them).
-    Write(NodeGuard_File, "<!--x--><Node_Guarding><row NodeID=\"9\" GuardTime=\"10\"/></Node_Guarding>");
+    Write(Project_Path(Project_File::NodeGuard), "<!--x--><Node_Guarding><row NodeID=\"9\" GuardTime=\"10\"/></Node_Guarding>");
     Open(d);
     EXPECT_EQ(S(d.sga->Cell(1, 1)), "9");
     EXPECT_EQ(S(d.sga->Cell(3, 1)), "");
@@ -573,13 +573,13 @@ TEST_F(CANopenEditors, NodeGuardWritesBothFiles)
     EXPECT_EQ(d.CB_NG_J1939_Pri[0]->currentIndex(), 7);
     EXPECT_EQ(d.CB_NG_J1939_DP[2]->currentIndex(), 5);
     // A node file without the named root gives no rows; OK rewrites both files anyway.
-    Write(NodeGuard_File, "<Other><row NodeID=\"9\"/></Other>");
+    Write(Project_Path(Project_File::NodeGuard), "<Other><row NodeID=\"9\"/></Other>");
     Open(d);
     EXPECT_EQ(S(d.sga->Cell(1, 1)), "");
-    QFile::remove(NodeGuard_J1939_File);
+    QFile::remove(Project_Path(Project_File::NodeGuard_J1939));
     Click(d.Btn_OK);
-    EXPECT_EQ(S(Text(NodeGuard_File)), "<Node_Guarding/><!--SW_VERSION = 1.100-->");
-    EXPECT_TRUE(QFile::exists(NodeGuard_J1939_File));
+    EXPECT_EQ(S(Text(Project_Path(Project_File::NodeGuard))), "<Node_Guarding/><!--SW_VERSION = 1.100-->");
+    EXPECT_TRUE(QFile::exists(Project_Path(Project_File::NodeGuard_J1939)));
 }
 
 // Pictures of the six dialogs (only when PLEXAR_GRAB_DIR names a folder).
@@ -588,13 +588,13 @@ TEST_F(CANopenEditors, Grab)
     const QString out = qEnvironmentVariable("PLEXAR_GRAB_DIR");
     if (out.isEmpty())
         GTEST_SKIP() << "set PLEXAR_GRAB_DIR to save pictures";
-    Write(J1939_Receive_File, Receive_Frames);
-    Write(J1939_Transmit_File, Transmit_Frames);
-    Write(CANopen_TPDO_File, "<Define_TPDO><row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\" Frame_J1939=\"2\" "
+    Write(Project_Path(Project_File::J1939_Receive), Receive_Frames);
+    Write(Project_Path(Project_File::J1939_Transmit), Transmit_Frames);
+    Write(Project_Path(Project_File::CANopen_TPDO), "<Define_TPDO><row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\" Frame_J1939=\"2\" "
                              "DataChange=\"Y\" OnCAN=\"N\" OnTimer=\"Y\" SendTimer=\"100\" Mnemonic=\"Engine\"/></Define_TPDO>");
-    Write(CANopen_RPDO_File, "<Define_RPDO><row COB-ID=\"0x201\" Dimension=\"4\" Offset=\"1\" Frame_J1939=\"1\" Mnemonic=\"Cmd\"/></Define_RPDO>");
-    Write(SDO_Server_Read_File, "<DefineSDOServerRecJ1939><row NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"1\" B1=\"1\" B2=\"2\" B3=\"0\" B4=\"0\"/></DefineSDOServerRecJ1939>");
-    Write(NodeGuard_File, "<Node_Guarding><row NodeID=\"5\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"Drive\"/></Node_Guarding>");
+    Write(Project_Path(Project_File::CANopen_RPDO), "<Define_RPDO><row COB-ID=\"0x201\" Dimension=\"4\" Offset=\"1\" Frame_J1939=\"1\" Mnemonic=\"Cmd\"/></Define_RPDO>");
+    Write(Project_Path(Project_File::SDO_Server_Read), "<DefineSDOServerRecJ1939><row NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"1\" B1=\"1\" B2=\"2\" B3=\"0\" B4=\"0\"/></DefineSDOServerRecJ1939>");
+    Write(Project_Path(Project_File::NodeGuard), "<Node_Guarding><row NodeID=\"5\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"Drive\"/></Node_Guarding>");
     auto grab = [&](QDialog& d, const char* name) {
         Open(d);
         d.grab().save(QStringLiteral("%1/%2.png").arg(out, QLatin1String(name)));
@@ -618,21 +618,21 @@ TEST_F(CANopenEditors, Grab)
 
 TEST_F(CANopenEditors, ServerSdoFailedSaveShowsTheReasonAndKeepsTheDialogOpen)
 {
-    Write(J1939_Receive_File, Receive_Frames);
+    Write(Project_Path(Project_File::J1939_Receive), Receive_Frames);
     TFDefine_Server_SDO_Read d;
     Open(d);
     Click_Item(d.LB_J1939_Frames, 1);
     Create_SDO(d, "0x2000", "1");
     ASSERT_TRUE(boxes.empty()) << S(Last_Box());
 
-    // The SDO file's folder is gone by the time OK is pressed.
-    SDO_Server_Read_File = dir.filePath("gone/sdo.xml");
+    // The project's folder is gone by the time OK is pressed.
+    ASSERT_TRUE(QDir(Project_Folder).removeRecursively());
     QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_FALSE(boxes[0].text.isEmpty());
     EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(QFileInfo::exists(SDO_Server_Read_File));
+    EXPECT_FALSE(QFileInfo::exists(Project_Path(Project_File::SDO_Server_Read)));
     d.reject();
 }
 

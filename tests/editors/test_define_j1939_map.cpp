@@ -118,7 +118,7 @@ const char* Luntar_Receive_Frames =
 std::unique_ptr<TFDefineRecJ1939> DefineMap::Luntar_Receive_With_Entry(int frame, const QString& index)
 {
     Open_Project(MODEL_LUNTAR);
-    Write(J1939_Receive_File, Luntar_Receive_Frames);
+    Write(Project_Path(Project_File::J1939_Receive), Luntar_Receive_Frames);
     auto d = std::make_unique<TFDefineRecJ1939>();
     Show(*d);
     Click_Item(d->LB_J1939_Frames, frame);
@@ -129,8 +129,8 @@ std::unique_ptr<TFDefineRecJ1939> DefineMap::Luntar_Receive_With_Entry(int frame
 TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
 {
     Open_Project(MODEL_LUNTAR);
-    Write(J1939_Receive_File, Luntar_Receive_Frames);
-    Write(Define_J1939_Rec_File,
+    Write(Project_Path(Project_File::J1939_Receive), Luntar_Receive_Frames);
+    Write(Project_Path(Project_File::Define_J1939_Rec),
           "<RInfoCob><row Index=\"200\" NrPdo=\"2\" PosComp=\"65538\"/><row Index=\"300\" NrPdo=\"5\" PosComp=\"1\"/></RInfoCob>");
     TFDefineRecJ1939 d;
     EXPECT_EQ(S(d.windowTitle()), "Define Receive J1939");
@@ -204,7 +204,7 @@ TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
     Click(d.Btn_OK);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    const QString text = QString::fromUtf8(Read_Test_File(Define_J1939_Rec_File));
+    const QString text = QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec)));
     EXPECT_TRUE(text.startsWith("<RInfoCob>")) << S(text);
     const int a = text.indexOf("<row Index=\"100\" NrPdo=\"1\" PosComp=\"196612\"/>");
     const int b = text.indexOf("<row Index=\"200\" NrPdo=\"2\" PosComp=\"65536\"/>");
@@ -217,7 +217,7 @@ TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
 TEST_F(DefineMap, TransmitPelmoSendFlagCopyAndPaste)
 {
     Open_Project(MODEL_PELMO);
-    Write(J1939_Transmit_File,
+    Write(Project_Path(Project_File::J1939_Transmit),
           "<TransmitJ1939>"
           "<row Priority=\"6\" DataPage=\"0\" PGN=\"65280\" SourceAddress=\"1\" TransmitionType=\"On Timer\" SendTimer=\"100\"/>"
           "<row Priority=\"3\" DataPage=\"1\" PGN=\"65281\" SourceAddress=\"2\" TransmitionType=\"On Data Change\"/>"
@@ -265,7 +265,7 @@ TEST_F(DefineMap, TransmitPelmoSendFlagCopyAndPaste)
 
     Click(d.Btn_OK);
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    const QString text = QString::fromUtf8(Read_Test_File(Define_J1939_Tra_File));
+    const QString text = QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Tra)));
     EXPECT_TRUE(text.startsWith("<DefineTransJ1939>")) << S(text);
     EXPECT_TRUE(text.contains("<row Num_Frame=\"0\" Mod_Index=\"0x10\" Byte_HiPart=\"2\" Byte_LoPart=\"1\" Send_on_Write=\"1\"/>")) << S(text);
     EXPECT_TRUE(text.contains("<row Num_Frame=\"1\" Mod_Index=\"17\" Byte_HiPart=\"2\" Byte_LoPart=\"8\" Send_on_Write=\"0\"/>")) << S(text);
@@ -283,7 +283,7 @@ TEST_F(DefineMap, TransmitPelmoSendFlagCopyAndPaste)
 TEST_F(DefineMap, TransmitLuntarWritesPosCompAndTheByteNumbers)
 {
     Open_Project(MODEL_LUNTAR);
-    Write(J1939_Transmit_File,
+    Write(Project_Path(Project_File::J1939_Transmit),
           "<COBID><row Priority=\"6\" DP=\"0\" PGN=\"100\" ID_DEV=\"1\" NumByte=\"24\"/></COBID>");
     TFDefineTransJ1939 d;
     Show(d);
@@ -292,7 +292,7 @@ TEST_F(DefineMap, TransmitLuntarWritesPosCompAndTheByteNumbers)
     Create(d, "9", 20, 3);
     ASSERT_TRUE(boxes.empty()) << S(Last_Box());
     Click(d.Btn_OK);
-    const QString text = QString::fromUtf8(Read_Test_File(Define_J1939_Tra_File));
+    const QString text = QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Tra)));
     EXPECT_TRUE(text.contains("<row Index=\"9\" NrPdo=\"1\" PosComp=\"323\" Write_J1939=\"0\" Byte_HiPart=\"20\" Byte_LoPart=\"3\"/>"))
         << S(text);
     Show(d);
@@ -303,13 +303,13 @@ TEST_F(DefineMap, TransmitLuntarWritesPosCompAndTheByteNumbers)
 TEST_F(DefineMap, ByteTheFrameDoesNotOfferIsNeverStored)
 {
     Open_Project(MODEL_PELMO);
-    Write(J1939_Receive_File,
+    Write(Project_Path(Project_File::J1939_Receive),
           "<ReceiveJ1939>"
           "<row DataPage=\"0\" PGN=\"1\" SourceAddress=\"0\" TransportProtocol=\"Y\" StartByte=\"1\" NumBytes=\"20\"/>"
           "<row DataPage=\"0\" PGN=\"2\" SourceAddress=\"0\" TransportProtocol=\"N\"/>"
           "</ReceiveJ1939>");
     // A hand-made entry with byte 12 on the 8-byte frame.
-    Write(Define_J1939_Rec_File,
+    Write(Project_Path(Project_File::Define_J1939_Rec),
           "<DefineRecJ1939><row Num_Frame=\"1\" Mod_Index=\"50\" Byte_HiPart=\"12\" Byte_LoPart=\"1\"/></DefineRecJ1939>");
     TFDefineRecJ1939 d;
     Show(d);
@@ -354,7 +354,7 @@ TEST_F(DefineMap, ByteTheFrameDoesNotOfferIsNeverStored)
 
     // OK writes the loaded byte number unchanged, and never -1.
     Click(d.Btn_OK);
-    const QString text = QString::fromUtf8(Read_Test_File(Define_J1939_Rec_File));
+    const QString text = QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec)));
     EXPECT_TRUE(text.contains("<row Num_Frame=\"1\" Mod_Index=\"50\" Byte_HiPart=\"12\" Byte_LoPart=\"1\"/>")) << S(text);
     EXPECT_TRUE(text.contains("<row Num_Frame=\"0\" Mod_Index=\"10\" Byte_HiPart=\"15\" Byte_LoPart=\"20\"/>")) << S(text);
     EXPECT_FALSE(text.contains("\"-1\"")) << S(text);
@@ -363,8 +363,8 @@ TEST_F(DefineMap, ByteTheFrameDoesNotOfferIsNeverStored)
 TEST_F(DefineMap, SendFlagWithoutChoiceIsRefusedToo)
 {
     Open_Project(MODEL_BRELIX);
-    Write(J1939_Transmit_File, "<ReceiveNMEA2000><row Priority=\"6\" DataPage=\"0\" PGN=\"1\" SourceAddress=\"0\"/></ReceiveNMEA2000>");
-    Write(Define_J1939_Tra_File,
+    Write(Project_Path(Project_File::J1939_Transmit), "<ReceiveNMEA2000><row Priority=\"6\" DataPage=\"0\" PGN=\"1\" SourceAddress=\"0\"/></ReceiveNMEA2000>");
+    Write(Project_Path(Project_File::Define_J1939_Tra),
           "<DefineTransJ1939><row Num_Frame=\"0\" Mod_Index=\"5\" Byte_HiPart=\"1\" Byte_LoPart=\"2\" Send_on_Write=\"7\"/></DefineTransJ1939>");
     TFDefineTransJ1939 d;
     Show(d);
@@ -376,20 +376,20 @@ TEST_F(DefineMap, SendFlagWithoutChoiceIsRefusedToo)
     d.CB_SendJ1939_OnModWrite->setCurrentIndex(1);
     Click(d.Btn_Modify);
     Click(d.Btn_OK);
-    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Define_J1939_Tra_File)).contains("Send_on_Write=\"1\""));
+    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Tra))).contains("Send_on_Write=\"1\""));
 }
 
 TEST_F(DefineMap, UnreadableFrameTableIsReportedAndOkKeepsTheMap)
 {
     Open_Project(MODEL_LUNTAR);
-    Write(J1939_Receive_File, "<COBID><row PGN=\"1\"></COBID>");
+    Write(Project_Path(Project_File::J1939_Receive), "<COBID><row PGN=\"1\"></COBID>");
     const QByteArray map = "<RInfoCob><row Index=\"100\" NrPdo=\"1\" PosComp=\"65538\"/></RInfoCob><!--SW_VERSION = 3.300-->";
-    ASSERT_TRUE(Write_Test_File(Define_J1939_Rec_File, map));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::Define_J1939_Rec), map));
     TFDefineRecJ1939 d;
     Show(d);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-    EXPECT_TRUE(boxes[0].text.startsWith("The J1939 frame table cannot be read:\n" + J1939_Receive_File + "\n")) << S(boxes[0].text);
+    EXPECT_TRUE(boxes[0].text.startsWith("The J1939 frame table cannot be read:\n" + Project_Path(Project_File::J1939_Receive) + "\n")) << S(boxes[0].text);
     EXPECT_TRUE(d.Frame_Table_Unreadable());
     EXPECT_EQ(d.LB_J1939_Frames->count(), 0);
 
@@ -397,13 +397,13 @@ TEST_F(DefineMap, UnreadableFrameTableIsReportedAndOkKeepsTheMap)
     EXPECT_TRUE(d.isVisible()) << "OK is refused";
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(S(boxes[1].text), S(TFrame_List_Editor::Refused_Save_Text()));
-    EXPECT_EQ(Read_Test_File(Define_J1939_Rec_File), map);
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec)), map);
     Click(d.Btn_Cancel);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(Read_Test_File(Define_J1939_Rec_File), map);
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec)), map);
 
     // Once the frame table reads again the map comes back and OK saves.
-    Write(J1939_Receive_File, Luntar_Receive_Frames);
+    Write(Project_Path(Project_File::J1939_Receive), Luntar_Receive_Frames);
     boxes.clear();
     Show(d);
     EXPECT_TRUE(boxes.empty());
@@ -412,28 +412,28 @@ TEST_F(DefineMap, UnreadableFrameTableIsReportedAndOkKeepsTheMap)
     EXPECT_EQ(Items(d.LB_Modbus_Regs), QStringList{"100; Byte 1; Byte 2;"});
     Click(d.Btn_OK);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Define_J1939_Rec_File)).contains("PosComp=\"65538\""));
+    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec))).contains("PosComp=\"65538\""));
 }
 
 TEST_F(DefineMap, MissingFrameTableShowsNoFramesAndOkWritesAnEmptyMap)
 {
     Open_Project(MODEL_PELMO);
-    Write(Define_J1939_Rec_File, "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"1\"/></DefineRecJ1939>");
+    Write(Project_Path(Project_File::Define_J1939_Rec), "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"1\"/></DefineRecJ1939>");
     TFDefineRecJ1939 d;
     Show(d);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.LB_J1939_Frames->count(), 0);
     Click(d.Btn_OK);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(S(QString::fromUtf8(Read_Test_File(Define_J1939_Rec_File)).simplified()),
+    EXPECT_EQ(S(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec))).simplified()),
               S("<DefineRecJ1939/> <!--SW_VERSION = " + SW_Version(MODEL_PELMO) + "-->"));
 }
 
 TEST_F(DefineMap, UnreadableMapIsReportedAndRewrittenOnOk)
 {
     Open_Project(MODEL_LUNTAR);
-    Write(J1939_Receive_File, Luntar_Receive_Frames);
-    Write(Define_J1939_Rec_File, "<RInfoCob><row Index=\"1\" NrPdo=\"1\"></RInfoCob>");
+    Write(Project_Path(Project_File::J1939_Receive), Luntar_Receive_Frames);
+    Write(Project_Path(Project_File::Define_J1939_Rec), "<RInfoCob><row Index=\"1\" NrPdo=\"1\"></RInfoCob>");
     TFDefineRecJ1939 d;
     Show(d);
     ASSERT_EQ(boxes.size(), 1u);
@@ -445,7 +445,7 @@ TEST_F(DefineMap, UnreadableMapIsReportedAndRewrittenOnOk)
     Create(d, "4", 1, 1);
     Click(d.Btn_OK);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Define_J1939_Rec_File)).contains("<row Index=\"4\" NrPdo=\"1\" PosComp=\"65537\"/>"));
+    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec))).contains("<row Index=\"4\" NrPdo=\"1\" PosComp=\"65537\"/>"));
 }
 
 TEST_F(DefineMap, CancelWritesNothingAndTheNextShowReloads)
@@ -455,7 +455,7 @@ TEST_F(DefineMap, CancelWritesNothingAndTheNextShowReloads)
     EXPECT_EQ(d.LB_Modbus_Regs->count(), 1);
     Click(d.Btn_Cancel);
     EXPECT_EQ(d.result(), QDialog::Rejected);
-    EXPECT_FALSE(QFile::exists(Define_J1939_Rec_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::Define_J1939_Rec)));
     Show(d);
     Click_Item(d.LB_J1939_Frames, 1);
     EXPECT_EQ(d.LB_Modbus_Regs->count(), 0);
@@ -491,10 +491,10 @@ TEST_F(DefineMap, Grab)
         Open_Project(model);
         SW_Code_Text = "SW" + Model_Name(model);
         const bool luntar = model == MODEL_LUNTAR;
-        Write(J1939_Receive_File, luntar ? Luntar_Receive_Frames
+        Write(Project_Path(Project_File::J1939_Receive), luntar ? Luntar_Receive_Frames
                                          : "<ReceiveJ1939><row DataPage=\"0\" PGN=\"0xFEF1\" SourceAddress=\"3\" TransportProtocol=\"Y\" NumBytes=\"12\"/>"
                                            "<row DataPage=\"1\" PGN=\"61444\" SourceAddress=\"0\"/></ReceiveJ1939>");
-        Write(J1939_Transmit_File, luntar ? "<COBID><row Priority=\"6\" DP=\"0\" PGN=\"65280\" ID_DEV=\"1\" NumByte=\"8\"/>"
+        Write(Project_Path(Project_File::J1939_Transmit), luntar ? "<COBID><row Priority=\"6\" DP=\"0\" PGN=\"65280\" ID_DEV=\"1\" NumByte=\"8\"/>"
                                             "<row Priority=\"3\" DP=\"1\" PGN=\"0x1FF00\" ID_DEV=\"12\" NumByte=\"16\"/></COBID>"
                                           : "<TransmitJ1939><row Priority=\"6\" DataPage=\"0\" PGN=\"65280\" SourceAddress=\"1\"/>"
                                             "<row Priority=\"3\" DataPage=\"1\" PGN=\"65281\" SourceAddress=\"12\"/></TransmitJ1939>");
@@ -519,14 +519,14 @@ TEST_F(DefineMap, FailedSaveShowsTheReasonAndKeepsTheDialogOpen)
     TFDefineRecJ1939& d = *dialog;
     ASSERT_TRUE(boxes.empty()) << S(Last_Box());
 
-    // The map's folder is gone by the time OK is pressed.
-    Define_J1939_Rec_File = dir.filePath("gone/map.xml");
+    // The project's folder is gone by the time OK is pressed.
+    ASSERT_TRUE(QDir(Project_Folder).removeRecursively());
     Click(d.Btn_OK);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_FALSE(boxes[0].text.isEmpty());
     EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(QFileInfo::exists(Define_J1939_Rec_File));
+    EXPECT_FALSE(QFileInfo::exists(Project_Path(Project_File::Define_J1939_Rec)));
     EXPECT_EQ(Items(d.LB_Modbus_Regs).size(), 1);
     d.reject();
 }

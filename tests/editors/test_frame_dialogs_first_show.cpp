@@ -311,8 +311,8 @@ protected:
         Project_Folder = dirs.back()->path();
         Set_Files();
         const bool luntar = model == MODEL_LUNTAR;
-        ASSERT_TRUE(Write_Test_File(J1939_Receive_File, luntar ? Luntar_Receive : Vendra_Receive));
-        ASSERT_TRUE(Write_Test_File(J1939_Transmit_File, luntar ? Luntar_Transmit : Vendra_Transmit));
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), luntar ? Luntar_Receive : Vendra_Receive));
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Transmit), luntar ? Luntar_Transmit : Vendra_Transmit));
     }
 
     // The project's files after a call, with their contents.
@@ -352,10 +352,12 @@ TEST_F(FrameDialogsFirstShow, FirstShowBuildsItAsItLooked)
             const auto* w = d->findChild<QWidget*>(QLatin1String(look.name));
             ASSERT_NE(w, nullptr);
             EXPECT_EQ(w->pos(), look.geometry.topLeft());
-            if (look.geometry.width() > 0)
+            if (look.geometry.width() > 0) {
                 EXPECT_EQ(w->size(), look.geometry.size());
-            if (look.caption)
+            }
+            if (look.caption) {
                 EXPECT_EQ(S(Caption_Of(w)), S(LT(*look.caption)));
+            }
         }
     }
 }

@@ -95,12 +95,12 @@ void Write_Widest_Frame_File(const Grid_Table& table, const QString& path)
 // give.
 void Prepare_TPDO(TPlexarDialog*)
 {
-    Write_Widest_Frame_File(Receive_J1939_Vendra_Config(Device_Model).table, J1939_Receive_File);
+    Write_Widest_Frame_File(Receive_J1939_Vendra_Config(Device_Model).table, Project_Path(Project_File::J1939_Receive));
 }
 
 void Prepare_RPDO(TPlexarDialog*)
 {
-    Write_Widest_Frame_File(Transmit_J1939_Vendra_Config(Device_Model).table, J1939_Transmit_File);
+    Write_Widest_Frame_File(Transmit_J1939_Vendra_Config(Device_Model).table, Project_Path(Project_File::J1939_Transmit));
 }
 
 template <class Form>
@@ -174,8 +174,8 @@ TEST_F(GridColumns, EveryVisibleColumnShowsItsHeaderAndWidestAcceptedValueAndThe
         Set_Files();
         for (const Grid_Dialog& gd : Grid_Dialogs()) {
             SCOPED_TRACE(std::string(gd.name) + " model " + std::to_string(model));
-            QFile::remove(J1939_Receive_File);
-            QFile::remove(J1939_Transmit_File);
+            QFile::remove(Project_Path(Project_File::J1939_Receive));
+            QFile::remove(Project_Path(Project_File::J1939_Transmit));
             std::unique_ptr<TPlexarDialog> d(gd.make());
             if (gd.prepare)
                 gd.prepare(d.get());

@@ -85,13 +85,13 @@ struct Restore_Case {
 TEST_F(GridShowOnce, RestoreOfTheIconifiedGridKeepsTheEditsAndShowsNoMessageAgain)
 {
     const std::vector<Restore_Case> cases = {
-        {"Modbus TCP write requests", MODEL_DASKEL, [] { return Modbus_Write_Req_File; },
+        {"Modbus TCP write requests", MODEL_DASKEL, [] { return Project_Path(Project_File::Modbus_Write_Req); },
          "<ModbusWriteRequest><row IP_Address=\"10.0.0.1\" Port=\"502\"/></ModbusWriteRequest>",
          [] { return std::make_unique<TFModbusWriteRequest>(); }, 2, "502"},
-        {"transmit PDO", MODEL_VENDRA, [] { return CANopen_TPDO_File; },
+        {"transmit PDO", MODEL_VENDRA, [] { return Project_Path(Project_File::CANopen_TPDO); },
          "<Define_TPDO><row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\"/></Define_TPDO>",
          [] { return std::make_unique<TFDefine_TPDO>(); }, 2, "8"},
-        {"raw CAN receive frames", MODEL_GARVO, [] { return CAN_Receive_File; },
+        {"raw CAN receive frames", MODEL_GARVO, [] { return Project_Path(Project_File::CAN_Receive); },
          "<Receive_CAN><row Cob-ID=\"0x100\" Type=\"2.0A (11bits)\" Dimension=\"2\"/></Receive_CAN>",
          [] { return std::make_unique<TFReceive_CAN_Frames>(); }, 3, "2"},
     };
@@ -121,7 +121,7 @@ TEST_F(GridShowOnce, RestoreOfTheIconifiedGridKeepsTheEditsAndShowsNoMessageAgai
     // The node table of the node-guarding dialog, and the warning about surplus rows, which a
     // restore must not bring back.
     Use_Model(MODEL_VENDRA);
-    ASSERT_TRUE(Write_Rows_File(NodeGuard_File, "Node_Guarding", 33,
+    ASSERT_TRUE(Write_Rows_File(Project_Path(Project_File::NodeGuard), "Node_Guarding", 33,
                                 [](int i) { return QStringLiteral("NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\"").arg(i); }));
     TFDefine_NodeGuard ng;
     ng.show();
@@ -161,7 +161,7 @@ TEST_F(GridShowOnce, RestoreOfTheMapDialogKeepsTheChosenBytes)
 TEST_F(GridShowOnce, RowsBeyondTheGridAreDroppedAtOKAndNeverComeBackUnchecked)
 {
     Use_Model(MODEL_VENDRA);
-    ASSERT_TRUE(Write_Rows_File(CANopen_TPDO_File, "Define_TPDO", 12, [](int i) {
+    ASSERT_TRUE(Write_Rows_File(Project_Path(Project_File::CANopen_TPDO), "Define_TPDO", 12, [](int i) {
         return QStringLiteral("COB-ID=\"%1\" Dimension=\"%2\" Offset=\"1\"").arg(0x180 + i).arg(i <= 10 ? 8 : 99);
     }));
     TFDefine_TPDO d;
@@ -175,7 +175,7 @@ TEST_F(GridShowOnce, RowsBeyondTheGridAreDroppedAtOKAndNeverComeBackUnchecked)
     d.sga->Set_Cell(1, 4, "");
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes.front().toStdString();
-    const Xml_File saved = Read_Table_File(CANopen_TPDO_File);
+    const Xml_File saved = Read_Table_File(Project_Path(Project_File::CANopen_TPDO));
     ASSERT_EQ(saved.rows.size(), 3);
     for (const Xml_Row_View row : saved.Row_Views())
         EXPECT_EQ(row.Value("Dimension"), "8"); // no unchecked row (Dimension 99) came in

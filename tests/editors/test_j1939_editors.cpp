@@ -113,7 +113,7 @@ std::vector<Layout> Layouts()
 
 QString File_Of(bool receive)
 {
-    return receive ? J1939_Receive_File : J1939_Transmit_File;
+    return receive ? Project_Path(Project_File::J1939_Receive) : Project_Path(Project_File::J1939_Transmit);
 }
 
 TEST_F(J1939Editors, SaveAndReloadEveryLayoutKeepsTextThatNeedsEscaping)
@@ -177,7 +177,7 @@ TEST_F(J1939Editors, FailedRuleShowsRowMessageAndWritesNothing)
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_EQ(boxes[0].text, "Error in row 12!! PGN must be between 0x00000 and 0xFFFF");
     EXPECT_TRUE(d.isVisible());
-    EXPECT_FALSE(QFile::exists(J1939_Receive_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::J1939_Receive)));
 
     // The transmit total is reported alone, without a row.
     Use_Model(MODEL_LUNTAR);
@@ -207,7 +207,7 @@ TEST_F(J1939Editors, TableEndsAtFirstEmptyKeyWhenSaving)
     d.sga->Set_Cell(1, 2, "99");  // and row 2 is not validated
     d.Btn_OK->click();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Read_Table_File(J1939_Transmit_File).rows.size(), 1);
+    EXPECT_EQ(Read_Table_File(Project_Path(Project_File::J1939_Transmit)).rows.size(), 1);
 }
 
 TEST_F(J1939Editors, DeleteAsksAndInsertDoesNot)
@@ -275,7 +275,7 @@ TEST_F(J1939Editors, FileWithMoreRowsThanTheGridIsReportedAndCutAtOK)
     for (int i = 1; i <= 33; ++i)
         xml += QStringLiteral("<row DataPage=\"0\" PGN=\"%1\" SourceAddress=\"1\" Mnemonic=\"m%1\" Extra=\"x\"/>").arg(i);
     xml += "</ReceiveNMEA2000>";
-    ASSERT_TRUE(Write_Test_File(J1939_Receive_File, xml.toUtf8()));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), xml.toUtf8()));
     TFReceive_J1939_Frame_Vendra d;
     Open(d);
     ASSERT_EQ(d.sga->Data_Rows(), 30);
@@ -289,7 +289,7 @@ TEST_F(J1939Editors, FileWithMoreRowsThanTheGridIsReportedAndCutAtOK)
     boxes.clear();
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-    const Xml_File in = Read_Table_File(J1939_Receive_File);
+    const Xml_File in = Read_Table_File(Project_Path(Project_File::J1939_Receive));
     ASSERT_EQ(in.rows.size(), 30); // the rows the grid never showed are gone
     EXPECT_EQ(in.Row(29).Value("PGN"), "30");
     EXPECT_EQ(in.Row(29).Value("Mnemonic"), "m30");
@@ -319,7 +319,7 @@ TEST_F(J1939Editors, VariantChangeAndHiddenColumns)
 
     // Vendra transmit on a Vendra project: Num Byte is hidden and always "8".
     Use_Model(MODEL_VENDRA);
-    ASSERT_TRUE(Write_Test_File(J1939_Transmit_File, "<ReceiveNMEA2000><row Priority=\"6\" DataPage=\"0\" PGN=\"1\" SourceAddress=\"1\" NumByte=\"3\"/></ReceiveNMEA2000>"));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Transmit), "<ReceiveNMEA2000><row Priority=\"6\" DataPage=\"0\" PGN=\"1\" SourceAddress=\"1\" NumByte=\"3\"/></ReceiveNMEA2000>"));
     TFTransmit_J1939_Frame_Vendra t;
     Open(t);
     EXPECT_TRUE(t.sga->isColumnHidden(5));
@@ -330,7 +330,7 @@ TEST_F(J1939Editors, VariantChangeAndHiddenColumns)
     t.sga->Set_Cell(4, 2, "2");
     t.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
-    const Xml_File in = Read_Table_File(J1939_Transmit_File);
+    const Xml_File in = Read_Table_File(Project_Path(Project_File::J1939_Transmit));
     ASSERT_EQ(in.rows.size(), 2);
     EXPECT_EQ(in.Row(0).Value("NumByte"), "8");
     EXPECT_EQ(in.Row(1).Value("NumByte"), "8");
@@ -361,7 +361,7 @@ TEST_F(J1939Editors, VariantChangeAndHiddenColumns)
 TEST_F(J1939Editors, MalformedFileIsReportedAndUnwritableFileKeepsDialogOpen)
 {
     Use_Model(MODEL_LUNTAR);
-    ASSERT_TRUE(Write_Test_File(J1939_Transmit_File, "<COBID><row PGN=\"1\"></COBID>"));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Transmit), "<COBID><row PGN=\"1\"></COBID>"));
     TFTransmit_J1939_Frame_Atmel_Luntar d;
     Open(d);
     ASSERT_EQ(boxes.size(), 1u);
@@ -378,7 +378,7 @@ TEST_F(J1939Editors, MalformedFileIsReportedAndUnwritableFileKeepsDialogOpen)
     d.Btn_OK->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error in row 1!! The cell \"Mnemonic\" holds control characters that cannot be saved");
-    EXPECT_EQ(Read_Test_File(J1939_Transmit_File), QByteArray("<COBID><row PGN=\"1\"></COBID>"));
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::J1939_Transmit)), QByteArray("<COBID><row PGN=\"1\"></COBID>"));
 
     // The project folder is gone: the system's error, the dialog stays open.
     boxes.clear();
@@ -400,7 +400,7 @@ TEST_F(J1939Editors, FilesPastTheReadersBoundsShowTheirReasonAndLoadNothing)
     TFReceiveJ1939 d;
     for (const Xml_Shape& s : Past_The_Bounds("COBID", body, Table_Read_Row_Limit + Xml_Max_Elements)) {
         SCOPED_TRACE(s.what);
-        ASSERT_TRUE(Write_Test_File(J1939_Receive_File, s.bytes));
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), s.bytes));
         d.hide();
         Open(d);
         ASSERT_EQ(boxes.size(), 1u);
@@ -411,7 +411,7 @@ TEST_F(J1939Editors, FilesPastTheReadersBoundsShowTheirReasonAndLoadNothing)
     }
     for (const Xml_Shape& s : At_The_Bounds("COBID", body, Table_Read_Row_Limit + Xml_Max_Elements)) {
         SCOPED_TRACE(s.what);
-        ASSERT_TRUE(Write_Test_File(J1939_Receive_File, s.bytes));
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), s.bytes));
         d.hide();
         Open(d);
         EXPECT_TRUE(boxes.empty());
@@ -424,7 +424,7 @@ TEST_F(J1939Editors, FilesPastTheReadersBoundsShowTheirReasonAndLoadNothing)
 TEST_F(J1939Editors, ListAndCheckCellsWorkOverCellText)
 {
     Use_Model(MODEL_LUNTAR);
-    ASSERT_TRUE(Write_Test_File(J1939_Receive_File, "<COBID><row DataPage=\"7\" PGN=\"1\" ID_DEV=\"1\" MultiFrame=\"y\"/></COBID>"));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), "<COBID><row DataPage=\"7\" PGN=\"1\" ID_DEV=\"1\" MultiFrame=\"y\"/></COBID>"));
     TFReceiveJ1939 d;
     Open(d);
     EXPECT_EQ(d.sga->Cell(1, 1), "7"); // not in the list: shown as it stands

@@ -117,25 +117,25 @@ TEST_F(ModbusDialogs, WriteRequestsSaveWithoutGapsAndReloadInOrder)
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    const Xml_File in = Read_Table_File(Modbus_Write_Req_File);
+    const Xml_File in = Read_Table_File(Project_Path(Project_File::Modbus_Write_Req));
     EXPECT_EQ(in.root_name, "ModbusWriteRequest");
     ASSERT_EQ(in.rows.size(), 2);
     EXPECT_EQ(in.Row(1).Value("Mnemonic"), " <third> ");
-    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Modbus_Write_Req_File)).contains("<!--SW_VERSION = 1.204-->"));
+    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Modbus_Write_Req))).contains("<!--SW_VERSION = 1.204-->"));
 
     Reopen(d);
     EXPECT_EQ(d.sga->Cell(MW_MNEMONIC, 2), " <third> ");
     EXPECT_EQ(d.sga->Cell(MW_PORT, 3), "");
 
     // A failing row keeps the dialog open and the file as it was.
-    const QByteArray before = Read_Test_File(Modbus_Write_Req_File);
+    const QByteArray before = Read_Test_File(Project_Path(Project_File::Modbus_Write_Req));
     d.sga->Set_Cell(MW_NPOINT, 2, "124");
     d.Btn_OK->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_EQ(boxes[0].text, "Error row 2!! NPoint must be between 1 and 123");
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(Read_Test_File(Modbus_Write_Req_File), before);
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::Modbus_Write_Req)), before);
 }
 
 TEST_F(ModbusDialogs, DeleteRowAsksWithTheRowNumberAndTail)
@@ -164,23 +164,23 @@ TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
     d.Ensure_Built();
     EXPECT_EQ(d.size(), QSize(833, 337));
     EXPECT_EQ(d.sga->objectName(), "ACG_Modbus_Read");
-    ASSERT_TRUE(Write_Test_File(ParGen_File, "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>"));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>"));
     QStringList row = Read_Row;
     row[MR_POSITION - 1] = "1900";
-    ASSERT_TRUE(Write_Table_File(Modbus_Read_Req_File, "ModbusReadRequest", {Make_Table_Row(Modbus_Read_Request_Config([] { return 0; }).table.Attributes(), row)}).ok);
+    ASSERT_TRUE(Write_Table_File(Project_Path(Project_File::Modbus_Read_Req), "ModbusReadRequest", {Make_Table_Row(Modbus_Read_Request_Config([] { return 0; }).table.Attributes(), row)}).ok);
     Open(d);
     EXPECT_EQ(d.app_NUM_DATA_BYTES_Daskel, 1900);
     EXPECT_EQ(d.sga->List_Items(MR_POSITION).size(), 1900);
     EXPECT_EQ(d.sga->List_Items(MR_POSITION).last(), "1899");
     EXPECT_EQ(d.sga->Cell(MR_POSITION, 1), "1900"); // a loaded text outside the list stays
-    const QByteArray before = Read_Test_File(Modbus_Read_Req_File);
+    const QByteArray before = Read_Test_File(Project_Path(Project_File::Modbus_Read_Req));
     d.Btn_OK->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error row 1!! Position must be between 0 and 1899");
-    EXPECT_EQ(Read_Test_File(Modbus_Read_Req_File), before);
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::Modbus_Read_Req)), before);
 
     for (const char* pargen : {"<Par_Gen><J1939_Send_DM1>0</J1939_Send_DM1></Par_Gen>", "<Par_Gen/>"}) {
-        ASSERT_TRUE(Write_Test_File(ParGen_File, pargen));
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), pargen));
         Reopen(d);
         EXPECT_EQ(d.app_NUM_DATA_BYTES_Daskel, 2000) << pargen;
         EXPECT_EQ(d.sga->List_Items(MR_POSITION).last(), "1999");
@@ -188,7 +188,7 @@ TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
     d.Btn_OK->click();
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    QFile::remove(ParGen_File);
+    QFile::remove(Project_Path(Project_File::ParGen));
     Reopen(d);
     EXPECT_EQ(d.app_NUM_DATA_BYTES_Daskel, 2000);
 }
@@ -209,7 +209,7 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     Fill(r, 100, row);
     r.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
-    const Xml_File in = Read_Table_File(Modbus_Read_Req_DM1_File);
+    const Xml_File in = Read_Table_File(Project_Path(Project_File::Modbus_Read_Req_DM1));
     EXPECT_EQ(in.root_name, "ModbusReadRequest_DM1");
     ASSERT_EQ(in.rows.size(), 1);
     EXPECT_EQ(in.Row(0).Value("Position"), "99");
@@ -245,7 +245,7 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     boxes.clear();
     a.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
-    const Xml_File alarms = Read_Table_File(Define_Alarms_DM1_File);
+    const Xml_File alarms = Read_Table_File(Project_Path(Project_File::Define_Alarms_DM1));
     EXPECT_EQ(alarms.root_name, "Define_Alarms_DM1");
     ASSERT_EQ(alarms.rows.size(), 1);
     EXPECT_EQ(alarms.Row(0).Value("SNP"), "100");
@@ -273,12 +273,12 @@ protected:
     // Two transmit frames of 8 and 4 bytes; two receive frames, the first with an empty count.
     void Write_Frames()
     {
-        ASSERT_TRUE(Write_Test_File(J1939_Transmit_File,
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Transmit),
                                     "<TransmitJ1939>"
                                     "<row Priority=\"6\" DataPage=\"0\" PGN=\"65280\" SourceAddress=\"1\" NumByte=\"8\"/>"
                                     "<row Priority=\"3\" DataPage=\"0\" PGN=\"65281\" SourceAddress=\"1\" NumByte=\"4\"/>"
                                     "</TransmitJ1939>"));
-        ASSERT_TRUE(Write_Test_File(J1939_Receive_File,
+        ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive),
                                     "<ReceiveJ1939>"
                                     "<row DataPage=\"0\" PGN=\"61444\" SourceAddress=\"0\" NumBytes=\"\"/>"
                                     "<row DataPage=\"1\" PGN=\"65262\" SourceAddress=\"3\" NumBytes=\"2\"/>"
@@ -319,7 +319,7 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Plain);
     EXPECT_EQ(boxes[0].text, "2");
-    EXPECT_FALSE(QFile::exists(Modbus_Read_Req_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::Modbus_Read_Req)));
 
     While_Map_Open([this] {
         EXPECT_EQ(map->Show_Type, 1);
@@ -376,11 +376,11 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
     boxes.clear();
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
-    const Xml_File in = Read_Table_File(Modbus_Read_Req_File);
+    const Xml_File in = Read_Table_File(Project_Path(Project_File::Modbus_Read_Req));
     EXPECT_EQ(in.root_name, "ModbusWriteRequest");
     ASSERT_EQ(in.rows.size(), 1);
     EXPECT_EQ(in.Row(0).Value("Regs_Status_Map"), "[1,2][0,0][0,12]");
-    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Modbus_Read_Req_File)).contains("<!--SW_VERSION = 1.402-->"));
+    EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Modbus_Read_Req))).contains("<!--SW_VERSION = 1.402-->"));
 }
 
 TEST_F(KalvoDialogs, StatusMapOfNonePointsFailsWithCodeThree)
@@ -420,7 +420,7 @@ TEST_F(KalvoDialogs, StatusMapOfNonePointsFailsWithCodeThree)
     d.sga->Set_Cell(KW_MAP, 1, "[9,1][10,8]");
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
-    EXPECT_EQ(Read_Table_File(Modbus_Write_Req_File).Row(0).Value("OnCMD"), "N");
+    EXPECT_EQ(Read_Table_File(Project_Path(Project_File::Modbus_Write_Req)).Row(0).Value("OnCMD"), "N");
 }
 
 TEST_F(KalvoDialogs, MapDialogRowsDecodingAndFrameSelection)
@@ -503,7 +503,7 @@ TEST_F(KalvoDialogs, MapDialogRowsDecodingAndFrameSelection)
     map->hide();
 
     // No points: one empty row; without a frame file both lists are empty and Import does nothing.
-    QFile::remove(J1939_Transmit_File);
+    QFile::remove(Project_Path(Project_File::J1939_Transmit));
     map->STR_NPoint = "";
     map->STR_Conf_Points = "[1,2]";
     Open(*map);

@@ -194,7 +194,7 @@ TEST_F(ParGenDialog, DefaultsPassAndOkWritesTheModelsElementsInOrder)
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
         QString comment;
-        const auto elements = File_Elements(ParGen_File, &comment);
+        const auto elements = File_Elements(Project_Path(Project_File::ParGen), &comment);
         EXPECT_EQ(Names(elements), Expected_Elements(model));
         EXPECT_EQ(comment, "SW_VERSION = " + SW_Version(model));
         // The written defaults are those of a missing file.
@@ -238,7 +238,7 @@ TEST_F(ParGenDialog, ReadBackKeepsTypedTextsAndForms)
     List("CB_Baud_J1939")->setCurrentIndex(8);
     Click("Btn_OK");
     ASSERT_TRUE(boxes.isEmpty());
-    const auto written = File_Elements(ParGen_File);
+    const auto written = File_Elements(Project_Path(Project_File::ParGen));
     EXPECT_EQ(Value(written, "Device_Type"), "1");
     EXPECT_EQ(Value(written, "TimeOut_Data"), "0x5A2");
     EXPECT_EQ(Value(written, "J1939_Device_ID"), " $1F");
@@ -259,7 +259,7 @@ TEST_F(ParGenDialog, ReadBackKeepsTypedTextsAndForms)
     EXPECT_FALSE(Check("CB_J1939_SendFrame")->isVisible());
 
     // Missing elements and odd forms in a hand-written file.
-    Write_Test_File(ParGen_File, "<Par_Gen><Device_Type>x</Device_Type><BaudRateCAN>12</BaudRateCAN>"
+    Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><Device_Type>x</Device_Type><BaudRateCAN>12</BaudRateCAN>"
                                  "<Peer_to_Peer>Y</Peer_to_Peer><Filter_FECA>1</Filter_FECA></Par_Gen>");
     dlg->hide();
     Show();
@@ -269,36 +269,36 @@ TEST_F(ParGenDialog, ReadBackKeepsTypedTextsAndForms)
     EXPECT_TRUE(Check("CB_J1939_FilterFECA")->isChecked());
     EXPECT_EQ(Edit("E_IP4")->text(), "10");
     Click("Btn_OK");
-    EXPECT_EQ(Value(File_Elements(ParGen_File), "BaudRateCAN"), "-1");
+    EXPECT_EQ(Value(File_Elements(Project_Path(Project_File::ParGen)), "BaudRateCAN"), "-1");
 }
 
 TEST_F(ParGenDialog, GarvoListAndOutOfRangeIndex)
 {
     Open(MODEL_GARVO, false);
-    Write_Test_File(ParGen_File, "<Par_Gen><J1939_BAUDRATE>10</J1939_BAUDRATE></Par_Gen>");
+    Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><J1939_BAUDRATE>10</J1939_BAUDRATE></Par_Gen>");
     Show();
     EXPECT_EQ(dlg->CB_Baud_J1939->currentText(), "750K");
     dlg.reset();
     Open(MODEL_VENDRA);
     EXPECT_EQ(dlg->CB_Baud_J1939->currentIndex(), -1);
     Click("Btn_OK");
-    EXPECT_EQ(Value(File_Elements(ParGen_File), "J1939_BAUDRATE"), "-1");
+    EXPECT_EQ(Value(File_Elements(Project_Path(Project_File::ParGen)), "J1939_BAUDRATE"), "-1");
 }
 
 TEST_F(ParGenDialog, MalformedFileReportedOnceAndDefaultsShown)
 {
     Open(MODEL_PELMO, false);
-    Write_Test_File(ParGen_File, "<Par_Gen><J1939_TIMEOUT>77</J1939_TIMEOUT>");
+    Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><J1939_TIMEOUT>77</J1939_TIMEOUT>");
     Show();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-    EXPECT_TRUE(boxes[0].text.contains(ParGen_File));
+    EXPECT_TRUE(boxes[0].text.contains(Project_Path(Project_File::ParGen)));
     EXPECT_EQ(Edit("E_TO_J1939")->text(), "0");
     EXPECT_EQ(Edit("E_ID_Modbus_Slave")->text(), "10");
     boxes.clear();
     Click("Btn_OK"); // the defaults replace the broken file
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(Value(File_Elements(ParGen_File), "J1939_TIMEOUT"), "0");
+    EXPECT_EQ(Value(File_Elements(Project_Path(Project_File::ParGen)), "J1939_TIMEOUT"), "0");
 }
 
 // A file past a bound of the reader is shown as a file that cannot be read: one error box with
@@ -309,20 +309,20 @@ TEST_F(ParGenDialog, FilesPastTheReadersBoundsShowTheDefaults)
     const QByteArray body = "<J1939_TIMEOUT>77</J1939_TIMEOUT>\n<MODBUS_SLAVE_IDDEVICE>12</MODBUS_SLAVE_IDDEVICE>\n";
     for (const Xml_Shape& s : Past_The_Bounds("Par_Gen", body, Xml_Max_Elements)) {
         SCOPED_TRACE(s.what);
-        Write_Test_File(ParGen_File, s.bytes);
+        Write_Test_File(Project_Path(Project_File::ParGen), s.bytes);
         boxes.clear();
         dlg->hide();
         Show();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
         EXPECT_EQ(boxes[0].text, QStringLiteral("The general parameters file %1 cannot be read: %2\nThe default values are shown.")
-                                     .arg(ParGen_File, s.error));
+                                     .arg(Project_Path(Project_File::ParGen), s.error));
         EXPECT_EQ(Edit("E_TO_J1939")->text(), "0");
         EXPECT_EQ(Edit("E_ID_Modbus_Slave")->text(), "10");
     }
     for (const Xml_Shape& s : At_The_Bounds("Par_Gen", body, Xml_Max_Elements)) {
         SCOPED_TRACE(s.what);
-        Write_Test_File(ParGen_File, s.bytes);
+        Write_Test_File(Project_Path(Project_File::ParGen), s.bytes);
         boxes.clear();
         dlg->hide();
         Show();
@@ -342,7 +342,7 @@ TEST_F(ParGenDialog, FailingCheckShowsItsMessageAndKeepsTheDialog)
     EXPECT_EQ(boxes[0].text, "Error Modbus Slave!! ID Device must be between 1 and 247");
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_EQ(Edit("E_ID_Modbus_Slave")->text(), "0");
-    EXPECT_FALSE(QFile::exists(ParGen_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::ParGen)));
 
     // Remote requests on, time-out register equal to PGN 2: text 64.
     boxes.clear();
@@ -370,7 +370,7 @@ TEST_F(ParGenDialog, FailingCheckShowsItsMessageAndKeepsTheDialog)
     dlg->CB_Select_Device->setCurrentIndex(1);
     Click("Btn_OK");
     EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(Value(File_Elements(ParGen_File), "TimeOut_Data"), "300");
+    EXPECT_EQ(Value(File_Elements(Project_Path(Project_File::ParGen)), "TimeOut_Data"), "300");
 }
 
 TEST_F(ParGenDialog, ControlCharacterRefusedNamingTheField)
@@ -382,7 +382,7 @@ TEST_F(ParGenDialog, ControlCharacterRefusedNamingTheField)
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
     EXPECT_TRUE(boxes[0].text.contains("TimeOut Data (s)")) << boxes[0].text.toStdString();
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_FALSE(QFile::exists(ParGen_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::ParGen)));
 }
 
 TEST_F(ParGenDialog, FailedWriteShowsTheReasonAndStaysOpen)
@@ -392,8 +392,8 @@ TEST_F(ParGenDialog, FailedWriteShowsTheReasonAndStaysOpen)
     Click("Btn_OK");
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-    EXPECT_TRUE(boxes[0].text.contains(ParGen_File));
-    EXPECT_GT(boxes[0].text.size(), ParGen_File.size() + 2); // the system's reason follows
+    EXPECT_TRUE(boxes[0].text.contains(Project_Path(Project_File::ParGen)));
+    EXPECT_GT(boxes[0].text.size(), Project_Path(Project_File::ParGen).size() + 2); // the system's reason follows
     EXPECT_TRUE(dlg->isVisible());
 }
 
@@ -423,7 +423,7 @@ TEST_F(ParGenDialog, CancelAsksOnlyAfterAChange)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Question);
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_FALSE(QFile::exists(ParGen_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::ParGen)));
 
     // Typing in a field counts as a change; a new showing starts unchanged.
     Show();
@@ -437,7 +437,7 @@ TEST_F(ParGenDialog, CancelAsksOnlyAfterAChange)
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->result(), QDialog::Rejected);
-    EXPECT_FALSE(QFile::exists(ParGen_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::ParGen)));
 }
 
 TEST_F(ParGenDialog, EnterNeverPressesOk)
@@ -447,7 +447,7 @@ TEST_F(ParGenDialog, EnterNeverPressesOk)
     QTest::keyClick(Edit("E_TO_J1939"), Qt::Key_Return);
     QTest::keyClick(Edit("E_TO_J1939"), Qt::Key_Enter);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_FALSE(QFile::exists(ParGen_File));
+    EXPECT_FALSE(QFile::exists(Project_Path(Project_File::ParGen)));
     EXPECT_TRUE(boxes.isEmpty());
 }
 

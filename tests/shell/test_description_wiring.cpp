@@ -98,7 +98,7 @@ TEST_F(Description_Wiring, SulvoCheckAndGsdButton)
     EXPECT_EQ(asked, 0);
 
     // One module per frame only: both go on.
-    ASSERT_TRUE(Write_Test_File(ParGen_File, "<Par_Gen><Profi_Module>1</Profi_Module><Profi_Send_J1939>0</Profi_Send_J1939></Par_Gen>"));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><Profi_Module>1</Profi_Module><Profi_Send_J1939>0</Profi_Send_J1939></Par_Gen>"));
     boxes.clear();
     w->Btn_GSD_File->click();
     EXPECT_TRUE(boxes.empty());

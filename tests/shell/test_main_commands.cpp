@@ -341,7 +341,7 @@ TEST_F(Commands_Test, Dm1ButtonsFollowTheSavedGeneralParameters)
     for (const char* value : {"1", "0"}) {
         Set_Show_Dialog_Hook([value](Dialog_Id id, int) {
             EXPECT_EQ(id, Dialog_Id::FParGen);
-            Write_Test_File(ParGen_File, Par_Gen(QStringLiteral("<J1939_Send_DM1>%1</J1939_Send_DM1>").arg(value)).toUtf8());
+            Write_Test_File(Project_Path(Project_File::ParGen), Par_Gen(QStringLiteral("<J1939_Send_DM1>%1</J1939_Send_DM1>").arg(value)).toUtf8());
             return int(QDialog::Rejected); // whatever the result
         });
         w->Btn_Prm_Gen->click();

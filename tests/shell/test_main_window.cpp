@@ -197,7 +197,7 @@ TEST_F(Main_Window_Test, FirstStartInAnEmptyProgramFolder)
     EXPECT_EQ(Language_Name, QStringLiteral("English"));
     EXPECT_EQ(Last_IP, QStringLiteral("192.168.2.205"));
     EXPECT_FALSE(w->Timer_Update->isActive());
-    EXPECT_EQ(ParGen_File, QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(Project_Path(Project_File::ParGen), QStringLiteral("/ParGen.xml"));
     EXPECT_EQ(Lang_Texts.size(), 827);
     EXPECT_FALSE(QFileInfo::exists(Settings_Path()));
 
@@ -220,8 +220,8 @@ TEST_F(Main_Window_Test, RememberedProjectIsReopened)
     auto w = Start();
     EXPECT_EQ(Project_Name, QStringLiteral("Line A"));
     EXPECT_EQ(Project_Folder, exe + "/PROJECTS/Line A");
-    EXPECT_EQ(ParGen_File, exe + "/PROJECTS/Line A/ParGen.xml");
-    EXPECT_EQ(J1939_Receive_File, exe + "/PROJECTS/Line A/RCobDef.xml");
+    EXPECT_EQ(Project_Path(Project_File::ParGen), exe + "/PROJECTS/Line A/ParGen.xml");
+    EXPECT_EQ(Project_Path(Project_File::J1939_Receive), exe + "/PROJECTS/Line A/RCobDef.xml");
     EXPECT_EQ(w->L_Name_Conf->text(), QStringLiteral("Opened Configuration of the Converter : "));
     EXPECT_EQ(w->L_Name_Conf_L2->text(), QStringLiteral("Line A"));
 }

@@ -101,7 +101,7 @@ protected:
     {
         EXPECT_EQ(Project_Name, name);
         EXPECT_EQ(Project_Folder, exe + "/PROJECTS/" + name);
-        EXPECT_EQ(ParGen_File, exe + "/PROJECTS/" + name + "/ParGen.xml");
+        EXPECT_EQ(Project_Path(Project_File::ParGen), exe + "/PROJECTS/" + name + "/ParGen.xml");
         EXPECT_EQ(w->L_Name_Conf->text(), QStringLiteral("Opened Configuration of the Converter : "));
         EXPECT_EQ(w->L_Name_Conf_L2->text(), name);
     }
@@ -122,7 +122,7 @@ TEST_F(Project_Dialogs_Test, NewProjectIsCreatedAndOpened)
     EXPECT_TRUE(QFileInfo(exe + "/PROJECTS/Line A").isDir());
     EXPECT_TRUE(QFileInfo(exe + "/PROJECTS/Line A/bin").isDir());
     Expect_Project(QStringLiteral("Line A"));
-    EXPECT_EQ(J1939_Receive_File, exe + "/PROJECTS/Line A/RCobDef.xml");
+    EXPECT_EQ(Project_Path(Project_File::J1939_Receive), exe + "/PROJECTS/Line A/RCobDef.xml");
     EXPECT_FALSE(np->isVisible());
 
     // The name is used as typed, blanks included; Enter does what OK does.
@@ -247,7 +247,7 @@ TEST_F(Project_Dialogs_Test, OpenWithNoProjectsOpensNone)
     w->Btn_Open->click();
     Expect_No_Project();
     EXPECT_TRUE(Project_Name.isEmpty());
-    EXPECT_EQ(ParGen_File, QStringLiteral("/ParGen.xml"));
+    EXPECT_EQ(Project_Path(Project_File::ParGen), QStringLiteral("/ParGen.xml"));
     boxes.clear();
     w->Btn_Prm_Gen->click();
     ASSERT_EQ(boxes.size(), 1u);

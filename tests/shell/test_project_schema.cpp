@@ -1,12 +1,11 @@
-// The project files' schema against its users: the shared state's paths and the compiler's
-// paths name the same files for every model, and every table editor (J1939 frames, raw CAN,
+// The project files' schema against its users: the open project's paths are the model's files
+// in its folder, and every table editor (J1939 frames, raw CAN,
 // CANopen, Modbus requests, DM1 alarms, register maps, server SDOs, five-frame tables) writes
 // the root and the attributes, in column order, that the schema gives for the model; the
 // general parameters file has the schema's root and, for every model, the element names below.
 
 #include "compiler/core/project_input.h"
 #include "compiler/models/models.h"
-#include "compiler/records/can_family_input.h"
 #include "editors/can/can_tables.h"
 #include "editors/canopen/canopen_tables.h"
 #include "editors/core/canopen_frames.h"
@@ -50,60 +49,31 @@ protected:
     void TearDown() override { Reset_Shared_State(); }
 };
 
-TEST_F(ProjectSchema, SharedStateAndCompilerNameTheSameFilesForEveryModel)
+TEST_F(ProjectSchema, TheOpenProjectsFilesAreTheModelsFilesInItsFolder)
 {
     for (int model : Models) {
         SCOPED_TRACE(model);
         Device_Model = model;
         Project_Folder = Folder;
         Set_Files();
-        const QString* shared[Project_File_Count] = {
-            &ParGen_File,          &J1939_Receive_File,       &Define_J1939_Rec_File,  &J1939_Transmit_File,
-            &Define_J1939_Tra_File, &Modbus_Write_Req_File,   &Modbus_Read_Req_File,   &Modbus_Read_Req_DM1_File,
-            &Define_Alarms_DM1_File, &CANopen_TPDO_File,      &CANopen_RPDO_File,      &SDO_Server_Read_File,
-            &SDO_Server_Write_File, &SDO_Client_File,         &NodeGuard_File,         &NodeGuard_J1939_File,
-            &CAN_Receive_File,     &CAN_Transmit_File,
-        };
+        EXPECT_EQ(Open_Project_Files().model, model);
+        EXPECT_EQ(Open_Project_Files().folder, Folder);
         QStringList names;
         for (int f = 0; f < Project_File_Count; ++f) {
-            EXPECT_EQ(*shared[f], Project_File_Path(model, static_cast<Project_File>(f), Folder)) << f;
-            names << Project_File_Name(model, static_cast<Project_File>(f));
+            const auto file = static_cast<Project_File>(f);
+            const QString name = Project_File_Name(model, file);
+            EXPECT_FALSE(name.isEmpty()) << f;
+            EXPECT_EQ(Project_Path(file), Folder + "/" + name) << f;
+            EXPECT_EQ((Project_Files{model, Folder}.Path(file)), Folder + "/" + name) << f;
+            names << name;
         }
         EXPECT_EQ(names.removeDuplicates(), 0) << "two files of one project share a name";
 
-        // Each compiler path with the shared-state path of the same file.
-        const Project_Paths p = Project_Paths_For(model, Folder);
-        const CAN_Family_Paths c = CAN_Family_Paths_For(model, Folder);
-        QList<std::pair<QString, QString>> pairs = {
-            {p.ParGen, ParGen_File},
-            {p.J1939_Receive, J1939_Receive_File},
-            {p.Define_J1939_Rec, Define_J1939_Rec_File},
-            {p.J1939_Transmit, J1939_Transmit_File},
-            {p.Define_J1939_Tra, Define_J1939_Tra_File},
-            {c.ParGen, ParGen_File},
-            {c.J1939_Receive, J1939_Receive_File},
-            {c.J1939_Transmit, J1939_Transmit_File},
-            {c.SDO_Server_Read, SDO_Server_Read_File},
-            {c.SDO_Server_Write, SDO_Server_Write_File},
-            {c.CANopen_TPDO, CANopen_TPDO_File},
-            {c.CANopen_RPDO, CANopen_RPDO_File},
-            {c.SDO_Client, SDO_Client_File},
-            {c.NodeGuard, NodeGuard_File},
-            {c.NodeGuard_J1939, NodeGuard_J1939_File},
-            {c.CAN_Receive, CAN_Receive_File},
-            {c.CAN_Transmit, CAN_Transmit_File},
-        };
-        if (model == MODEL_DASKEL || model == MODEL_KALVO) {
-            const Daskel_Paths d = Daskel_Paths_For(Folder);
-            pairs += {{d.Project.ParGen, ParGen_File},
-                      {d.Project.J1939_Receive, J1939_Receive_File},
-                      {d.Modbus_Read_Req, Modbus_Read_Req_File},
-                      {d.Modbus_Read_Req_DM1, Modbus_Read_Req_DM1_File},
-                      {d.Modbus_Write_Req, Modbus_Write_Req_File},
-                      {d.Define_Alarms_DM1, Define_Alarms_DM1_File}};
-        }
-        for (const auto& [compiler, shared_state] : pairs)
-            EXPECT_EQ(compiler, shared_state);
+        // The paths are those of the last Set_Files: a project opened later changes them.
+        Project_Folder = QStringLiteral("/elsewhere");
+        EXPECT_EQ(Project_Path(Project_File::ParGen), Folder + "/" + Project_File_Name(model, Project_File::ParGen));
+        Set_Files();
+        EXPECT_EQ(Project_Path(Project_File::ParGen), "/elsewhere/" + Project_File_Name(model, Project_File::ParGen));
     }
 }
 

@@ -90,7 +90,7 @@ TEST_F(RequestEditorCompile, UntouchedStartBitCellsOfRegisterRowsCompile)
         TFModbusWriteRequest d;
         Save(d, writes);
     }
-    ASSERT_TRUE(QFile::exists(Modbus_Read_Req_File));
+    ASSERT_TRUE(QFile::exists(Project_Path(Project_File::Modbus_Read_Req)));
 
     const Compile_Output out = Compile_Project(MODEL_DASKEL, dir.path());
     ASSERT_TRUE(out.ok) << out.error.toStdString();
@@ -129,7 +129,7 @@ TEST_F(RequestEditorCompile, TooManyRequestsStillStopTheCompileWithTheLimit)
     Compile_Output out = Compile_Project(MODEL_DASKEL, dir.path());
     ASSERT_TRUE(out.ok) << out.error.toStdString();
 
-    QFile par(ParGen_File);
+    QFile par(Project_Path(Project_File::ParGen));
     ASSERT_TRUE(par.open(QIODevice::WriteOnly));
     par.write("<ParGen><J1939_Send_DM1>1</J1939_Send_DM1></ParGen>");
     par.close();
