@@ -8,8 +8,20 @@ const QStringList CAN_Frame_Types = {QStringLiteral("2.0A (11bits)"), QStringLit
 
 namespace {
 
-// Columns shared by both tables: Cob-ID, Type, Dimension, Byte1 .. Byte8.
-enum { COB_ID = 1, TYPE, DIM, BYTE1 };
+// Grid columns: the schema's columns after the row number. Both tables begin with Cob-ID,
+// Type, Dimension and Byte1 .. Byte8.
+enum {
+    COB_ID = CAN_COL_COB_ID + 1,
+    TYPE = CAN_COL_TYPE + 1,
+    DIM = CAN_COL_DIMENSION + 1,
+    BYTE1 = CAN_COL_BYTE1 + 1,
+    RX_TIMEOUT = CAN_COL_RX_TIMEOUT + 1,
+    RX_MNEMONIC = CAN_COL_RX_MNEMONIC + 1,
+    TX_DATA_CHANGE = CAN_COL_TX_DATA_CHANGE + 1,
+    TX_TIME = CAN_COL_TX_TIME + 1,
+    TX_TIME_MS = CAN_COL_TX_TIME_MS + 1,
+    TX_MNEMONIC = CAN_COL_TX_MNEMONIC + 1,
+};
 
 // The texts of the columns and rules that both tables share. The byte columns' headers and
 // their checks are runs of eight texts each, Byte1's first.
@@ -73,16 +85,15 @@ Grid_Editor_Config Receive_CAN_Config()
                                           .ext_id_check = T_Cob_ID_Must_Be_Between_0_And_0x1FFFFFFF_618,
                                           .dimension_check = T_Dimension_Must_Be_Between_1_And_8_619,
                                           .first_byte_check = T_Byte1_Must_Be_Between_0_And_1999_620});
-    const QStringList& a = CAN_Table_Schema(CAN_Table::Receive).attributes;
-    cfg.table.columns.append(Text_Col(a.at(CAN_COL_RX_TIMEOUT), T_TimeOut, 70));
-    cfg.table.columns.append(Text_Col(a.at(CAN_COL_RX_MNEMONIC), T_Mnemonic_614));
-    cfg.table.rules.append(Range_Rule(12, 0, 100000000, T_TimeOut_Must_Be_Between_0_And_100000000_Ms));
+    const Schema_Columns a{&CAN_Table_Schema(CAN_Table::Receive)};
+    cfg.table.columns.append(Text_Col(a(RX_TIMEOUT), T_TimeOut, 70));
+    cfg.table.columns.append(Text_Col(a(RX_MNEMONIC), T_Mnemonic_614));
+    cfg.table.rules.append(Range_Rule(RX_TIMEOUT, 0, 100000000, T_TimeOut_Must_Be_Between_0_And_100000000_Ms));
     return cfg;
 }
 
 Grid_Editor_Config Transmit_CAN_Config()
 {
-    enum { DATA_CHANGE = 12, TIME, TIME_MS };
     Grid_Editor_Config cfg = Base_Config(CAN_Table::Transmit, [] { return Project_Path(Project_File::CAN_Transmit); }, 913,
                                          {.caption = T_Transmit_CAN_Frames_630, .desc = T_Transmit_CAN_Frames_631, .number_header = T_N_636,
                                           .ok = T_OK_632, .cancel = T_Cancel_633, .del_row = T_Delete_Row_634, .ins_row = T_Insert_Row_635,
@@ -93,12 +104,12 @@ Grid_Editor_Config Transmit_CAN_Config()
                                           .ext_id_check = T_Cob_ID_Must_Be_Between_0_And_0x1FFFFFFF_655,
                                           .dimension_check = T_Dimension_Must_Be_Between_1_And_8_656,
                                           .first_byte_check = T_Byte1_Must_Be_Between_0_And_1999_657});
-    const QStringList& a = CAN_Table_Schema(CAN_Table::Transmit).attributes;
-    cfg.table.columns.append(Check_Col(a.at(CAN_COL_TX_DATA_CHANGE), T_Data_Change_648, 80));
-    cfg.table.columns.append(Check_Col(a.at(CAN_COL_TX_TIME), T_Time, 44));
-    cfg.table.columns.append(Text_Col(a.at(CAN_COL_TX_TIME_MS), T_Time_Ms_650, 66));
-    cfg.table.columns.append(Text_Col(a.at(CAN_COL_TX_MNEMONIC), T_Mnemonic_651));
-    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(TIME); },
-                                     Range_Rule(TIME_MS, 0, 100000000, T_Time_Ms_Must_Be_Between_0_And_100000000_Ms)));
+    const Schema_Columns a{&CAN_Table_Schema(CAN_Table::Transmit)};
+    cfg.table.columns.append(Check_Col(a(TX_DATA_CHANGE), T_Data_Change_648, 80));
+    cfg.table.columns.append(Check_Col(a(TX_TIME), T_Time, 44));
+    cfg.table.columns.append(Text_Col(a(TX_TIME_MS), T_Time_Ms_650, 66));
+    cfg.table.columns.append(Text_Col(a(TX_MNEMONIC), T_Mnemonic_651));
+    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(TX_TIME); },
+                                     Range_Rule(TX_TIME_MS, 0, 100000000, T_Time_Ms_Must_Be_Between_0_And_100000000_Ms)));
     return cfg;
 }
