@@ -17,5 +17,9 @@ enum : int {
     MODEL_QUIBBO = 1006,
 };
 
+// Daskel's data area: its positions, the last NUM_DM1_BYTES_Daskel of them the DM1 alarms' area.
+constexpr int NUM_DATA_BYTES_Daskel = 2000;
+constexpr int NUM_DM1_BYTES_Daskel = 100;
+
 // The twelve model codes in table order (index 0..10 for models 0..10, index 11 for Quibbo).
 extern const int All_Models[12];

@@ -1,6 +1,6 @@
 #include "shell/UPlexareFirmWare.h"
 
-#include "compiler/Compile_Bank.h"
+#include "shell/bank_steps.h"
 #include "ground/project_xml.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"

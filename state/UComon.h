@@ -16,9 +16,6 @@ extern int Device_Model;
 // The build's own model (CMake setting Device_Model).
 int Build_Device_Model();
 
-constexpr int NUM_DATA_BYTES_Daskel = 2000;
-constexpr int NUM_DM1_BYTES_Daskel = 100;
-
 // Host (optionally "host:port") of the maker's web server, and the maker's name in captions.
 // Build settings; tests may change them.
 extern QString Web_Host;

@@ -1,5 +1,6 @@
 #include "state/project_names.h"
 #include "state/lang_text_ids.h"
+#include "project/schema/project_schema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ Create_Project_Status Create_Project_Folder(const QString& projects_folder, cons
         return Create_Project_Status::Exists;
     if (!QDir().mkdir(folder))
         return Create_Project_Status::Not_Made;
-    QDir().mkpath(folder + QStringLiteral("/bin"));
+    QDir().mkpath(Project_Files{.folder = folder}.Bin_Folder()); // the same folder for every model
     return Create_Project_Status::Created;
 }
 

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 constexpr int Form_Width = 449;
 constexpr int Title_Height = 69;
@@ -55,19 +57,20 @@ QPushButton* Make_Button(QWidget* parent, const char* name, int left, int width)
 }
 
 // The USB updater of each model, its firmware image in MASTER and its configuration in the
-// project's "bin" folder (Kalvo's two bank files: the folder itself, ending in its separator).
+// project's "bin" folder (none for Kalvo's two bank files: the folder itself, ending in its
+// separator).
 struct Usb_Updater {
     int model;
     const char* program;
     const char* firmware;
-    const char* configuration;
+    std::optional<Bank_Image> configuration;
 };
 
 const Usb_Updater Usb_Updaters[] = {
-    {MODEL_PELMO, "USB_Pelmo_Update.exe", "simPelmo.sim", "bank.bin"},
-    {MODEL_VENDRA, "USB_Vendra_Update.exe", "simVendra.sim", "bank.bin"},
-    {MODEL_KALVO, "USB_Kalvo_Update.exe", "simKalvo.sim", ""},
-    {MODEL_GARVO, "USB_Garvo_Update.exe", "simGarvo.sim", "bank.bin"},
+    {MODEL_PELMO, "USB_Pelmo_Update.exe", "simPelmo.sim", Bank_Image::Bank},
+    {MODEL_VENDRA, "USB_Vendra_Update.exe", "simVendra.sim", Bank_Image::Bank},
+    {MODEL_KALVO, "USB_Kalvo_Update.exe", "simKalvo.sim", std::nullopt},
+    {MODEL_GARVO, "USB_Garvo_Update.exe", "simGarvo.sim", Bank_Image::Bank},
 };
 
 const Usb_Updater* Updater_Of(int model)
@@ -335,7 +338,7 @@ QStringList TFBoot::Update_Arguments() const
     // An empty port list leaves the port argument empty; the updater reports it.
     QStringList args = Update_Options({CB_COM_Port->currentText()});
     args << Master_Folder + QLatin1Char('/') + QLatin1String(u->firmware);
-    args << Project_Folder + QStringLiteral("/bin/") + QLatin1String(u->configuration);
+    args << (u->configuration ? Bank_File_Argument(*u->configuration) : Bank_Folder_Argument());
     return args;
 }
 

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <optional>
+
 namespace {
 QComboBox* Make_List(QWidget* parent, const char* name, int top, int left, int width)
 {
@@ -22,21 +24,22 @@ QComboBox* Make_List(QWidget* parent, const char* name, int top, int left, int w
 }
 
 // The CAN updater of each model, its firmware image in MASTER and its configuration in the
-// project's "bin" folder (Kalvo's two bank files: the folder itself, ending in its separator).
+// project's "bin" folder (none for Kalvo's two bank files: the folder itself, ending in its
+// separator).
 struct Can_Updater {
     int model;
     const char* program;
     const char* firmware;
-    const char* configuration;
+    std::optional<Bank_Image> configuration;
 };
 
 const Can_Updater Can_Updaters[] = {
-    {MODEL_PELMO, "CAN_Pelmo_Update.exe", "simPelmo.sim", "bank.bin"},
-    {MODEL_VENDRA, "CAN_Vendra_Update.exe", "simVendra.sim", "bank.bin"},
-    {MODEL_KALVO, "CAN_Kalvo_Update.exe", "simKalvo.sim", ""},
-    {MODEL_GARVO, "CAN_Garvo_Update.exe", "simGarvo.sim", "bank.bin"},
-    {MODEL_SULVO, "CAN_Sulvo_Update.exe", "simSulvo.sim", "bank.bin"},
-    {MODEL_QUIBBO, "CAN_Quibbo_Update.exe", "simQuibbo.sim", "bank.bin"},
+    {MODEL_PELMO, "CAN_Pelmo_Update.exe", "simPelmo.sim", Bank_Image::Bank},
+    {MODEL_VENDRA, "CAN_Vendra_Update.exe", "simVendra.sim", Bank_Image::Bank},
+    {MODEL_KALVO, "CAN_Kalvo_Update.exe", "simKalvo.sim", std::nullopt},
+    {MODEL_GARVO, "CAN_Garvo_Update.exe", "simGarvo.sim", Bank_Image::Bank},
+    {MODEL_SULVO, "CAN_Sulvo_Update.exe", "simSulvo.sim", Bank_Image::Bank},
+    {MODEL_QUIBBO, "CAN_Quibbo_Update.exe", "simQuibbo.sim", Bank_Image::Bank},
 };
 
 const Can_Updater* Updater_Of(int model)
@@ -167,7 +170,7 @@ QStringList TFBootCAN::Update_Arguments() const
     args << QString::number(qMax(0, CB_CAN_Search->currentIndex()));
     args << Update_Option_Arguments(CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf);
     args << Master_Folder + QLatin1Char('/') + QLatin1String(u->firmware);
-    args << Project_Folder + QStringLiteral("/bin/") + QLatin1String(u->configuration);
+    args << (u->configuration ? Bank_File_Argument(*u->configuration) : Bank_Folder_Argument());
     return args;
 }
 

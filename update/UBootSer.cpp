@@ -142,7 +142,7 @@ QStringList TFBootSer::Update_Arguments() const
         args << Master_Folder + QStringLiteral("/simHeskar.sim");
     }
     // The bank folder ends in its separator: the updater appends the file names to it.
-    args << Project_Folder + QStringLiteral("/bin/");
+    args << Bank_Folder_Argument();
     return args;
 }
 

@@ -239,19 +239,19 @@ QStringList TFBootTCP::Update_Arguments() const
 {
     const_cast<TFBootTCP*>(this)->Ensure_Built();
     QString firmware;
-    QString bank;
+    Bank_Image bank;
     switch (Device_Model) {
     case MODEL_BRELIX:
         firmware = QStringLiteral("/simBrelix.sim");
-        bank = QStringLiteral("/bin/bank.bin");
+        bank = Bank_Image::Bank;
         break;
     case MODEL_MIRKEL:
         firmware = QStringLiteral("/simMirkel.sim");
-        bank = QStringLiteral("/bin/bank.bin");
+        bank = Bank_Image::Bank;
         break;
     case MODEL_HESKAR:
         firmware = QStringLiteral("/SimMirkel.sim");
-        bank = QStringLiteral("/bin/bank_k.bin");
+        bank = Bank_Image::Bank_K;
         break;
     default:
         return {}; // the Ethernet updater takes its parameters from its file
@@ -259,7 +259,7 @@ QStringList TFBootTCP::Update_Arguments() const
     QStringList args;
     args << Address_Text() << QStringLiteral("2007");
     args << Update_Option_Arguments(CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf);
-    args << Master_Folder + firmware << Project_Folder + bank;
+    args << Master_Folder + firmware << Bank_File_Argument(bank);
     return args;
 }
 

@@ -5,7 +5,6 @@
 #include "project/schema/project_schema.h"
 #include "ground/xml_reader.h"
 #include "ground/text_number.h"
-#include "state/UComon.h"
 
 #include <QFileInfo>
 

@@ -157,9 +157,8 @@ void Read_ParGen_Cobrin(Par_Cobrin& par, const Par_Gen_File& f)
 }
 } // namespace
 
-QByteArray Compile_Bank_Garvo(const QString& project_folder)
+QList<Bank_File> Compile_Bank_Garvo(const Project_Files& paths)
 {
-    const Project_Files paths{MODEL_GARVO, project_folder};
     Par_CAN_Family par = Init_Par_CAN_Family();
     const CAN_Frame_Table can = Read_CAN_Frames(paths);
     par.CAN_Rx_Count = U(can.rx_count);
@@ -178,12 +177,11 @@ QByteArray Compile_Bank_Garvo(const QString& project_folder)
         Read_ParGen_Garvo(par, pargen);
 
     Write_Param_Header_CAN_Family(bank, GARVO_HEADER_POS, par);
-    return bank.Left(bank_len);
+    return {{Bank_File_Name(Bank_Image::Bank), bank.Left(bank_len)}};
 }
 
-QByteArray Compile_Bank_Quibbo(const QString& project_folder)
+QList<Bank_File> Compile_Bank_Quibbo(const Project_Files& paths)
 {
-    const Project_Files paths{MODEL_QUIBBO, project_folder};
     Par_CAN_Family par = Init_Par_CAN_Family();
     const Par_Gen_File pargen = Par_Gen_File::Load(paths.Path(Project_File::ParGen));
     if (pargen.Exists())
@@ -195,12 +193,11 @@ QByteArray Compile_Bank_Quibbo(const QString& project_folder)
 
     Byte_Image bank(PARAM_HEADER_SIZE);
     Write_Param_Header_CAN_Family(bank, 0, par);
-    return bank.Bytes();
+    return {{Bank_File_Name(Bank_Image::Bank), bank.Bytes()}};
 }
 
-QByteArray Compile_Bank_Cobrin(const QString& project_folder)
+QList<Bank_File> Compile_Bank_Cobrin(const Project_Files& paths)
 {
-    const Project_Files paths{MODEL_COBRIN, project_folder};
     Par_Cobrin par = Init_Par_Cobrin();
     const CAN_Frame_Table can = Read_CAN_Frames(paths);
     par.Num_CAN_Rx = U(can.rx_count);
@@ -214,5 +211,5 @@ QByteArray Compile_Bank_Cobrin(const QString& project_folder)
     int pos = Write_CAN_Frames(bank, 0, can);
     pos = Write_J1939_Frames_Cobrin(bank, pos, j1939);
     Write_Param_Header_Cobrin(bank, pos, par);
-    return bank.Bytes();
+    return {{Bank_File_Name(Bank_Image::Bank), bank.Bytes()}};
 }

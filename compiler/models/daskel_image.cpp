@@ -11,7 +11,7 @@
 #include "compiler/records/par_daskel.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
-#include "state/UComon.h"
+#include "ground/model_codes.h"
 
 #include <vector>
 
@@ -237,9 +237,8 @@ void Read_DM1_Alarms(Par_Daskel& par, Daskel_Tables& t, const QString& path)
 }
 } // namespace
 
-QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder)
+QList<Bank_File> Compile_Bank_Daskel(const Project_Files& p)
 {
-    const Project_Files p{MODEL_DASKEL, project_folder};
     Par_Daskel par = Init_Par_Daskel();
     Daskel_Tables t;
     t.requests.reserve(REQUESTS_IN_IMAGE);
@@ -269,5 +268,5 @@ QList<Bank_File> Compile_Bank_Daskel(const QString& project_folder)
     for (const DM1_Alarm_Rec& a : t.alarms)
         pos = Write_DM1_Alarm_Rec(bank2, pos, a);
 
-    return {{QStringLiteral("bank1.bin"), bank1.Bytes()}, {QStringLiteral("bank2.bin"), bank2.Bytes()}};
+    return {{Bank_File_Name(Bank_Image::Bank1), bank1.Bytes()}, {Bank_File_Name(Bank_Image::Bank2), bank2.Bytes()}};
 }

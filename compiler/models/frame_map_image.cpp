@@ -9,6 +9,7 @@
 #include "compiler/records/j1939_frame_rows.h"
 #include "compiler/records/par_daskel.h"
 #include "compiler/records/reg_map_rec.h"
+#include "ground/model_codes.h"
 #include "project/schema/project_schema.h"
 
 #include <vector>
@@ -242,4 +243,17 @@ Frame_Map_Images Compile_Frame_Map_Bank(int model, const Project_Files& paths)
         out.esp32_1 = header.Bytes();
     }
     return out;
+}
+
+QList<Bank_File> Compile_Bank_Brelix_Luntar(const Project_Files& paths)
+{
+    if (paths.model != MODEL_LUNTAR)
+        return {{Bank_File_Name(Bank_Image::Bank), Compile_Frame_Map_Bank(paths.model, paths).bank}};
+    const Pg_Data_Images compact = Compile_Bank_Pg_Data(paths);
+    const Frame_Map_Images images = Compile_Frame_Map_Bank(paths.model, paths);
+    return {{Bank_File_Name(Bank_Image::Pg), compact.pg},
+            {Bank_File_Name(Bank_Image::Data), compact.data},
+            {Bank_File_Name(Bank_Image::ESP32_1), images.esp32_1},
+            {Bank_File_Name(Bank_Image::ESP32_2), images.esp32_2},
+            {Bank_File_Name(Bank_Image::Bank), images.bank}};
 }

@@ -1,6 +1,6 @@
 // Mirkel, Heskar (bank_k.bin) and Sulvo images: a parameter header, then the frame entries.
 
-#include "compiler/models/j1939_header_images.h"
+#include "compiler/models/models.h"
 
 #include "compiler/core/conversions.h"
 #include "compiler/core/param_header.h"
@@ -102,10 +102,12 @@ void Read_ParGen_Sulvo(Par_Sulvo& par, const Par_Gen_File& f)
         par.Profi_Output_Size += request_bytes;
     }
 }
-} // namespace
 
-QByteArray Compile_Bank_Mirkel(int model, const Project_Files& paths)
+// Mirkel's bank.bin and Heskar's bank_k.bin: the header and the used receive entries,
+// 2048 + 32 x entries bytes.
+QByteArray Mirkel_Image(const Project_Files& paths)
 {
+    const int model = paths.model;
     const bool heskar = model == MODEL_HESKAR;
     Par_Mirkel par = Init_Par_Mirkel();
     Read_ParGen_Mirkel(par, Par_Gen_File::Load(paths.Path(Project_File::ParGen)), Mirkel_Names_For(Naming_For(model) == Naming::Variant));
@@ -126,7 +128,21 @@ QByteArray Compile_Bank_Mirkel(int model, const Project_Files& paths)
     return image.Bytes();
 }
 
-QByteArray Compile_Bank_Sulvo(const Project_Files& paths)
+} // namespace
+
+QList<Bank_File> Compile_Bank_Mirkel(const Project_Files& paths)
+{
+    return {{Bank_File_Name(Bank_Image::Bank), Mirkel_Image(paths)}};
+}
+
+QList<Bank_File> Compile_Bank_Heskar(const Project_Files& paths)
+{
+    // The compact image first; it becomes bank.bin, written after bank_k.bin.
+    const QByteArray compact = Compile_Bank_Heskar_Compact(paths);
+    return {{Bank_File_Name(Bank_Image::Bank_K), Mirkel_Image(paths)}, {Bank_File_Name(Bank_Image::Bank), compact}};
+}
+
+QList<Bank_File> Compile_Bank_Sulvo(const Project_Files& paths)
 {
     Par_Sulvo par = Init_Par_Sulvo();
     const J1939_Frame_Names names = J1939_Frame_Names_For(Naming_For(MODEL_SULVO));
@@ -154,5 +170,5 @@ QByteArray Compile_Bank_Sulvo(const Project_Files& paths)
         Write_J1939_Frame_Rec(image, SULVO_RX_TABLE + J1939_FRAME_REC_SIZE * i, rx[i]);
     for (int i = 0; i < tx.size(); ++i)
         Write_J1939_Frame_Rec(image, SULVO_TX_TABLE + J1939_FRAME_REC_SIZE * i, tx[i]);
-    return image.Bytes();
+    return {{Bank_File_Name(Bank_Image::Bank), image.Bytes()}};
 }

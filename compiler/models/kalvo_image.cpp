@@ -192,9 +192,8 @@ void Read_Modbus_Req_Kalvo(Par_Kalvo& par, Kalvo_Tables& t, const Table_File& wr
 }
 } // namespace
 
-QList<Bank_File> Compile_Bank_Kalvo(const QString& project_folder)
+QList<Bank_File> Compile_Bank_Kalvo(const Project_Files& p)
 {
-    const Project_Files p{MODEL_KALVO, project_folder};
     Par_Kalvo par = Init_Par_Kalvo();
     Kalvo_Tables t;
 
@@ -219,5 +218,5 @@ QList<Bank_File> Compile_Bank_Kalvo(const QString& project_folder)
     for (const Reg_Status_Def& m : t.map)
         pos = Write_Reg_Status_Def(bank2, pos, m);
 
-    return {{QStringLiteral("bank1.bin"), bank1.Bytes()}, {QStringLiteral("bank2.bin"), bank2.Bytes()}};
+    return {{Bank_File_Name(Bank_Image::Bank1), bank1.Bytes()}, {Bank_File_Name(Bank_Image::Bank2), bank2.Bytes()}};
 }

@@ -163,9 +163,8 @@ void Read_Tx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f)
 }
 } // namespace
 
-QList<Bank_File> Compile_Bank_Pelmo(const QString& project_folder)
+QList<Bank_File> Compile_Bank_Pelmo(const Project_Files& p)
 {
-    const Project_Files p{MODEL_PELMO, project_folder};
     Par_Pelmo par = Init_Par_Pelmo();
     Pelmo_Tables t;
 
@@ -211,5 +210,5 @@ QList<Bank_File> Compile_Bank_Pelmo(const QString& project_folder)
     for (const Pelmo_Map_Rec& m : t.tx_map)
         pos = Write_Pelmo_Map_Rec(bank, pos, m);
     Write_Param_Header_Pelmo(bank, 0, par);
-    return {{QStringLiteral("bank.bin"), bank.Bytes()}};
+    return {{Bank_File_Name(Bank_Image::Bank), bank.Bytes()}};
 }

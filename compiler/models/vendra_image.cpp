@@ -181,9 +181,8 @@ void Read_ParGen_Vendra(Par_CAN_Family& par, const Par_Gen_File& f, const Projec
 }
 } // namespace
 
-QByteArray Compile_Bank_Vendra(const QString& project_folder)
+QList<Bank_File> Compile_Bank_Vendra(const Project_Files& paths)
 {
-    const Project_Files paths{MODEL_VENDRA, project_folder};
     Vendra_Compile c;
 
     const Par_Gen_File pargen = Par_Gen_File::Load(paths.Path(Project_File::ParGen));
@@ -204,5 +203,5 @@ QByteArray Compile_Bank_Vendra(const QString& project_folder)
         Read_ParGen_Vendra(c.par, pargen, paths);
 
     Write_Param_Header_CAN_Family(c.bank, 0, c.par);
-    return c.bank.Left(c.p);
+    return {{Bank_File_Name(Bank_Image::Bank), c.bank.Left(c.p)}};
 }

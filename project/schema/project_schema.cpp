@@ -111,6 +111,39 @@ QString Project_Files::Path(Project_File file) const
     return folder + QLatin1Char('/') + Project_File_Name(model, file);
 }
 
+QString Bank_File_Name(Bank_Image image)
+{
+    switch (image) {
+    case Bank_Image::Bank:
+        return QStringLiteral("bank.bin");
+    case Bank_Image::Bank1:
+        return QStringLiteral("bank1.bin");
+    case Bank_Image::Bank2:
+        return QStringLiteral("bank2.bin");
+    case Bank_Image::Bank_K:
+        return QStringLiteral("bank_k.bin");
+    case Bank_Image::Pg:
+        return QStringLiteral("bank_pg.bin");
+    case Bank_Image::Data:
+        return QStringLiteral("bank_data.bin");
+    case Bank_Image::ESP32_1:
+        return QStringLiteral("bank_ESP32_1.bin");
+    case Bank_Image::ESP32_2:
+        return QStringLiteral("bank_ESP32_2.bin");
+    }
+    return QString();
+}
+
+QString Project_Files::Bin_Folder() const
+{
+    return folder + QStringLiteral("/bin");
+}
+
+QString Project_Files::Bank_Path(Bank_Image image) const
+{
+    return Bin_Folder() + QLatin1Char('/') + Bank_File_Name(image);
+}
+
 const Table_Schema& Frame_Table_Schema(Frame_Table table, Naming naming)
 {
     static const auto all = [] {

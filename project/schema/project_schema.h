@@ -52,14 +52,35 @@ constexpr int Project_File_Count = 18;
 
 // The file's name (without folder) in a model's projects.
 QString Project_File_Name(int model, Project_File file);
+
+// The bank files: the configuration images that the compiler writes into a project's "bin"
+// folder and that the update dialogs name to the updaters. Which of them a model has, and in
+// which order they are written, is the compiler's model layout.
+enum class Bank_Image {
+    Bank,      // "bank.bin"
+    Bank1,     // "bank1.bin"
+    Bank2,     // "bank2.bin"
+    Bank_K,    // "bank_k.bin"
+    Pg,        // "bank_pg.bin"
+    Data,      // "bank_data.bin"
+    ESP32_1,   // "bank_ESP32_1.bin"
+    ESP32_2,   // "bank_ESP32_2.bin"
+};
+// The bank file's name (without folder).
+QString Bank_File_Name(Bank_Image image);
+
 // A project folder of a model: the one lookup of its files' paths, for the editors (through the
-// shared state's open project), the compiler and the description writers.
+// shared state's open project), the compiler, the description writers and the update dialogs.
 struct Project_Files {
     int model = 0;
     QString folder;
 
     // folder + "/" + the file's name.
     QString Path(Project_File file) const;
+    // folder + "/bin": the folder of the bank files.
+    QString Bin_Folder() const;
+    // Bin_Folder() + "/" + the bank file's name.
+    QString Bank_Path(Bank_Image image) const;
 };
 
 // A table file's root element and its row attributes, in the editor's column order.

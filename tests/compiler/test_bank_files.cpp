@@ -3,6 +3,7 @@
 
 #include "compiler/Compile_Bank.h"
 #include "compiler/core/bank_writer.h"
+#include "shell/bank_steps.h"
 #include "state/UComon.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/support/full_disk.h"

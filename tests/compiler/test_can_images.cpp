@@ -9,6 +9,7 @@
 #include "compiler/records/canopen_tables.h"
 #include "compiler/records/par_can_family.h"
 #include "compiler/records/par_cobrin.h"
+#include "shell/bank_steps.h"
 #include "state/UComon.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"

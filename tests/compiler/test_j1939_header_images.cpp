@@ -3,6 +3,7 @@
 
 #include "compiler/Compile_Bank.h"
 #include "compiler/models/models.h"
+#include "shell/bank_steps.h"
 #include "state/UComon.h"
 #include "tests/compiler/support/compile_fixtures.h"
 #include "tests/compiler/support/compile_run.h"

@@ -18,10 +18,19 @@
 #include "project/schema/project_schema.h"
 #include "project/table_file.h"
 #include "state/UComon.h"
+#include "forms/message_box.h"
+#include "state/ULanguage.h"
+#include "update/UBoot.h"
+#include "update/UBootCAN.h"
+#include "update/UBootSer.h"
+#include "update/UBootTCP.h"
+#include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -301,6 +310,103 @@ TEST_F(ProjectSchema, TheGeneralParametersFileHasTheSchemasRootAndEveryModelsEle
         EXPECT_TRUE(ParGen_Document(model, ParGen_Defaults(model, false)).startsWith("<Par_Gen>"));
     }
     EXPECT_EQ(QString::fromLatin1(ParGen_Name::Root), QStringLiteral("Par_Gen"));
+}
+
+// The bank files the update dialogs name to the updaters (in their arguments and in the Ethernet
+// updater's parameter file) are files the compiler writes for the model; a dialog that names
+// the project's bank folder itself leaves the names to its updater.
+struct Bank_Names_Named {
+    QStringList files;   // the file names after the bank folder
+    bool folder = false; // the bank folder itself was named
+};
+
+void Collect_Bank_Names(const QStringList& texts, const QString& bin, Bank_Names_Named& named)
+{
+    const QRegularExpression in_bin(QRegularExpression::escape(bin + '/') + "([^<|]*)");
+    for (const QString& t : texts) {
+        for (const QRegularExpressionMatch& m : in_bin.globalMatch(t)) {
+            if (m.captured(1).isEmpty())
+                named.folder = true;
+            else
+                named.files << m.captured(1);
+        }
+    }
+}
+
+TEST_F(ProjectSchema, EveryBankFileAnUpdateDialogNamesIsOneTheCompilerWritesForTheModel)
+{
+    QTemporaryDir dir;
+    const QString exe = dir.filePath("program");
+    const QString project = exe + "/PROJECTS/Plant 1";
+    ASSERT_TRUE(QDir().mkpath(exe + "/MASTER"));
+    Write_Project_Folder(project, {});
+    const QString bin = project + "/bin";
+    Build_English_Texts();
+    QStringList boxes;
+    Set_Message_Hook([&boxes](Box_Kind, const QString& text, const QString&) {
+        boxes << text;
+        return true;
+    });
+    QSet<QString> named_anywhere;
+    for (int model : Models) {
+        SCOPED_TRACE(model);
+        Reset_Shared_State();
+        Device_Model = model;
+        Exe_Folder = exe;
+        Master_Folder = exe + "/MASTER";
+        Project_Folder = project;
+        Set_Files();
+        const Compile_Output compiled = Compile_Project(model, project);
+        ASSERT_TRUE(compiled.ok) << compiled.error.toStdString();
+        QStringList written;
+        for (const Bank_File& f : compiled.files)
+            written << f.name;
+
+        // Every dialog the model's update can show; one that does not serve the model starts nothing.
+        QStringList texts;
+        const auto arguments = [&](auto& d) {
+            if (!d.Update_Program().isEmpty())
+                texts << d.Update_Arguments().join('|');
+        };
+        const auto parameter_file = [&](auto& d) {
+            if (d.Update_Program().endsWith("/Ethernet_Update.exe") && d.Compile_XML_Parameter())
+                texts << QString::fromUtf8(Read_Test_File(exe + "/Ethernet_Update.xml"));
+            QFile::remove(exe + "/Ethernet_Update.xml");
+        };
+        for (int form_type : {1, 2}) {
+            TFBoot d;
+            d.Port_Folders.dev = dir.filePath("dev");
+            d.Port_Folders.sys_tty = dir.filePath("sys");
+            d.Prepare(form_type);
+            arguments(d);
+            parameter_file(d);
+        }
+        TFBootCAN can;
+        can.Port_Folders.dev = dir.filePath("dev");
+        can.Port_Folders.sys_tty = dir.filePath("sys");
+        arguments(can);
+        TFBootSer ser;
+        ser.Port_Folders.dev = dir.filePath("dev");
+        ser.Port_Folders.sys_tty = dir.filePath("sys");
+        arguments(ser);
+        TFBootTCP tcp;
+        arguments(tcp);
+        parameter_file(tcp);
+
+        Bank_Names_Named named;
+        Collect_Bank_Names(texts, bin, named);
+        EXPECT_TRUE(named.folder || !named.files.isEmpty()) << "no update dialog names the bank folder";
+        for (const QString& name : named.files) {
+            EXPECT_TRUE(written.contains(name)) << name.toStdString() << " is not among " << written.join(' ').toStdString();
+            named_anywhere << name;
+        }
+    }
+    Set_Message_Hook(nullptr);
+    EXPECT_EQ(boxes, QStringList());
+    // Every bank file but the serial updater's own two is named by some dialog.
+    EXPECT_EQ(named_anywhere, (QSet<QString>{"bank.bin", "bank1.bin", "bank2.bin", "bank_k.bin", "bank_ESP32_1.bin",
+                                             "bank_ESP32_2.bin"}));
+    Build_English_Texts();
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // the last read-back file has been compared and removed, it ends the updater by its process id.
 #include "update/UBootSer.h"
 
-#include "compiler/Compile_Bank.h"
+#include "shell/bank_steps.h"
 #include "state/UComon.h"
 #include "state/process_starter.h"
 #include "tests/support/test_files.h"

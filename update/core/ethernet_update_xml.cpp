@@ -3,6 +3,7 @@
 #include "ground/file_save.h"
 #include "ground/model_codes.h"
 #include "ground/project_xml.h"
+#include "project/schema/project_schema.h"
 
 #include <QXmlStreamWriter>
 
@@ -70,7 +71,7 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
     if (!daskel && !cobrin && c.model != MODEL_LUNTAR)
         return QByteArray();
     const QString master = c.master_folder + QLatin1Char('/');
-    const QString bin = c.project_folder + QStringLiteral("/bin/");
+    const Project_Files project{c.model, c.project_folder};
 
     // The files to write, in order; the last one of a list starts the application.
     QList<Operation> main_ops;
@@ -79,23 +80,23 @@ QByteArray Ethernet_Update_Xml(const Ethernet_Update_Choice& c)
         if (c.firmware)
             main_ops.append({master + QStringLiteral("simDaskel.sim"), "0x8000", true, true, "0x78100", !c.conf});
         if (c.conf) {
-            main_ops.append({bin + QStringLiteral("bank1.bin"), "0x68000", false, false, "0x50100", false});
-            main_ops.append({bin + QStringLiteral("bank2.bin"), "0x58000", false, false, "0x50100", true});
+            main_ops.append({project.Bank_Path(Bank_Image::Bank1), "0x68000", false, false, "0x50100", false});
+            main_ops.append({project.Bank_Path(Bank_Image::Bank2), "0x58000", false, false, "0x50100", true});
         }
     } else if (cobrin) {
         if (c.firmware)
             main_ops.append({master + QStringLiteral("SimCobrin.sim"), "0x8000", true, true, "0x78100", !c.conf});
         if (c.conf)
-            main_ops.append({bin + QStringLiteral("bank.bin"), "0x60000", false, false, "0x50100", true});
+            main_ops.append({project.Bank_Path(Bank_Image::Bank), "0x60000", false, false, "0x50100", true});
     } else {
         if (c.firmware) {
             main_ops.append({master + QStringLiteral("simLuntarK.sim"), "0x8000", true, true, "0x78100", !c.conf});
             esp32_ops.append({master + QStringLiteral("SimLuntar_ESP32.sim"), "0x110000", true, false, "0x78100", !c.conf});
         }
         if (c.conf) {
-            main_ops.append({bin + QStringLiteral("bank.bin"), "0x54000", false, false, "0x50100", true});
-            esp32_ops.append({bin + QStringLiteral("bank_ESP32_1.bin"), "0x09000", false, false, "0x50100", false});
-            esp32_ops.append({bin + QStringLiteral("bank_ESP32_2.bin"), "0x310000", false, false, "0x50100", true});
+            main_ops.append({project.Bank_Path(Bank_Image::Bank), "0x54000", false, false, "0x50100", true});
+            esp32_ops.append({project.Bank_Path(Bank_Image::ESP32_1), "0x09000", false, false, "0x50100", false});
+            esp32_ops.append({project.Bank_Path(Bank_Image::ESP32_2), "0x310000", false, false, "0x50100", true});
         }
     }
 
