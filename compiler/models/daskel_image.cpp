@@ -88,11 +88,15 @@ bool Bit_Function(uint32_t function_code)
 // The request editors leave the Start Bit cell of a register row as it stands, mostly empty,
 // and an empty cell is bit 0. A register request has no bit position: whatever its cell holds
 // reads tolerantly (0 when it is no number). A bit request needs a number or an empty cell.
+// A row without the attribute stops the compile with the variant conversion's message, as any
+// other request field of that conversion.
 uint32_t Request_Start_Bit(const Table_Row& row, const QString& name, uint32_t function_code)
 {
+    if (!row.Has(name))
+        return U(row.Variant(name));
     if (!Bit_Function(function_code))
-        return U(row.Tolerant_Required(name, 0));
-    if (row.Has(name) && Trim(row.Text(name)).isEmpty())
+        return U(row.Tolerant(name, 0));
+    if (Trim(row.Text(name)).isEmpty())
         return 0;
     return U(row.Variant(name));
 }

@@ -1,5 +1,7 @@
 #include "state/UComon.h"
 
+#include "build_config.h"
+
 #include <gtest/gtest.h>
 
 class SharedState : public ::testing::Test {
@@ -38,5 +40,15 @@ TEST_F(SharedState, ModelTable)
     EXPECT_EQ(Doc_Code(MODEL_KALVO), QStringLiteral("MNKalvo"));
     EXPECT_EQ(SW_Descriptions[MODEL_SULVO], QStringLiteral("J1939 / PROFIBUS Slave - Converter"));
     EXPECT_EQ(SW_Codes_Check[10], QStringLiteral("SWCobrin"));
-    EXPECT_EQ(Build_Device_Model(), 7);
+}
+
+// The build's model (its CMake setting) is the shared state's model at start and after a reset.
+TEST_F(SharedState, TheBuildsModelIsTheModelAtStartAndAfterAReset)
+{
+    EXPECT_EQ(Build_Device_Model(), PLEXAR_BUILD_DEVICE_MODEL);
+    EXPECT_GE(Model_Index(Build_Device_Model()), 0);
+    EXPECT_EQ(Device_Model, Build_Device_Model());
+    Device_Model = Build_Device_Model() == MODEL_PELMO ? MODEL_QUIBBO : MODEL_PELMO;
+    Reset_Shared_State();
+    EXPECT_EQ(Device_Model, Build_Device_Model());
 }

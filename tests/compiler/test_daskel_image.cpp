@@ -480,13 +480,39 @@ TEST(DaskelImage, StartBitOfRequests)
             EXPECT_EQ(U16_At(c.File("bank1.bin"), REQ + 2), static_cast<uint32_t>(k.stored)) << k.what;
         }
     }
+}
 
-    // A row without the attribute still stops the compile.
-    Attrs row = Read_Row("1.2.3.4", "Holding Register", "2", "0");
-    row.removeIf([](const auto& a) { return a.first == "StartBit"; });
-    const Compiled c = Compile_Files(MODEL_DASKEL, {{"Modbus_Read_Req.xml", Table_Xml("ModbusReadRequest", {row})}});
-    EXPECT_FALSE(c.out.ok);
-    EXPECT_EQ(c.out.error, "Row 1 of the file \"Modbus_Read_Req.xml\" has no attribute \"StartBit\"");
+// Every request attribute of the variant conversion, left out of a row of any of the three
+// request files, on a register and on a bit request: the compile stops with the conversion's
+// message for a missing value.
+TEST(DaskelImage, MissingVariantAttributeOfARequest)
+{
+    struct File {
+        QString name, root;
+        bool write;
+    };
+    const File request_files[] = {
+        {"Modbus_Read_Req.xml", "ModbusReadRequest", false},
+        {"Modbus_Read_Req_DM1.xml", "ModbusReadRequest_DM1", false},
+        {"Modbus_Write_Req.xml", "ModbusWriteRequest", true},
+    };
+    const char* const types[] = {"Holding Register", "Coil Status"};
+    const char* const variant_attributes[] = {"Position", "StartBit", "PollTime", "SlaveID", "NPoint", "Address", "MaxError"};
+    for (const File& f : request_files) {
+        for (const char* type : types) {
+            for (const char* name : variant_attributes) {
+                const QString what = f.name + ", " + type + ", without " + name;
+                Attrs row = f.write ? Write_Row(type, "2") : Read_Row("1.2.3.4", type, "2", "0");
+                ASSERT_EQ(row.removeIf([name](const auto& a) { return a.first == QLatin1String(name); }), 1) << what.toStdString();
+                QMap<QString, QString> files = {{"ParGen.xml", Par_Gen_Xml(Daskel_Par_Gen())}};
+                files[f.name] = Table_Xml(f.root, {row});
+                const Compiled c = Compile_Files(MODEL_DASKEL, files);
+                EXPECT_FALSE(c.out.ok) << what.toStdString();
+                EXPECT_EQ(c.out.error, "Could not convert variant of type (Null) into type (Integer)") << what.toStdString();
+                EXPECT_TRUE(c.out.files.isEmpty()) << what.toStdString();
+            }
+        }
+    }
 }
 
 TEST(DaskelImage, ADeclarationBeforeTheRootsChangesNoImage)

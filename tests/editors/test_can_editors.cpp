@@ -8,6 +8,7 @@
 #include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -289,11 +290,9 @@ TEST_F(CANEditors, LayoutTextsAndLanguageKeptUntilRestart)
     Open(*rx);
     rx->sga->Set_Cell(1, 1, QStringLiteral("0x100"));
     rx->sga->Set_Cell(2, 1, A);
-    if (!qEnvironmentVariableIsEmpty("PLEXAR_GRAB_DIR")) {
-        rx->grab().save(qEnvironmentVariable("PLEXAR_GRAB_DIR") + "/receive_can.png");
-        Open(*tx);
-        tx->grab().save(qEnvironmentVariable("PLEXAR_GRAB_DIR") + "/transmit_can.png");
-    }
+    Save_Picture(*rx, "receive_can");
+    Open(*tx);
+    Save_Picture(*tx, "transmit_can");
     EXPECT_EQ(rx->width(), 800);
     EXPECT_EQ(tx->width(), 913);
     Clear_Dialogs();

@@ -8,6 +8,7 @@
 #include "state/ULanguage.h"
 #include "forms/message_box.h"
 #include "tests/support/test_files.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,7 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
     EXPECT_EQ(d.sga->Data_Rows(), 10);
     EXPECT_EQ(S(d.sga->Header(6)), "On CAN");
     Open(d);
+    Save_Picture(d, "FDefine_TPDO");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.SL(), (QStringList{"1;0xFEF1;3;", "2;61444;0;", "3;65280;7;", "4;65281;8;"}));
     EXPECT_EQ(d.sga->List_Items(PDO_FRAME), d.SL());
@@ -181,6 +183,7 @@ TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
     EXPECT_EQ(S(d.windowTitle()), "Define Receive PDO");
     EXPECT_EQ(d.sga->Data_Columns(), 5);
     Open(d);
+    Save_Picture(d, "FDefine_RPDO");
     EXPECT_EQ(d.SL(), (QStringList{"1;65300;1;", "2;0x1FF00;12;"}));
     const QStringList rows[] = {{"0x201", "2", "1", "1;65300;1;", "one"},
                                 {"0x202", "2", "3", "", "two"},
@@ -279,6 +282,7 @@ TEST_F(CANopenEditors, ServerSdoReadCreateCheckModifyDeleteSave)
     EXPECT_EQ(S(d.windowTitle()), "Define SDO Server in Read");
     EXPECT_EQ(d.size(), QSize(629, 572));
     Open(d);
+    Save_Picture(d, "FDefine_Server_SDO_Read");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(S(d.L_SW_Desc->text()), "Define Read Server SDOs for Receive J1939 Frames");
     EXPECT_EQ(Items(d.LB_J1939_Frames), (QStringList{"0\t0xFEF1\t3", "1\t61444\t0", "0\t65280\t7", "0\t65281\t8"}));
@@ -402,6 +406,7 @@ TEST_F(CANopenEditors, ServerSdoWriteSendFlagAndPairsOfBothEditors)
     TFDefine_Server_SDO_Write d;
     EXPECT_EQ(S(d.windowTitle()), "Define SDO Server in Write");
     Open(d);
+    Save_Picture(d, "FDefine_Server_SDO_Write");
     EXPECT_EQ(Items(d.LB_J1939_Frames), (QStringList{"0\t65300\t1", "1\t0x1FF00\t12"}));
     Click_Item(d.LB_J1939_Frames, 1);
     EXPECT_EQ(d.CB_Byte1_SDO->count(), 9); // always eight bytes
@@ -451,6 +456,7 @@ TEST_F(CANopenEditors, ClientSdoDefaultsChecksAndSave)
     d.Ensure_Built();
     EXPECT_EQ(S(d.L_Title_Row_Res_Write->text()), "Answer frame J1939 for awrite SDO");
     Open(d);
+    Save_Picture(d, "FDefine_Client_SDO");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(S(d.E_PGN_Req_Read->text()), "0x0001");
     EXPECT_EQ(S(d.E_SA_Res_Write->text()), "0x05");
@@ -524,6 +530,7 @@ TEST_F(CANopenEditors, NodeGuardWritesBothFiles)
     EXPECT_EQ(d.sga->Data_Rows(), 32);
     EXPECT_EQ(S(d.sga->Header(3)), "Life Time Factor");
     Open(d);
+    Save_Picture(d, "FDefine_NodeGuard");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.CB_NG_J1939_DP[0]->count(), 8);
     EXPECT_EQ(S(d.E_NG_J1939_PGN[4]->text()), "0x0005");
@@ -580,40 +587,6 @@ TEST_F(CANopenEditors, NodeGuardWritesBothFiles)
     Click(d.Btn_OK);
     EXPECT_EQ(S(Text(Project_Path(Project_File::NodeGuard))), "<Node_Guarding/><!--SW_VERSION = 1.100-->");
     EXPECT_TRUE(QFile::exists(Project_Path(Project_File::NodeGuard_J1939)));
-}
-
-// Pictures of the six dialogs (only when PLEXAR_GRAB_DIR names a folder).
-TEST_F(CANopenEditors, Grab)
-{
-    const QString out = qEnvironmentVariable("PLEXAR_GRAB_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set PLEXAR_GRAB_DIR to save pictures";
-    Write(Project_Path(Project_File::J1939_Receive), Receive_Frames);
-    Write(Project_Path(Project_File::J1939_Transmit), Transmit_Frames);
-    Write(Project_Path(Project_File::CANopen_TPDO), "<Define_TPDO><row COB-ID=\"0x181\" Dimension=\"8\" Offset=\"1\" Frame_J1939=\"2\" "
-                             "DataChange=\"Y\" OnCAN=\"N\" OnTimer=\"Y\" SendTimer=\"100\" Mnemonic=\"Engine\"/></Define_TPDO>");
-    Write(Project_Path(Project_File::CANopen_RPDO), "<Define_RPDO><row COB-ID=\"0x201\" Dimension=\"4\" Offset=\"1\" Frame_J1939=\"1\" Mnemonic=\"Cmd\"/></Define_RPDO>");
-    Write(Project_Path(Project_File::SDO_Server_Read), "<DefineSDOServerRecJ1939><row NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"1\" B1=\"1\" B2=\"2\" B3=\"0\" B4=\"0\"/></DefineSDOServerRecJ1939>");
-    Write(Project_Path(Project_File::NodeGuard), "<Node_Guarding><row NodeID=\"5\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"Drive\"/></Node_Guarding>");
-    auto grab = [&](QDialog& d, const char* name) {
-        Open(d);
-        d.grab().save(QStringLiteral("%1/%2.png").arg(out, QLatin1String(name)));
-    };
-    TFDefine_TPDO t;
-    grab(t, "FDefine_TPDO");
-    TFDefine_RPDO r;
-    grab(r, "FDefine_RPDO");
-    TFDefine_Server_SDO_Read sr;
-    Open(sr);
-    Click_Item(sr.LB_J1939_Frames, 0);
-    Click_Item(sr.LB_SDOs, 0);
-    sr.grab().save(out + "/FDefine_Server_SDO_Read.png");
-    TFDefine_Server_SDO_Write sw;
-    grab(sw, "FDefine_Server_SDO_Write");
-    TFDefine_Client_SDO c;
-    grab(c, "FDefine_Client_SDO");
-    TFDefine_NodeGuard n;
-    grab(n, "FDefine_NodeGuard");
 }
 
 TEST_F(CANopenEditors, ServerSdoFailedSaveShowsTheReasonAndKeepsTheDialogOpen)

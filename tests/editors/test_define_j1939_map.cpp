@@ -6,6 +6,7 @@
 #include "forms/message_box.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,7 @@ TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
     EXPECT_EQ(S(d.windowTitle()), "Define Receive J1939");
     EXPECT_EQ(d.size(), QSize(629, 496));
     Show(d);
+    Save_Picture(d, "maps_Luntar_FDefineRecJ1939");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(S(d.L_SW_Desc->text()), "Define Modbus Registers for Receive J1939 Frames");
 
@@ -225,6 +227,7 @@ TEST_F(DefineMap, TransmitPelmoSendFlagCopyAndPaste)
     TFDefineTransJ1939 d;
     EXPECT_EQ(S(d.windowTitle()), "Define Transmit J1939");
     Show(d);
+    Save_Picture(d, "maps_Pelmo_FDefineTransJ1939");
     EXPECT_EQ(Items(d.LB_J1939_Frames), (QStringList{"6\t0\t65280\t1", "3\t1\t65281\t2"}));
     EXPECT_EQ(Items(d.CB_SendJ1939_OnModWrite), (QStringList{"False", "True"}));
 
@@ -287,6 +290,7 @@ TEST_F(DefineMap, TransmitLuntarWritesPosCompAndTheByteNumbers)
           "<COBID><row Priority=\"6\" DP=\"0\" PGN=\"100\" ID_DEV=\"1\" NumByte=\"24\"/></COBID>");
     TFDefineTransJ1939 d;
     Show(d);
+    Save_Picture(d, "maps_Luntar_FDefineTransJ1939");
     Click_Item(d.LB_J1939_Frames, 0);
     EXPECT_EQ(d.CB_Byte_High_Part->count(), 25);
     Create(d, "9", 20, 3);
@@ -479,38 +483,6 @@ TEST_F(DefineMap, SetLangTakesTheTextsOfTheList)
     EXPECT_EQ(S(t.Btn_Create->text()), "Create");
     EXPECT_EQ(Items(t.CB_SendJ1939_OnModWrite), (QStringList{"No", "Yes"}));
     EXPECT_EQ(r.CB_SendJ1939_OnModWrite, nullptr);
-}
-
-// Pictures of both dialogs for Luntar and Pelmo (only when PLEXAR_GRAB_DIR names a folder).
-TEST_F(DefineMap, Grab)
-{
-    const QString out = qEnvironmentVariable("PLEXAR_GRAB_DIR");
-    if (out.isEmpty())
-        GTEST_SKIP() << "set PLEXAR_GRAB_DIR to save pictures";
-    for (int model : {MODEL_LUNTAR, MODEL_PELMO}) {
-        Open_Project(model);
-        SW_Code_Text = "SW" + Model_Name(model);
-        const bool luntar = model == MODEL_LUNTAR;
-        Write(Project_Path(Project_File::J1939_Receive), luntar ? Luntar_Receive_Frames
-                                         : "<ReceiveJ1939><row DataPage=\"0\" PGN=\"0xFEF1\" SourceAddress=\"3\" TransportProtocol=\"Y\" NumBytes=\"12\"/>"
-                                           "<row DataPage=\"1\" PGN=\"61444\" SourceAddress=\"0\"/></ReceiveJ1939>");
-        Write(Project_Path(Project_File::J1939_Transmit), luntar ? "<COBID><row Priority=\"6\" DP=\"0\" PGN=\"65280\" ID_DEV=\"1\" NumByte=\"8\"/>"
-                                            "<row Priority=\"3\" DP=\"1\" PGN=\"0x1FF00\" ID_DEV=\"12\" NumByte=\"16\"/></COBID>"
-                                          : "<TransmitJ1939><row Priority=\"6\" DataPage=\"0\" PGN=\"65280\" SourceAddress=\"1\"/>"
-                                            "<row Priority=\"3\" DataPage=\"1\" PGN=\"65281\" SourceAddress=\"12\"/></TransmitJ1939>");
-        TFDefineRecJ1939 r;
-        TFDefineTransJ1939 t;
-        for (TDefine_J1939_Map* d : {static_cast<TDefine_J1939_Map*>(&r), static_cast<TDefine_J1939_Map*>(&t)}) {
-            Show(*d);
-            Click_Item(d->LB_J1939_Frames, 0);
-            Create(*d, "100", 1, 2);
-            Create(*d, "0x65", 3, 0);
-            Click_Item(d->LB_Modbus_Regs, 0);
-            const QString name = QString("%1/maps_%2_%3.png").arg(out, Model_Name(model), d->objectName());
-            EXPECT_TRUE(d->grab().save(name));
-            d->reject();
-        }
-    }
 }
 
 TEST_F(DefineMap, FailedSaveShowsTheReasonAndKeepsTheDialogOpen)

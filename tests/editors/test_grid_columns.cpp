@@ -17,6 +17,7 @@
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 #include "forms/message_box.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +166,6 @@ protected:
 TEST_F(GridColumns, EveryVisibleColumnShowsItsHeaderAndWidestAcceptedValueAndTheGridReachesEveryColumn)
 {
     ASSERT_EQ(QApplication::platformName(), QLatin1String("offscreen"));
-    // Where the grabs go, to be looked at (none when unset).
-    const QString grabs = qEnvironmentVariable("PLEXAR_GRID_GRABS");
-    if (!grabs.isEmpty())
-        QDir().mkpath(grabs);
     for (int model : Models) {
         Device_Model = model;
         Set_Files();
@@ -250,16 +247,11 @@ TEST_F(GridColumns, EveryVisibleColumnShowsItsHeaderAndWidestAcceptedValueAndThe
                 EXPECT_GE(rect.left(), 0) << "column " << c;
                 EXPECT_LE(rect.left() + grid->columnWidth(c), grid->viewport()->width()) << "column " << c << " \"" << grid->Header(c).toStdString() << "\"";
             }
-            if (!grabs.isEmpty() && !fits) {
-                const QString file = QDir(grabs).filePath(grab_name + QStringLiteral("_scrolled.png"));
-                EXPECT_TRUE(d->grab().save(file)) << file.toStdString();
-            }
+            if (!fits)
+                Save_Picture(*d, grab_name + QStringLiteral("_scrolled"));
             grid->horizontalScrollBar()->setValue(0);
             QApplication::processEvents();
-            if (!grabs.isEmpty()) {
-                const QString file = QDir(grabs).filePath(grab_name + QStringLiteral(".png"));
-                EXPECT_TRUE(d->grab().save(file)) << file.toStdString();
-            }
+            Save_Picture(*d, grab_name);
             d->hide();
         }
     }

@@ -9,6 +9,7 @@
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -520,9 +521,8 @@ TEST_F(J1939Editors, LargeTableWithLongListsOpensQuickly)
     EXPECT_LT(t.elapsed(), 3000);
 }
 
-TEST_F(J1939Editors, GrabEachEditor)
+TEST_F(J1939Editors, EachEditorOpensWithItsNameAndDescriptionInEveryModel)
 {
-    const QString out = qEnvironmentVariable("PLEXAR_GRAB_DIR");
     struct G {
         const char* name;
         Factory make;
@@ -545,13 +545,8 @@ TEST_F(J1939Editors, GrabEachEditor)
             Open(*d);
             d->sga->Set_Cell(1, 1, "0");
             d->sga->Set_Cell(2, 1, "0xFEF1");
-            const QPixmap p = d->grab();
-            EXPECT_FALSE(p.isNull());
             EXPECT_EQ(d->L_SW_Desc->text(), Text_Or(d->Config().desc_text));
-            if (!out.isEmpty()) {
-                QDir().mkpath(out);
-                p.save(QStringLiteral("%1/%2_%3.png").arg(out, g.name, Model_Name(model)));
-            }
+            Save_Picture(*d, QStringLiteral("%1_%2").arg(QLatin1String(g.name), Model_Name(model)));
         }
     }
 }

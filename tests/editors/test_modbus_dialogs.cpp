@@ -11,6 +11,7 @@
 #include "forms/dialog_registry.h"
 #include "forms/message_box.h"
 #include "tests/support/test_files.h"
+#include "tests/support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -551,30 +552,49 @@ TEST_F(KalvoDialogs, MapDialogKeepsItsFixedCaptionsOfProgramStart)
     map->hide();
 }
 
-TEST_F(KalvoDialogs, GrabEachDialog)
+// Every request and alarm dialog of Kalvo and Daskel: a filled row goes through OK without a
+// message and is the first row of the next dialog that opens the file; the map dialog opened on
+// a request shows one row a point.
+TEST_F(KalvoDialogs, EachRequestDialogKeepsAFilledRowForTheNextOpen)
 {
-    const QString out = qEnvironmentVariable("PLEXAR_GRAB_DIR");
     Write_Frames();
-    auto save = [&](QWidget& w, const char* name) {
-        const QPixmap p = w.grab();
-        EXPECT_FALSE(p.isNull()) << name;
-        if (!out.isEmpty()) {
-            QDir().mkpath(out);
-            p.save(QStringLiteral("%1/%2.png").arg(out, QLatin1String(name)));
-        }
+    struct Dialog_Case {
+        const char* name;
+        int model;
+        std::function<TGrid_Editor*()> make;
+        QStringList row;
     };
-    {
-        TFModbusReadReq_Kalvo d;
-        Open(d);
-        Fill(d, 1, {"1", "Holding Register", "100", "2", "100", "3", "[1,2][3,4]", "speed"});
-        save(d, "FModbusReadReq_Kalvo");
+    const Dialog_Case cases[] = {
+        {"FModbusReadReq_Kalvo", MODEL_KALVO, [] { return new TFModbusReadReq_Kalvo; },
+         {"1", "Holding Register", "100", "2", "100", "3", "[1,2][3,4]", "speed"}},
+        {"FModbusWriteReq_Kalvo", MODEL_KALVO, [] { return new TFModbusWriteReq_Kalvo; },
+         {"2", "Coil Status", "0", "2", "0", "Y", "N", "1", "[9,1][10,8]", "valve"}},
+        {"FModbusWriteRequest", MODEL_DASKEL, [] { return new TFModbusWriteRequest; }, Write_Row},
+        {"FModbusReadRequest", MODEL_DASKEL, [] { return new TFModbusReadRequest; }, Read_Row},
+        {"FModbusReadRequest_DM1_J1939", MODEL_DASKEL, [] { return new TFModbusReadRequest_DM1_J1939; }, Read_Row},
+        {"FDefineDM1_J1939", MODEL_DASKEL, [] { return new TFDefineDM1_J1939; },
+         {"5", "3", "100", "3", "0", "4", "0", "1", "2", "3", "0", "1", "2", "3", "oil"}},
+    };
+    for (const Dialog_Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Use_Model(k.model);
+        SW_Code_Text = QStringLiteral("SW") + Model_Name(k.model);
+        std::unique_ptr<TGrid_Editor> d(k.make());
+        Open(*d);
+        EXPECT_EQ(d->objectName(), k.name);
+        Fill(*d, 1, k.row);
+        Save_Picture(*d, k.name);
+        d->Btn_OK->click();
+        ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        d.reset(k.make());
+        Open(*d);
+        for (int c = 0; c < k.row.size(); ++c)
+            EXPECT_EQ(d->sga->Cell(c + 1, 1), k.row[c]) << "column " << c + 1;
+        EXPECT_EQ(d->sga->Cell(1, 2), QString());
     }
-    {
-        TFModbusWriteReq_Kalvo d;
-        Open(d);
-        Fill(d, 1, {"2", "Coil Status", "0", "2", "0", "Y", "N", "1", "[9,1][10,8]", "valve"});
-        save(d, "FModbusWriteReq_Kalvo");
-    }
+
+    Use_Model(MODEL_KALVO);
     map->Show_Type = 1;
     map->STR_SlaveID = "1";
     map->STR_Address = "100";
@@ -582,34 +602,9 @@ TEST_F(KalvoDialogs, GrabEachDialog)
     map->STR_NPoint = "3";
     map->STR_Conf_Points = "[1,2][9,12]";
     Open(*map);
-    save(*map, "FConf_Regs_Kalvo");
+    EXPECT_EQ(map->ACG_Modbus_Regs->Data_Rows(), 3);
+    Save_Picture(*map, "FConf_Regs_Kalvo");
     map->hide();
-    Use_Model(MODEL_DASKEL);
-    SW_Code_Text = QStringLiteral("SWDaskel");
-    {
-        TFModbusWriteRequest d;
-        Open(d);
-        Fill(d, 1, Write_Row);
-        save(d, "FModbusWriteRequest");
-    }
-    {
-        TFModbusReadRequest d;
-        Open(d);
-        Fill(d, 1, Read_Row);
-        save(d, "FModbusReadRequest");
-    }
-    {
-        TFModbusReadRequest_DM1_J1939 d;
-        Open(d);
-        Fill(d, 1, Read_Row);
-        save(d, "FModbusReadRequest_DM1_J1939");
-    }
-    {
-        TFDefineDM1_J1939 d;
-        Open(d);
-        Fill(d, 1, {"5", "3", "100", "3", "0", "4", "0", "1", "2", "3", "0", "1", "2", "3", "oil"});
-        save(d, "FDefineDM1_J1939");
-    }
 }
 
 } // namespace

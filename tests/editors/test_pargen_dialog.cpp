@@ -9,6 +9,7 @@
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"
+#include "tests/support/pictures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -543,31 +544,26 @@ TEST_F(ParGenDialog, LanguageCaptions)
 
 TEST_F(ParGenDialog, Grabs)
 {
-    const QString out = qEnvironmentVariable("PLEXAR_GRAB_DIR");
     struct Shot {
         int model;
         int variant;
         const char* file;
     };
-    for (const Shot& s : {Shot{MODEL_LUNTAR, 0, "pargen_luntar_older.png"}, Shot{MODEL_LUNTAR, 1, "pargen_luntar_newer.png"},
-                          Shot{MODEL_PELMO, 0, "pargen_pelmo.png"}, Shot{MODEL_VENDRA, 0, "pargen_vendra.png"},
-                          Shot{MODEL_HESKAR, 0, "pargen_heskar_older.png"}, Shot{MODEL_QUIBBO, 0, "pargen_quibbo.png"},
-                          Shot{MODEL_DASKEL, 0, "pargen_daskel.png"}}) {
+    for (const Shot& s : {Shot{MODEL_LUNTAR, 0, "pargen_luntar_older"}, Shot{MODEL_LUNTAR, 1, "pargen_luntar_newer"},
+                          Shot{MODEL_PELMO, 0, "pargen_pelmo"}, Shot{MODEL_VENDRA, 0, "pargen_vendra"},
+                          Shot{MODEL_HESKAR, 0, "pargen_heskar_older"}, Shot{MODEL_QUIBBO, 0, "pargen_quibbo"},
+                          Shot{MODEL_DASKEL, 0, "pargen_daskel"}}) {
         Open(s.model);
         if (s.variant)
             dlg->CB_Select_Device->setCurrentIndex(s.variant);
-        const QPixmap p = dlg->grab();
-        EXPECT_EQ(p.width(), 312);
-        if (!out.isEmpty())
-            p.save(QDir(out).filePath(s.file));
+        EXPECT_EQ(dlg->width(), 312);
+        Save_Picture(*dlg, s.file);
         dlg.reset();
     }
     Open(MODEL_LUNTAR);
     Click("Btn_J1939_Collapse");
-    const QPixmap collapsed = dlg->grab();
-    EXPECT_EQ(collapsed.height(), 883 - 364 + 26);
-    if (!out.isEmpty())
-        collapsed.save(QDir(out).filePath("pargen_luntar_collapsed.png"));
+    EXPECT_EQ(dlg->height(), 883 - 364 + 26);
+    Save_Picture(*dlg, "pargen_luntar_collapsed");
 }
 
 TEST_F(ParGenDialog, ControlsServeCallersBeforeTheFirstShowAndTakeTheTextsOfTheLanguageThen)

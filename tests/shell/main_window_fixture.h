@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the main-window tests: a temporary program folder, English texts, and hooks that
-// record message boxes, dialog shows and opened links instead of showing them.
+// Fixture of the main-window tests: Luntar, a temporary program folder, English texts, and
+// hooks that record message boxes, dialog shows and opened links instead of showing them.
 
 #include "shell/UPlexareFirmWare.h"
 #include "state/ULanguage.h"
@@ -48,6 +48,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         exe = dir.path();
         Reset_Shared_State();
+        // The window of Luntar, whatever model the build is made for; a test of another model
+        // sets it itself.
+        Device_Model = MODEL_LUNTAR;
         Clear_Dialogs();
         Build_English_Texts();
         // A closed loopback port: a version query fails at once and never leaves the machine.

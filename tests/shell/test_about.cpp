@@ -2,6 +2,7 @@
 #include "shell/UAbout.h"
 #include "state/UComon.h"
 #include "shell/version_check.h"
+#include "tests/support/pictures.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -46,7 +47,7 @@ TEST_F(About, LuntarFieldsAndFixedCaptions)
     EXPECT_EQ(about.Label9->pos(), QPoint(240, 62));
     EXPECT_EQ(about.Image2->geometry(), QRect(32, 24, 81, 81));
     EXPECT_EQ(about.findChildren<QLabel*>(QStringLiteral("L_SW_Code")).size(), 0); // no title area
-    about.grab().save(QStringLiteral("/tmp/options_about_luntar.png"));
+    Save_Picture(about, "options_about_luntar");
     about.hide();
 }
 
@@ -75,7 +76,7 @@ TEST_F(About, EveryShowTakesTheModelsRowQuibboHasNoDocumentCode)
         EXPECT_EQ(about.Label10->text(), QString::fromLatin1(r.version)) << r.model;
         EXPECT_EQ(about.Label12->text(), QString::fromLatin1(r.doc)) << r.model;
         if (r.model == MODEL_QUIBBO)
-            about.grab().save(QStringLiteral("/tmp/options_about_quibbo.png"));
+            Save_Picture(about, "options_about_quibbo");
         about.hide();
     }
 }

@@ -9,6 +9,7 @@
 #include "state/settings_file.h"
 #include "tests/support/xml_shapes.h"
 #include "shell/UNew_Project.h"
+#include "tests/support/pictures.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -89,7 +90,6 @@ bool Shown(const QWidget* w) { return !w->isHidden(); }
 
 TEST_F(Main_Window_Test, LayoutOfEveryModel)
 {
-    const QString grab_dir = qEnvironmentVariable("PLEXAR_GRAB_DIR");
     for (const Layout_Case& c : Layout_Cases()) {
         SCOPED_TRACE(c.model);
         Device_Model = c.model;
@@ -141,8 +141,7 @@ TEST_F(Main_Window_Test, LayoutOfEveryModel)
         EXPECT_EQ(w->L_SW_Desc->text(), SW_Descriptions[Model_Index(c.model)]);
         EXPECT_TRUE(w->findChild<QLabel*>(QStringLiteral("LL_Update"))->isHidden());
 
-        if (!grab_dir.isEmpty())
-            w->grab().save(grab_dir + QStringLiteral("/main_%1.png").arg(c.model));
+        Save_Picture(*w, QStringLiteral("main_%1").arg(c.model));
         w.reset();
         Reset_Shared_State();
         Build_English_Texts();

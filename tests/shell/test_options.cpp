@@ -11,6 +11,7 @@
 #include "support/loopback_http.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/test_files.h"
+#include "tests/support/pictures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -221,7 +222,7 @@ TEST_F(Options, LanguageChangeAsksThenReappliesTheTexts)
     EXPECT_EQ(options->L_Sel_Lang->text(), QStringLiteral("Lingua Selezionata :Italiano")); // trimmed text 193
     EXPECT_EQ(options->L_Page_Lang->text(), QStringLiteral("Pagina1 / 1")); // trimmed text 194
     EXPECT_EQ(LT(T_Begin), QStringLiteral("Begin"));
-    options->grab().save(QStringLiteral("/tmp/options_language_italiano.png"));
+    Save_Picture(*options, "options_language_italiano");
 
     // Cancel keeps the stored language; the loaded texts stay in use.
     QTest::mouseClick(options->Btn_Cancel, Qt::LeftButton);
@@ -382,7 +383,7 @@ TEST_F(Options, CheckNowShowsTheLinkOrNoUpdate)
     EXPECT_EQ(d.LL_Check_Update_Link, link);
     EXPECT_EQ(d.LL_Check_Update->textFormat(), Qt::RichText);
     EXPECT_EQ(d.LL_Check_Update->text(), Link_Html(link, QStringLiteral("New Version Available. Click Here for more Details")));
-    d.grab().save(QStringLiteral("/tmp/options_connection_newer.png"));
+    Save_Picture(d, "options_connection_newer");
     emit d.LL_Check_Update->linkActivated(QStringLiteral("http://elsewhere.example/"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), link); // the address built from Web_Host, whatever the label held
@@ -436,8 +437,8 @@ TEST_F(Options, LanguagePagePicture)
     EXPECT_EQ(d.L_SW_Code->text(), QStringLiteral("SWLuntar"));
     EXPECT_EQ(d.L_SW_Desc->text(), QStringLiteral("Software Options")); // its own title, not the model's
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Software Options"));
-    d.grab().save(QStringLiteral("/tmp/options_language_page1.png"));
+    Save_Picture(d, "options_language_page1");
     d.Btn_NextClick(true);
-    d.grab().save(QStringLiteral("/tmp/options_language_page2.png"));
+    Save_Picture(d, "options_language_page2");
     d.hide();
 }

@@ -7,6 +7,7 @@
 #include "shell/app/app_dialogs.h"
 #include "state/settings_file.h"
 #include "support/loopback_http.h"
+#include "tests/support/pictures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,7 +81,7 @@ TEST_F(Options_Main_Window, TimerFirstTickAfter60sThenEveryTwoHoursShowsTheLink)
     EXPECT_FALSE(w->LL_Update->isHidden());
     EXPECT_EQ(w->LL_Update->text(), QStringLiteral("New Version Available. Click Here for more Details"));
     EXPECT_EQ(w->LL_Update->Url, QStringLiteral("http://") + server.Host() + QStringLiteral("/Home/download/download.asp#HDLuntar"));
-    w->grab().save(QStringLiteral("/tmp/options_main_window_update_link.png"));
+    Save_Picture(*w, "options_main_window_update_link");
 
     // A later tick that finds nothing newer hides the link again.
     server.Answer(200, "VER. 3.300");

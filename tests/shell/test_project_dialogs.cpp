@@ -6,6 +6,7 @@
 #include "shell/UNew_Project.h"
 #include "shell/UOpenConf.h"
 #include "shell/app/app_dialogs.h"
+#include "tests/support/pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -181,8 +182,7 @@ TEST_F(Project_Dialogs_Test, NewProjectDialogStartsEmptyAndEscCancels)
     While_Shown(np, [this] {
         EXPECT_TRUE(np->E_New_Proj->text().isEmpty());
         EXPECT_EQ(QApplication::focusWidget(), np->E_New_Proj);
-        if (!qEnvironmentVariableIsEmpty("PLEXAR_GRAB_DIR"))
-            np->grab().save(qEnvironmentVariable("PLEXAR_GRAB_DIR") + "/new_project.png");
+        Save_Picture(*np, "new_project");
         np->Btn_Cancel->click();
     });
     w->Btn_New->click();
@@ -204,8 +204,7 @@ TEST_F(Project_Dialogs_Test, OpenPreselectsTheOpenProjectIgnoringCase)
         EXPECT_EQ(oc->Name_Conf, QStringLiteral("beta"));
         EXPECT_EQ(oc->Search_Open_Conf(QStringLiteral("ALPHA")), oc->SL.indexOf("Alpha"));
         EXPECT_EQ(oc->Search_Open_Conf(QStringLiteral("gamma")), -1);
-        if (!qEnvironmentVariableIsEmpty("PLEXAR_GRAB_DIR"))
-            oc->grab().save(qEnvironmentVariable("PLEXAR_GRAB_DIR") + "/open_conf.png");
+        Save_Picture(*oc, "open_conf");
         oc->Btn_OK->click();
     });
     w->Btn_Open->click();

@@ -19,6 +19,7 @@
 #include "update/UBootCAN.h"
 #include "update/UBootSer.h"
 #include "update/UBootTCP.h"
+#include "tests/support/pictures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -244,8 +245,8 @@ TEST_F(First_Show, FirstShowBuildsTheDialogAsItLooked)
                 Device_Model = MODEL_LUNTAR; // the looks below are Luntar's where the model shows
                 d->FormShow();
                 Expect_Look(c, d.get());
-                if (model == MODEL_LUNTAR && qEnvironmentVariableIsSet("PLEXAR_GRAB_DIR"))
-                    d->grab().save(qEnvironmentVariable("PLEXAR_GRAB_DIR") + "/first_show_" + QString::fromUtf8(c.name) + ".png");
+                if (model == MODEL_LUNTAR)
+                    Save_Picture(*d, "first_show_" + QString::fromUtf8(c.name));
             });
         }
     }

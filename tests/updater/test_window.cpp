@@ -2,6 +2,7 @@
 #include "updater/Unit1.h"
 #include "support/luntar_device_sim.h"
 #include "tests/support/test_files.h"
+#include "tests/support/pictures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,13 +71,13 @@ TEST(Window, AutomaticModeLayoutAndTexts)
     for (QLabel* l : {w.LInit, w.LFirm, w.LProj})
         EXPECT_EQ(l->text(), "Waiting...");
 
-    // The sequence starts by itself; grab it while it writes, then at the end.
-    bool grabbed = false;
+    // The sequence starts by itself; it is seen while it writes, then at the end.
+    bool seen_writing = false;
     Every_10_Ms_Until(&w, [&] {
         if (w.Proj_Status != Update_Status::Writing || w.GPB->value() < 30)
             return false;
-        w.grab().save("/tmp/updater_window_progress.png");
-        grabbed = true;
+        Save_Picture(w, "updater_window_progress");
+        seen_writing = true;
         return true;
     });
     ASSERT_TRUE(Wait_For([&] { return w.Sequence_Done(); }, 20000));
@@ -85,9 +86,9 @@ TEST(Window, AutomaticModeLayoutAndTexts)
     EXPECT_EQ(w.LProj->text(), "OK");
     EXPECT_EQ(w.LFirm->palette().color(QPalette::WindowText), QColor(128, 128, 128));
     EXPECT_EQ(w.LProj->palette().color(QPalette::WindowText), QColor(0, 255, 0));
-    EXPECT_TRUE(grabbed);
+    EXPECT_TRUE(seen_writing);
     EXPECT_TRUE(w.isVisible()); // the window stays until the user closes it
-    w.grab().save("/tmp/updater_window_done.png");
+    Save_Picture(w, "updater_window_done");
 }
 
 TEST(Window, NoArgumentsShowsTheEmptyPanelAndTouchesNoPort)
@@ -102,7 +103,7 @@ TEST(Window, NoArgumentsShowsTheEmptyPanelAndTouchesNoPort)
         EXPECT_FALSE(c->isVisible());
     QTest::qWait(500);
     EXPECT_EQ(w.Worker(), nullptr);
-    w.grab().save("/tmp/updater_window_panel.png");
+    Save_Picture(w, "updater_window_panel");
 }
 
 TEST(Window, ClosingDuringATransferStopsTheWorkerAndRemovesThePartialReadBack)
