@@ -83,11 +83,14 @@ public:
                 text = (*decoder_)(head_);
             }
         }
-        // The first piece was decoded whole; the pieces after it are cut where a character ends.
-        utf8_ = QLatin1StringView(decoder_->name()) == QLatin1StringView("UTF-8");
+        // Decoded again from the start, cut where a character ends like the pieces after it.
+        const QByteArray name = decoder_->name();
+        decoder_.emplace(name.constData());
+        utf8_ = name == "UTF-8";
         piece_ = std::move(head_);
         head_.clear();
-        return Checked(std::move(text), true);
+        Keep_Tail(at_end);
+        return Checked((*decoder_)(piece_), true);
     }
 
     // The index in the last text of the first character that the bytes did not encode, or -1.
@@ -306,9 +309,9 @@ private:
 
     // In a start tag: takes whole attributes - a name, "=", a quoted value, blanks between them -
     // and returns the index of the first character left to Step, with the state it stands in.
-    // The attribute past the bound is left to Step, which refuses it. A name or value taken whole
-    // here lies within the piece, far shorter than the token bound; one that goes on into the
-    // next piece is measured from where it began.
+    // The attribute past the bound is left to Step, which refuses it. A value taken whole here
+    // lies within the piece, far shorter than the token bound, and a name is measured at its end;
+    // one that goes on into the next piece is measured from where it began.
     qsizetype Attributes(const char16_t* t, qsizetype n, qsizetype i)
     {
         for (;;) {
@@ -322,8 +325,9 @@ private:
             while (i < n && !Ends_Name(t[i]))
                 ++i;
             st_ = St::Attr_Name;
-            if (i >= n)
-                return i;
+            if (i >= n || offset_ + i - token_.offset > Xml_Max_Name)
+                return i; // a name too long is refused at its end
+
             while (i < n && Is_Space(t[i]))
                 ++i;
             st_ = St::After_Name;
@@ -411,9 +415,11 @@ private:
         if (refused_ || rows_cut_)
             return false;
         const char* kind = Token_Kind();
-        if (!kind || offset_ + i - token_.offset - Pending() <= Xml_Max_Token)
+        const bool name = st_ == St::Tag_Name || st_ == St::Attr_Name || st_ == St::End_Tag;
+        const qsizetype bound = name ? Xml_Max_Name : Xml_Max_Token;
+        if (!kind || offset_ + i - token_.offset - Pending() <= bound)
             return false;
-        Refuse_Mark(token_, i, QStringLiteral("%1 is longer than %2 characters").arg(QLatin1StringView(kind)).arg(Xml_Max_Token));
+        Refuse_Mark(token_, i, QStringLiteral("%1 is longer than %2 characters").arg(QLatin1StringView(kind)).arg(bound));
         return true;
     }
 

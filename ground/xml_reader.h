@@ -14,8 +14,8 @@
 //   or bring elements, that the text does not show); one whose "[ ]" holds only blanks,
 //   comments and processing instructions is read,
 // - a token longer than Xml_Max_Token characters: an attribute value, a run of text, a comment,
-//   a CDATA section, a processing instruction, a name, the document type (refused at the
-//   position where the token begins);
+//   a CDATA section, a processing instruction, the document type; or a name longer than
+//   Xml_Max_Name (refused at the position where the token begins);
 // each of them makes the file not well formed, with its message and position. Elements nested
 // deeper than Xml_Max_Depth make the file not well formed too, and so does a file of more than
 // Xml_Max_File_Size bytes: refused before it is read, or once that much of it has been read
@@ -35,8 +35,10 @@
 constexpr int Xml_Max_Depth = 16;
 // Attributes one start tag may have (the widest table row has 15).
 constexpr int Xml_Max_Attributes = 64;
-// Characters one token may have (no project value is longer than a few hundred).
+// Characters one token may have (no project value is longer than a few hundred), and one name
+// (no project name is longer than a few dozen; the parser itself takes no name of thousands).
 constexpr qsizetype Xml_Max_Token = qsizetype(1) << 20;
+constexpr qsizetype Xml_Max_Name = 1024;
 // Bytes a file may have: a full table of the largest kind (the rows a compile reads, of the
 // widest rows with long values) is a few tens of megabytes.
 constexpr qint64 Xml_Max_File_Size = qint64(64) << 20;

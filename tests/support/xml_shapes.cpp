@@ -63,8 +63,10 @@ std::vector<Token_File> Tokens(const QByteArray& root, const QByteArray& body, q
     add("a comment", "<!--", x, "-->", "a comment");
     add("a CDATA section", "<row><![CDATA[", x, "]]></row>", "a CDATA section");
     add("a processing instruction", "<?", "p " + x.first(n - 2), "?>", "a processing instruction");
-    add("an element name", "<", QByteArray(n, 'n'), "/>", "a name");
-    add("an attribute name", "<row ", QByteArray(n, 'a'), "=\"1\"/>", "a name");
+    // Names have a bound of their own; name_n is as far past it (or as near it) as n is.
+    const qsizetype name_n = Xml_Max_Name + (n - Xml_Max_Token);
+    add("an element name", "<", QByteArray(name_n, 'n'), "/>", "a name");
+    add("an attribute name", "<row ", QByteArray(name_n, 'a'), "=\"1\"/>", "a name");
     // The document type counts from its "<" to its ">".
     const QByteArray doctype = "<!DOCTYPE " + root + " SYSTEM \"";
     const QByteArray literal(n - doctype.size() - 1, 'd');
@@ -113,7 +115,8 @@ std::vector<Xml_Shape> Past_The_Bounds(const QByteArray& root, const QByteArray&
 
     for (const Token_File& t : Tokens(root, body, Xml_Max_Token + 1))
         s.push_back(Shape(t.what + " one character longer than the bound", t.bytes,
-                          QStringLiteral("%1 is longer than %2 characters").arg(t.kind).arg(Xml_Max_Token), t.begins));
+                          QStringLiteral("%1 is longer than %2 characters").arg(t.kind).arg(t.kind == "a name" ? Xml_Max_Name : Xml_Max_Token),
+                          t.begins));
     s.push_back(Shape("a parameter entity reference in the document type", doctype + "[ <!-- c --> %e; ]>" + open + body + close,
                       Declarations, doctype.size()));
     s.push_back(Shape("a declaration after a comment in the document type", doctype + "[<!-- c --><!ELEMENT row ANY>]>" + open + body + close,
