@@ -104,6 +104,15 @@ std::vector<Shape> Write_Shapes(const QString& dir)
     Write_Shape(add("a comment of 50 MB", "comment.xml"), "<COBID><!--", 50, [&](qint64) { return dashes; }, "--></COBID>");
     const QByteArray letters = Repeat("x", 1 << 20);
     Write_Shape(add("a value of 50 MB", "value.xml"), "<COBID><row Mnemonic=\"", 50, [&](qint64) { return letters; }, "\"/></COBID>");
+    Write_Shape(add("a text of 50 MB", "text.xml"), "<COBID><row>", 50, [&](qint64) { return letters; }, "</row></COBID>");
+    Write_Shape(add("a CDATA section of 50 MB", "cdata.xml"), "<COBID><row><![CDATA[", 50, [&](qint64) { return letters; },
+                "]]></row></COBID>");
+    Write_Shape(add("an instruction of 50 MB", "pi.xml"), "<COBID><?p ", 50, [&](qint64) { return letters; }, "?></COBID>");
+    Write_Shape(add("a name of 50 MB", "name.xml"), "<COBID><r", 50, [&](qint64) { return letters; }, "/></COBID>");
+    Write_Shape(add("a document type of 50 MB", "doctype.xml"), "<!DOCTYPE COBID SYSTEM \"", 50, [&](qint64) { return letters; },
+                "\"><COBID/>");
+    Write_Shape(add("blanks of 50 MB", "blanks.xml"), "<COBID>", 50, [&](qint64) { return Repeat(" ", 1 << 20); }, "</COBID>");
+    Write_Shape(add("100 MB table (past the size bound)", "huge.xml"), "<COBID>\n", 100, [&](qint64) { return rows; }, "</COBID>\n");
     Write_Shape(add("document type: 20 000 defaults, 16 000 rows", "defaults.xml"), "<!DOCTYPE COBID [<!ATTLIST r", 20000,
                 [](qint64 i) { return " a" + QByteArray::number(i) + " CDATA \"\""; },
                 ">]><COBID>" + QByteArray("<r/>").repeated(16000) + "</COBID>");

@@ -32,7 +32,7 @@ PDO_File_Read Read_PDO_File(const QString& path)
     PDO_File_Read read;
     if (path.isEmpty() || !QFileInfo::exists(path))
         return read;
-    const Xml_File file = Read_Table_File(path);
+    const Xml_File file = Read_Table_File(path, Max_PDO_Entries);
     if (!file.well_formed) {
         read.ok = false;
         read.error = file.error;

@@ -64,8 +64,13 @@ public:
     // The text of the next bytes; at_end with the last of them.
     QString Next(QByteArrayView bytes, bool at_end)
     {
-        if (decoder_)
-            return Checked((*decoder_)(bytes));
+        if (decoder_) {
+            piece_ = tail_;
+            piece_ += bytes;
+            tail_.clear();
+            Keep_Tail(at_end);
+            return Checked((*decoder_)(piece_), false);
+        }
         head_ += bytes;
         if (head_.size() < Piece_Size && !at_end)
             return QString();
@@ -78,8 +83,14 @@ public:
                 text = (*decoder_)(head_);
             }
         }
+        // Decoded again from the start, cut where a character ends like the pieces after it.
+        const QByteArray name = decoder_->name();
+        decoder_.emplace(name.constData());
+        utf8_ = name == "UTF-8";
+        piece_ = std::move(head_);
         head_.clear();
-        return Checked(std::move(text));
+        Keep_Tail(at_end);
+        return Checked((*decoder_)(piece_), true);
     }
 
     // The index in the last text of the first character that the bytes did not encode, or -1.
@@ -100,19 +111,57 @@ private:
         return named;
     }
 
-    QString Checked(QString text)
+    // In UTF-8, the bytes of a character that the piece does not hold whole wait for the next
+    // piece, so that every piece starts where a character starts.
+    void Keep_Tail(bool at_end)
+    {
+        if (!utf8_ || at_end)
+            return;
+        const qsizetype n = piece_.size();
+        qsizetype k = n;
+        while (k > 0 && n - k < 3 && (static_cast<unsigned char>(piece_[k - 1]) & 0xC0) == 0x80)
+            --k;
+        if (k == 0)
+            return;
+        const unsigned char lead = static_cast<unsigned char>(piece_[k - 1]);
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length > 1 && n - (k - 1) < length) {
+            tail_ = piece_.sliced(k - 1);
+            piece_.truncate(k - 1);
+        }
+    }
+
+    // The first character of text that the bytes of the piece did not encode: where a second
+    // decoding of the piece, which gives a null character in place of each bad sequence, differs
+    // from text (a replacement character that the bytes hold is the same in both).
+    qsizetype Bad_Character(const QString& text, bool first) const
+    {
+        QStringDecoder again(decoder_->name(), first ? QStringConverter::Flag::ConvertInvalidToNull
+                                                     : QStringConverter::Flag::ConvertInvalidToNull | QStringConverter::Flag::ConvertInitialBom);
+        const QString marked = again.isValid() ? again(piece_) : QString();
+        const qsizetype n = std::min(text.size(), marked.size());
+        for (qsizetype k = 0; k < n; ++k) {
+            if (text[k] != marked[k])
+                return k;
+        }
+        const qsizetype replaced = text.indexOf(QChar(QChar::ReplacementCharacter));
+        return replaced < 0 ? text.size() : replaced;
+    }
+
+    QString Checked(QString text, bool first)
     {
         bad_at_ = -1;
         if (!reported_ && decoder_->hasError()) {
             reported_ = true;
-            bad_at_ = text.indexOf(QChar(QChar::ReplacementCharacter));
-            if (bad_at_ < 0)
-                bad_at_ = text.size();
+            bad_at_ = Bad_Character(text, first);
         }
         return text;
     }
 
     QByteArray head_;
+    QByteArray piece_; // the bytes of the last text
+    QByteArray tail_;  // bytes of a character that the last piece did not hold whole
+    bool utf8_ = false;
     std::optional<QStringDecoder> decoder_;
     bool reported_ = false;
     qsizetype bad_at_ = -1;
@@ -120,9 +169,9 @@ private:
 
 // The markup of the text, followed before the parser gets it, as far as the bounds need it:
 // where start tags and their attributes, end tags, comments, CDATA sections, processing
-// instructions and the document type begin and end. It never holds more than its counters:
-// a start tag of any length costs it nothing. What is not well formed it passes on as it comes;
-// the parser stops at it.
+// instructions and the document type begin and end, and how long each token is. It never holds
+// more than its counters: a start tag of any length costs it nothing. What is not well formed it
+// passes on as it comes; the parser stops at it.
 class Gate {
 public:
     explicit Gate(const Xml_Read_Options& o) : o_(o) {}
@@ -136,16 +185,18 @@ public:
             return 0;
         open_part_ = -1;
         qsizetype pass = rows_cut_ ? 0 : text.size();
-        for (qsizetype i = 0; (i = Skip(text, i)) < text.size(); ++i) {
+        qsizetype i = 0;
+        for (; (i = Skip(text, i)) < text.size(); ++i) {
+            if (Too_Long(i) || refused_)
+                return Refused_Here(text);
             if (!Step(text[i].unicode(), i))
                 continue;
-            if (refused_) {
-                const Text_Position p = Position_Of(text, refused_at_);
-                error_ = At(message_, p.line, p.column);
-                return cut_;
-            }
+            if (refused_)
+                return Refused_Here(text);
             pass = cut_; // the rows are cut here; the rest is only counted
         }
+        if (Too_Long(text.size()) || refused_)
+            return Refused_Here(text);
         Advance(text);
         lt_index_ = -1;
         return pass;
@@ -156,6 +207,13 @@ public:
     {
         refused_ = true;
         error_ = At(message, start_.line, start_.column);
+    }
+
+    // Refuses the file whole, with a message that names no place in it.
+    void Refuse_File(const QString& message)
+    {
+        refused_ = true;
+        error_ = message;
     }
 
     // After a piece: where in it the comment, CDATA section or processing instruction begins
@@ -192,6 +250,16 @@ private:
         Pi,
         Declaration,  // the document type or another "<!" form, up to its ">"
         Quoted,       // a quoted literal inside one
+        Subset,       // inside the "[ ]" of the document type
+        Subset_Lt,    // after "<" there
+        Subset_Bang,  // after "<!" there
+    };
+
+    // A place in the text that may lie in an earlier piece: its offset from the start of the
+    // text, and its position once the piece that holds it has been passed.
+    struct Mark {
+        qint64 offset = 0;
+        Text_Position at;
     };
 
     // The first index from i whose character can change more than the position in the text:
@@ -241,7 +309,9 @@ private:
 
     // In a start tag: takes whole attributes - a name, "=", a quoted value, blanks between them -
     // and returns the index of the first character left to Step, with the state it stands in.
-    // The attribute past the bound is left to Step, which refuses it.
+    // The attribute past the bound is left to Step, which refuses it. A value taken whole here
+    // lies within the piece, far shorter than the token bound, and a name is measured at its end;
+    // one that goes on into the next piece is measured from where it began.
     qsizetype Attributes(const char16_t* t, qsizetype n, qsizetype i)
     {
         for (;;) {
@@ -250,12 +320,14 @@ private:
             if (i >= n || t[i] == u'>' || t[i] == u'/' || (attributes_ >= Xml_Max_Attributes && !rows_cut_))
                 return i;
             ++attributes_;
+            token_.offset = offset_ + i;
             ++i;
             while (i < n && !Ends_Name(t[i]))
                 ++i;
             st_ = St::Attr_Name;
-            if (i >= n)
-                return i;
+            if (i >= n || offset_ + i - token_.offset > Xml_Max_Name)
+                return i; // a name too long is refused at its end
+
             while (i < n && Is_Space(t[i]))
                 ++i;
             st_ = St::After_Name;
@@ -268,6 +340,7 @@ private:
             if (i >= n || (t[i] != u'"' && t[i] != u'\''))
                 return i;
             quote_ = t[i++];
+            token_.offset = offset_ + i;
             while (i < n && t[i] != quote_)
                 ++i;
             st_ = St::Value;
@@ -290,28 +363,93 @@ private:
         return c < 64 && Ends[c];
     }
 
+    // The token that the state stands in, as its message names it; nullptr between tokens.
+    const char* Token_Kind() const
+    {
+        switch (st_) {
+        case St::Text:
+            return "a text";
+        case St::Tag_Name:
+        case St::Attr_Name:
+        case St::End_Tag:
+            return "a name";
+        case St::Value:
+            return "an attribute value";
+        case St::Comment:
+            return subset_ ? "a document type" : "a comment";
+        case St::Cdata:
+            return "a CDATA section";
+        case St::Pi:
+            return subset_ ? "a document type" : "a processing instruction";
+        case St::Declaration:
+        case St::Quoted:
+        case St::Subset:
+        case St::Subset_Lt:
+        case St::Subset_Bang:
+            return "a document type";
+        default:
+            return nullptr;
+        }
+    }
+
+    // Characters at the end of a comment, CDATA section or instruction that may be its
+    // closing mark rather than its text.
+    int Pending() const
+    {
+        switch (st_) {
+        case St::Comment:
+            return subset_ ? 0 : dashes_;
+        case St::Cdata:
+            return brackets_;
+        case St::Pi:
+            return subset_ ? 0 : question_;
+        default:
+            return 0;
+        }
+    }
+
+    // True when the token going on at index i of the piece has grown past the token bound; it
+    // is then refused where it begins. Past the row limit nothing is read, and nothing refused.
+    bool Too_Long(qsizetype i)
+    {
+        if (refused_ || rows_cut_)
+            return false;
+        const char* kind = Token_Kind();
+        const bool name = st_ == St::Tag_Name || st_ == St::Attr_Name || st_ == St::End_Tag;
+        const qsizetype bound = name ? Xml_Max_Name : Xml_Max_Token;
+        if (!kind || offset_ + i - token_.offset - Pending() <= bound)
+            return false;
+        Refuse_Mark(token_, i, QStringLiteral("%1 is longer than %2 characters").arg(QLatin1StringView(kind)).arg(bound));
+        return true;
+    }
+
+    // The token's first character is at index i of the piece.
+    void Begin(St st, qsizetype i)
+    {
+        st_ = st;
+        token_.offset = offset_ + i;
+    }
+
     // Where index i of the piece stands in the text (-1: the last character of the piece before).
     Text_Position Position_Of(QStringView text, qsizetype i) const
     {
-        Text_Position p = start_;
         if (i < 0) {
+            Text_Position p = start_;
             --p.column; // a "<", never a line break
             return p;
         }
-        for (qsizetype k = 0; k < i; ++k)
-            p.Step(text[k].unicode());
-        return p;
+        return Moved(start_, text.first(i));
     }
 
-    // Moves the position of the piece's start past the piece.
-    void Advance(QStringView text)
+    // A position moved past text.
+    static Text_Position Moved(Text_Position p, QStringView text)
     {
         if (text.isEmpty())
-            return;
+            return p;
         if (text.indexOf(u'\r') >= 0) {
             for (const QChar c : text)
-                start_.Step(c.unicode());
-            return;
+                p.Step(c.unicode());
+            return p;
         }
         const char16_t* t = text.utf16();
         qsizetype breaks = 0, last = -1;
@@ -322,16 +460,48 @@ private:
             }
         }
         if (last < 0) {
-            start_.column += text.size();
-            start_.after_cr = false;
-            return;
+            p.column += text.size();
+            p.after_cr = false;
+            return p;
         }
-        // A line feed right after a carriage return that ended the piece before ends no line.
-        if (start_.after_cr && t[0] == u'\n')
+        // A line feed right after a carriage return that ended the text before ends no line.
+        if (p.after_cr && t[0] == u'\n')
             --breaks;
-        start_.line += breaks;
-        start_.column = text.size() - 1 - last;
-        start_.after_cr = false;
+        p.line += breaks;
+        p.column = text.size() - 1 - last;
+        p.after_cr = false;
+        return p;
+    }
+
+    // Moves the position of the piece's start past the piece, and settles the positions of the
+    // marks that lie in it (the token's start, and the document type's "[" after it).
+    void Advance(QStringView text)
+    {
+        Mark* in_piece[2] = {};
+        int marks = 0;
+        if (Token_Kind() && token_.offset >= offset_)
+            in_piece[marks++] = &token_;
+        if (subset_ && subset_at_.offset >= offset_)
+            in_piece[marks++] = &subset_at_;
+        Text_Position p = start_;
+        qsizetype done = 0;
+        for (int m = 0; m < marks; ++m) {
+            const qsizetype k = std::min<qsizetype>(text.size(), in_piece[m]->offset - offset_);
+            p = Moved(p, text.sliced(done, k - done));
+            in_piece[m]->at = p;
+            done = k;
+        }
+        start_ = Moved(p, text.sliced(done));
+        offset_ += text.size();
+    }
+
+    // The refusal's message with its place.
+    qsizetype Refused_Here(QStringView text)
+    {
+        const Text_Position p = refused_mark_ ? (refused_mark_->offset >= offset_ ? Position_Of(text, refused_mark_->offset - offset_) : refused_mark_->at)
+                                              : Position_Of(text, refused_at_);
+        error_ = At(message_, p.line, p.column);
+        return cut_;
     }
 
     void Refuse_At(qsizetype i, const QString& message)
@@ -339,6 +509,15 @@ private:
         refused_ = true;
         refused_at_ = i;
         message_ = message;
+    }
+
+    // Refuses at a mark; the parser may have the piece up to index i.
+    void Refuse_Mark(const Mark& mark, qsizetype i, const QString& message)
+    {
+        refused_ = true;
+        refused_mark_ = mark;
+        message_ = message;
+        cut_ = i;
     }
 
     // One character at index i of the piece; true when it ends the part the parser may have
@@ -350,21 +529,22 @@ private:
         case St::Text:
             if (c == u'<') {
                 lt_index_ = i;
+                lt_offset_ = offset_ + i;
                 st_ = St::Lt;
             }
             return false;
         case St::Lt:
             if (c == u'/') {
-                st_ = St::End_Tag;
+                Begin(St::End_Tag, i + 1);
             } else if (c == u'?') {
-                st_ = St::Pi;
+                Begin(St::Pi, i + 1);
                 question_ = false;
                 open_part_ = lt_index_;
             } else if (c == u'!') {
                 st_ = St::Bang;
                 bang_length_ = 0;
             } else {
-                st_ = St::Tag_Name;
+                Begin(St::Tag_Name, i);
                 return Start_Tag(i);
             }
             return false;
@@ -374,7 +554,7 @@ private:
             else if (c == u'/')
                 st_ = St::Slash;
             else if (c == u'>')
-                Open();
+                Open(i);
             return false;
         case St::In_Tag:
             return In_Tag(c, i);
@@ -386,7 +566,7 @@ private:
             else if (c == u'/')
                 st_ = St::Slash;
             else if (c == u'>')
-                Open();
+                Open(i);
             return false;
         case St::After_Name:
             if (Is_Space(c))
@@ -401,7 +581,7 @@ private:
                 return false;
             if (c == u'"' || c == u'\'') {
                 quote_ = c;
-                st_ = St::Value;
+                Begin(St::Value, i + 1);
                 return false;
             }
             return In_Tag(c, i);
@@ -411,7 +591,7 @@ private:
             return false;
         case St::Slash:
             if (c == u'>') {
-                st_ = St::Text; // an empty element: opened and closed
+                Begin(St::Text, i + 1); // an empty element: opened and closed
                 return false;
             }
             return In_Tag(c, i);
@@ -419,53 +599,116 @@ private:
             if (c == u'>') {
                 if (depth_ > 0)
                     --depth_;
-                st_ = St::Text;
+                Begin(St::Text, i + 1);
             }
             return false;
         case St::Bang:
             return Bang(c, i);
         case St::Comment:
-            End_After_Two(c, u'-', dashes_);
+            if (End_After_Two(c, u'-', dashes_))
+                After_Part(i);
             return false;
         case St::Cdata:
-            End_After_Two(c, u']', brackets_);
+            if (End_After_Two(c, u']', brackets_))
+                Begin(St::Text, i + 1);
             return false;
         case St::Pi:
             if (c == u'>' && question_)
-                st_ = St::Text;
+                After_Part(i);
             question_ = c == u'?';
             return false;
         case St::Declaration:
             if (c == u'"' || c == u'\'') {
                 quote_ = c;
                 st_ = St::Quoted;
-            } else if (c == u'[' && doctype_ && !rows_cut_) {
-                Refuse_At(i, QStringLiteral("declarations in the document type are not read"));
-                cut_ = i;
-                return true;
+            } else if (c == u'[' && doctype_) {
+                st_ = St::Subset;
+                subset_ = true;
+                subset_at_.offset = offset_ + i;
             } else if (c == u'>') {
-                st_ = St::Text;
+                Begin(St::Text, i + 1);
             }
             return false;
         case St::Quoted:
             if (c == quote_)
                 st_ = St::Declaration;
             return false;
+        case St::Subset:
+            return Subset(c, i);
+        case St::Subset_Lt:
+            if (c == u'?') {
+                st_ = St::Pi;
+                question_ = false;
+                open_part_ = lt_index_;
+            } else if (c == u'!') {
+                st_ = St::Subset_Bang;
+                bang_length_ = 0;
+            } else {
+                st_ = St::Subset; // not markup the subset can hold: the parser refuses it
+            }
+            return false;
+        case St::Subset_Bang:
+            // Only a comment: any other "<!" form in the subset is a declaration.
+            if (c == u'-' && bang_length_ == 0) {
+                bang_length_ = 1;
+            } else if (c == u'-') {
+                st_ = St::Comment;
+                dashes_ = 0;
+                open_part_ = lt_index_;
+            } else {
+                return Declaration_Met(lt_index_ >= 0 ? lt_index_ : 0);
+            }
+            return false;
         }
         return false;
     }
 
+    // Inside the document type's "[ ]": blanks, comments and processing instructions are read;
+    // a declaration or a parameter entity reference is refused.
+    bool Subset(char16_t c, qsizetype i)
+    {
+        if (c == u']') {
+            st_ = St::Declaration;
+            subset_ = false;
+        } else if (c == u'<') {
+            lt_index_ = i;
+            st_ = St::Subset_Lt;
+        } else if (c == u'%') {
+            return Declaration_Met(i);
+        }
+        return false;
+    }
+
+    // The subset declares something: refused at its "[", and the parser may have the text
+    // before index i.
+    bool Declaration_Met(qsizetype i)
+    {
+        if (rows_cut_)
+            return false;
+        Refuse_Mark(subset_at_, i, QStringLiteral("declarations in the document type are not read"));
+        return true;
+    }
+
+    // The end of a comment or instruction at index i: text follows, or more of the subset.
+    void After_Part(qsizetype i)
+    {
+        if (subset_)
+            st_ = St::Subset;
+        else
+            Begin(St::Text, i + 1);
+    }
+
     // A comment or CDATA section ends at a ">" after two or more of its closing mark ("-" or
-    // "]"); run counts the marks met in a row.
-    void End_After_Two(char16_t c, char16_t mark, int& run)
+    // "]"); run counts the marks met in a row. True at its end.
+    static bool End_After_Two(char16_t c, char16_t mark, int& run)
     {
         if (c == mark) {
             ++run;
-            return;
+            return false;
         }
-        if (c == u'>' && run >= 2)
-            st_ = St::Text;
+        const bool end = c == u'>' && run >= 2;
         run = 0;
+        return end;
     }
 
     // "<!" and what follows: "--" opens a comment, "[CDATA[" a CDATA section, "DOCTYPE" the
@@ -479,15 +722,16 @@ private:
         for (const std::u16string_view f : Forms) {
             if (f == seen) {
                 if (f == Forms[0]) {
-                    st_ = St::Comment;
+                    Begin(St::Comment, i + 1);
                     dashes_ = 0;
                     open_part_ = lt_index_;
                 } else if (f == Forms[1]) {
-                    st_ = St::Cdata;
+                    Begin(St::Cdata, i + 1);
                     brackets_ = 0;
                     open_part_ = lt_index_;
                 } else {
                     st_ = St::Declaration;
+                    token_.offset = lt_offset_;
                     doctype_ = true;
                 }
                 return false;
@@ -496,6 +740,7 @@ private:
         }
         if (!prefix) {
             st_ = St::Declaration;
+            token_.offset = lt_offset_;
             doctype_ = false;
             return Step(c, i);
         }
@@ -507,11 +752,11 @@ private:
         if (Is_Space(c)) {
             st_ = St::In_Tag;
         } else if (c == u'>') {
-            Open();
+            Open(i);
         } else if (c == u'/') {
             st_ = St::Slash;
         } else {
-            st_ = St::Attr_Name;
+            Begin(St::Attr_Name, i);
             if (++attributes_ > Xml_Max_Attributes && !rows_cut_) {
                 Refuse_At(i, QStringLiteral("an element has more than %1 attributes").arg(Xml_Max_Attributes));
                 cut_ = i;
@@ -543,21 +788,27 @@ private:
         return false;
     }
 
-    void Open()
+    // The ">" of a start tag at index i.
+    void Open(qsizetype i)
     {
         ++depth_;
-        st_ = St::Text;
+        Begin(St::Text, i + 1);
     }
 
     const Xml_Read_Options& o_;
     St st_ = St::Text;
     Text_Position start_;     // of the piece being looked at
+    qint64 offset_ = 0;       // characters of the text before the piece
+    Mark token_;              // where the token going on began
+    Mark subset_at_;          // the "[" of the document type
     qsizetype lt_index_ = -1; // index of the last "<" in the piece, -1 when in an earlier one
+    qint64 lt_offset_ = 0;    // offset of the last "<" in the text
     qsizetype open_part_ = -1; // index of the "<" of the comment, CDATA section or instruction going on
     qsizetype cut_ = 0;
     std::array<char16_t, 8> bang_{};
     std::size_t bang_length_ = 0;
     bool doctype_ = false;
+    bool subset_ = false;     // inside the document type's "[ ]"
     char16_t quote_ = 0;
     int dashes_ = 0;
     int brackets_ = 0;
@@ -569,6 +820,7 @@ private:
     bool rows_cut_ = false;
     bool refused_ = false;
     qsizetype refused_at_ = 0; // index in the piece of what was refused
+    std::optional<Mark> refused_mark_; // or the mark it was refused at
     QString message_;
     QString error_;
 };
@@ -746,6 +998,11 @@ private:
     std::vector<int> order_;
 };
 
+QString Too_Large_Message()
+{
+    return QStringLiteral("the file has more than %1 bytes").arg(Xml_Max_File_Size);
+}
+
 // Reads the device piece by piece: each decoded piece goes through the gate, and what the gate
 // passes to the parser. Past the row limit the rest is only decoded and counted.
 void Read_Device(QIODevice& device, const Xml_Read_Options& o, Xml_File& f)
@@ -758,11 +1015,19 @@ void Read_Device(QIODevice& device, const Xml_Read_Options& o, Xml_File& f)
     // instruction that has not ended, or the first half of a character pair.
     QString held;
     bool parsing = true;
+    qint64 total = 0;
     for (bool at_end = false; !at_end;) {
         const qint64 n = device.read(bytes.data(), Piece_Size);
         if (n < 0) {
             f.error = device.errorString();
             return;
+        }
+        // A file that grows while it is read ends at the size bound like one that was too
+        // large from the start.
+        total += n;
+        if (total > Xml_Max_File_Size) {
+            gate.Refuse_File(Too_Large_Message());
+            break;
         }
         at_end = n == 0 || device.atEnd();
         const QString text = decoder.Next(QByteArrayView(bytes.constData(), n), at_end);
@@ -852,12 +1117,17 @@ const Xml_Row* Xml_File::First_Row_Named(QStringView name) const
 
 Xml_File Read_Xml_Bytes(const QByteArray& bytes, const Xml_Read_Options& options)
 {
-    Xml_File f;
-    f.exists = true;
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    Read_Device(buffer, options, f);
+    return Read_Xml_Device(buffer, options);
+}
+
+Xml_File Read_Xml_Device(QIODevice& device, const Xml_Read_Options& options)
+{
+    Xml_File f;
+    f.exists = true;
+    Read_Device(device, options, f);
     return f;
 }
 
@@ -867,6 +1137,10 @@ Xml_File Read_Xml_File(const QString& path, const Xml_Read_Options& options)
     f.exists = QFileInfo(path).isFile();
     if (!f.exists) {
         f.error = QStringLiteral("file not found");
+        return f;
+    }
+    if (QFileInfo(path).size() > Xml_Max_File_Size) {
+        f.error = Too_Large_Message();
         return f;
     }
     QFile file(path);

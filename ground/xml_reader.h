@@ -11,13 +11,20 @@
 // - a start tag with more than Xml_Max_Attributes attributes,
 // - an element beyond the reading's element bound (Xml_Read_Options::max_elements),
 // - a document type with declarations of its own (they could give every element attributes,
-//   or bring elements, that the text does not show);
+//   or bring elements, that the text does not show); one whose "[ ]" holds only blanks,
+//   comments and processing instructions is read,
+// - a token longer than Xml_Max_Token characters: an attribute value, a run of text, a comment,
+//   a CDATA section, a processing instruction, the document type; or a name longer than
+//   Xml_Max_Name (refused at the position where the token begins);
 // each of them makes the file not well formed, with its message and position. Elements nested
-// deeper than Xml_Max_Depth make the file not well formed too. No project file comes near any
-// of these. The rows beyond the reading's row limit are counted to the end of the file, but not
-// read.
+// deeper than Xml_Max_Depth make the file not well formed too, and so does a file of more than
+// Xml_Max_File_Size bytes: refused before it is read, or once that much of it has been read
+// when it grows meanwhile (the message then names no position). No project file comes near any
+// of these. The rows beyond the reading's row limit are counted to the end of the file (up to
+// the size bound), but not read.
 
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -28,6 +35,13 @@
 constexpr int Xml_Max_Depth = 16;
 // Attributes one start tag may have (the widest table row has 15).
 constexpr int Xml_Max_Attributes = 64;
+// Characters one token may have (no project value is longer than a few hundred), and one name
+// (no project name is longer than a few dozen; the parser itself takes no name of thousands).
+constexpr qsizetype Xml_Max_Token = qsizetype(1) << 20;
+constexpr qsizetype Xml_Max_Name = 1024;
+// Bytes a file may have: a full table of the largest kind (the rows a compile reads, of the
+// widest rows with long values) is a few tens of megabytes.
+constexpr qint64 Xml_Max_File_Size = qint64(64) << 20;
 // Elements a file may have unless its reading allows more (the general parameters have a few
 // dozen, the settings file ten); a table file's reading allows its rows on top of these.
 constexpr int Xml_Max_Elements = 4096;
@@ -132,3 +146,6 @@ Xml_File Read_Xml_File(const QString& path, const Xml_Read_Options& options = {}
 
 // Reads a document held in memory (exists is set).
 Xml_File Read_Xml_Bytes(const QByteArray& bytes, const Xml_Read_Options& options = {});
+
+// Reads a document from an open device, to its end or to the size bound (exists is set).
+Xml_File Read_Xml_Device(QIODevice& device, const Xml_Read_Options& options = {});

@@ -5,46 +5,46 @@
 #include "state/UComon.h"
 #include "ground/file_save.h"
 
+
+#include <algorithm>
 #include <QFileInfo>
 #include <QStringList>
 #include <QXmlStreamWriter>
 
 namespace {
 
-Xml_File Read(const QString& path, const QString& root_name)
+Xml_File Read(const QString& path, const QString& root_name, int max_rows)
 {
     Xml_Read_Options o;
     o.root_name = root_name;
-    o.max_rows = Table_Read_Row_Limit;
+    const bool all = max_rows == All_Table_Rows;
+    o.max_rows = all ? Table_Read_Row_Limit : std::clamp(max_rows, 0, Table_Read_Row_Limit);
     o.max_elements = Table_Read_Row_Limit + Xml_Max_Elements;
     Xml_File x = Read_Xml_File(path, o);
+    if (x.well_formed && x.root_found && !(all && x.Too_Many_Rows()))
+        return x;
     Xml_File out;
     out.exists = x.exists;
-    if (!x.well_formed) {
-        out.error = x.error;
-        return out;
-    }
-    if (x.Too_Many_Rows()) {
+    out.well_formed = x.well_formed;
+    out.error = x.error;
+    if (x.well_formed && all && x.Too_Many_Rows()) {
+        out.well_formed = false;
         out.error = QStringLiteral("The file \"%1\" has %2 rows; a table holds at most %3")
                         .arg(QFileInfo(path).fileName()).arg(x.row_count).arg(Table_Read_Row_Limit);
-        return out;
     }
-    out.well_formed = true;
-    if (!x.root_found)
-        return out;
-    return x;
+    return out;
 }
 
 } // namespace
 
-Xml_File Read_Table_File(const QString& path)
+Xml_File Read_Table_File(const QString& path, int max_rows)
 {
-    return Read(path, QString());
+    return Read(path, QString(), max_rows);
 }
 
-Xml_File Read_Table_File_Named(const QString& path, const QString& root_name)
+Xml_File Read_Table_File_Named(const QString& path, const QString& root_name, int max_rows)
 {
-    return Read(path, root_name);
+    return Read(path, root_name, max_rows);
 }
 
 QByteArray Table_File_Bytes(const QString& root, const QList<Table_Row_Out>& rows, Table_File_Write_Result* result)

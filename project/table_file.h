@@ -10,20 +10,23 @@
 #include <QString>
 #include <utility>
 
-// Rows a table file may have to be read at all: far more than any table shows or holds (its
-// rows beyond that are only counted, and the file is refused as not readable). Besides its rows,
-// a table file may have as many elements as any project file (Xml_Max_Elements).
+// Rows of a table file read at most: far more than any table shows or holds. Besides its rows, a
+// table file may have as many elements as any project file (Xml_Max_Elements).
 constexpr int Table_Read_Row_Limit = 16384;
+
+// A reading of every row of a table file.
+constexpr int All_Table_Rows = -1;
 
 // Reads a table file; the root is the document's root element (what stands before it, such as
 // an XML declaration or a comment, is passed over). The rows are the root's element children in
-// document order (their names are not checked). A file that cannot be read, or has more rows than
-// Table_Read_Row_Limit, is not well formed and has no rows; one without the root has no rows
-// either.
-Xml_File Read_Table_File(const QString& path);
+// document order (their names are not checked). A reader that takes at most max_rows rows gets
+// the first max_rows (the others are counted in row_count, not read); without max_rows every row
+// is read, and a file of more than Table_Read_Row_Limit rows is refused as not readable. A file
+// that cannot be read is not well formed and has no rows; one without the root has no rows either.
+Xml_File Read_Table_File(const QString& path, int max_rows = All_Table_Rows);
 
 // Reads a table file whose root element must have this name (else root_found is false).
-Xml_File Read_Table_File_Named(const QString& path, const QString& root_name);
+Xml_File Read_Table_File_Named(const QString& path, const QString& root_name, int max_rows = All_Table_Rows);
 
 // One row to write: attribute name and value pairs, written in this order.
 using Table_Row_Out = QList<std::pair<QString, QString>>;

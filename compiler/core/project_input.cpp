@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 thread_local Compile_Reads* current_reads = nullptr;
 
@@ -140,6 +142,11 @@ Table_Row Table_File::Row(int i) const
     if (i < 0 || i >= kept)
         throw Compile_Error(QStringLiteral("The file \"%1\" has no row %2").arg(name_).arg(i + 1));
     return Table_Row(file_, i, name_);
+}
+
+int Table_File::Rows_Kept() const
+{
+    return std::min(row_count_, static_cast<int>(file_->rows.size()));
 }
 
 QString Too_Many_Rows_Message(const QString& file_name, int rows, int limit)

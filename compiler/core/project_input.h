@@ -97,6 +97,9 @@ public:
     int Row_Count() const { return row_count_; } // every row of the file, kept or not
     // A kept row; a row beyond the kept ones stops the compile (the file has too many rows).
     Table_Row Row(int i) const;
+    // The rows kept (read): the first Compile_Row_Limit. A table that skips rows stops the
+    // compile with its own room before it comes to a row beyond them.
+    int Rows_Kept() const;
 
     // Stops the compile when the file has more rows than the table holds.
     void Check_Capacity(int limit) const;

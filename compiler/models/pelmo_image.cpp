@@ -134,9 +134,11 @@ Pelmo_Map_Rec Read_Map_Entry(const Table_Row& row)
     return m;
 }
 
-void Read_Rx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f)
+void Read_Rx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f, int bank_len)
 {
     for (int i = 0; i < f.Row_Count(); ++i) {
+        if (i >= f.Rows_Kept())
+            Check_Room(bank_len, f.Row_Count(), PELMO_MAP_REC_SIZE, f.Name()); // more rows than bank.bin has room for
         const Table_Row row = f.Row(i);
         const int n = Map_Frame(row, static_cast<int>(t.rx.size()));
         if (n < 0)
@@ -147,9 +149,11 @@ void Read_Rx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f)
     }
 }
 
-void Read_Tx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f)
+void Read_Tx_Map_Pelmo(Pelmo_Tables& t, const Table_File& f, int bank_len)
 {
     for (int i = 0; i < f.Row_Count(); ++i) {
+        if (i >= f.Rows_Kept())
+            Check_Room(bank_len, f.Row_Count(), PELMO_MAP_REC_SIZE, f.Name()); // more rows than bank.bin has room for
         const Table_Row row = f.Row(i);
         const int n = Map_Frame(row, static_cast<int>(t.tx.size()));
         if (n < 0)
@@ -183,13 +187,13 @@ QList<Bank_File> Compile_Bank_Pelmo(const Project_Files& p)
     bank_len += PELMO_FRAME_REC_SIZE * static_cast<int>(t.tx.size());
 
     const Table_File rx_map = Table_File::Load(p.Path(Project_File::Define_J1939_Rec));
-    Read_Rx_Map_Pelmo(t, rx_map);
+    Read_Rx_Map_Pelmo(t, rx_map, bank_len);
     Check_Room(bank_len, static_cast<int>(t.rx_map.size()), PELMO_MAP_REC_SIZE, rx_map.Name());
     par.Rx_Map_Address = DEVICE_ADDRESS + U(bank_len);
     bank_len += PELMO_MAP_REC_SIZE * static_cast<int>(t.rx_map.size());
 
     const Table_File tx_map = Table_File::Load(p.Path(Project_File::Define_J1939_Tra));
-    Read_Tx_Map_Pelmo(t, tx_map);
+    Read_Tx_Map_Pelmo(t, tx_map, bank_len);
     Check_Room(bank_len, static_cast<int>(t.tx_map.size()), PELMO_MAP_REC_SIZE, tx_map.Name());
     par.Tx_Map_Address = DEVICE_ADDRESS + U(bank_len);
     bank_len += PELMO_MAP_REC_SIZE * static_cast<int>(t.tx_map.size());

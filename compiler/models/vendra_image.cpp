@@ -13,6 +13,8 @@
 #include "compiler/records/par_can_family.h"
 #include "ground/model_codes.h"
 #include "ground/text_number.h"
+
+#include <algorithm>
 #include "project/schema/project_schema.h"
 
 #include <array>
@@ -55,6 +57,15 @@ void Read_J1939_Transmit(Vendra_Compile& c, const Table_File& tx)
     }
 }
 
+// Stops the compile at a row of f past the rows kept: however many of them the table would
+// skip, the file has more rows than the count entries written and the room left for them.
+void Check_Kept(const Vendra_Compile& c, const Table_File& f, int i, int entry_size, uint32_t count)
+{
+    if (i >= f.Rows_Kept())
+        throw Compile_Error(Too_Many_Rows_Message(f.Name(), f.Row_Count(),
+                                                  static_cast<int>(count) + std::max(0, c.bank.Size() - c.p) / entry_size));
+}
+
 // Tables 3 and 4: the rows whose NrPdo names an existing frame of their table.
 void Read_Server_SDOs(Vendra_Compile& c, const QString& path, bool written)
 {
@@ -66,6 +77,7 @@ void Read_Server_SDOs(Vendra_Compile& c, const QString& path, bool written)
     const Table_File f = Table_File::Load(path);
     const int size = written ? SDO_WRITE_REC_SIZE : SDO_READ_REC_SIZE;
     for (int i = 0; i < f.Row_Count(); ++i) {
+        Check_Kept(c, f, i, size, count);
         const Table_Row row = f.Row(i);
         const int n = SDO_Frame(row);
         if (n < 0 || n >= frames)
@@ -89,6 +101,7 @@ void Read_PDOs(Vendra_Compile& c, const QString& path, bool receive_pdos)
         return;
     const Table_File f = Table_File::Load(path);
     for (int i = 0; i < f.Row_Count(); ++i) {
+        Check_Kept(c, f, i, receive_pdos ? RPDO_REC_SIZE : TPDO_REC_SIZE, count);
         const Table_Row row = f.Row(i);
         const int n = PDO_Frame(row);
         if (n < 0 || n >= frames)

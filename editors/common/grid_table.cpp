@@ -119,7 +119,7 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Xml_File& file)
             cells.append(QString());
         out.rows.append(cells);
     }
-    out.file_rows = static_cast<int>(file.rows.size());
+    out.file_rows = file.row_count;
     const int loaded = qMin(int(file.rows.size()), table.rows);
     for (int i = 0; i < loaded; ++i) {
         const Xml_Row_View in = file.Row(i);
@@ -164,7 +164,8 @@ QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& ro
 
 Xml_File Read_Grid_File(const Grid_Table& table, const QString& path)
 {
-    return table.root_by_name ? Read_Table_File_Named(path, table.root) : Read_Table_File(path);
+    // The rows past the grid are only counted, for the surplus warning.
+    return table.root_by_name ? Read_Table_File_Named(path, table.root, table.rows) : Read_Table_File(path, table.rows);
 }
 
 void Delete_Grid_Row(Grid_Rows& rows, int num_row)

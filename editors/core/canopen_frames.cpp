@@ -82,7 +82,7 @@ Five_Frames_Read Load_Five_Frames(const Five_Frames_Layout& layout, const QStrin
     r.frames = Default_Frames();
     for (int k = 0; k < Five_Frame_Count; ++k)
         r.from_file.append(false);
-    const Xml_File file = Read_Table_File_Named(path, layout.root);
+    const Xml_File file = Read_Table_File_Named(path, layout.root, Five_Frame_Count);
     r.exists = file.exists;
     r.unreadable = file.exists && !file.well_formed;
     r.error = r.unreadable ? file.error : QString();

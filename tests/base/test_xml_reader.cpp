@@ -6,6 +6,8 @@
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -315,6 +317,92 @@ TEST(XmlReader, DecodesAsTheParserDoes)
     const QByteArray bad = "<T>\n<row a=\"\xFF\"/></T>";
     EXPECT_TRUE(Plain_Reading(bad).startsWith("Encountered incorrectly encoded content."));
     EXPECT_EQ(Read_Xml_Bytes(bad).error, "Encountered incorrectly encoded content. (line 2, column 8)");
+    // A replacement character that the file holds, before the bad byte in the same piece, is
+    // text like any other; so is a character whose bytes two pieces share.
+    const QByteArray genuine = "<T a=\"\xEF\xBF\xBD\">\n<row a=\"\xFF\"/></T>";
+    EXPECT_EQ(Read_Xml_Bytes(genuine).error, "Encountered incorrectly encoded content. (line 2, column 8)");
+    for (const qsizetype before : {qsizetype(16383), qsizetype(16382), qsizetype(16381)}) {
+        SCOPED_TRACE(before);
+        const QByteArray head = "<T a=\"" + QByteArray(before - 6, 'x');
+        const QByteArray split = head + "\xE2\x82\xAC\xEF\xBF\xBD\"/>\n<row a=\"\xFF\"/></T>";
+        EXPECT_EQ(Read_Xml_Bytes(split).error, "Encountered incorrectly encoded content. (line 2, column 8)");
+        EXPECT_EQ(Reading(Read_Xml_Bytes(head + "\xE2\x82\xAC\"/></T>")), Plain_Reading(head + "\xE2\x82\xAC\"/></T>"));
+    }
+}
+
+namespace {
+
+// A file that grows while it is read: the root, then rows for as long as it is read, up to
+// three times the size bound (where it ends, so that a reading without the bound ends too).
+class Growing_File : public QIODevice {
+public:
+    Growing_File() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return Left() + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return Left() == 0 && QIODevice::bytesAvailable() == 0; }
+    qint64 handed = 0;
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        static const QByteArray row = "<row a=\"1\" b=\"2\"/>\n";
+        const qint64 n = std::min(max, Left());
+        for (qint64 k = 0; k < n; ++k, ++handed)
+            data[k] = handed < 3 ? "<T>"[handed] : row[(handed - 3) % row.size()];
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    qint64 Left() const { return 3 * Xml_Max_File_Size - handed; }
+};
+
+} // namespace
+
+// A file of more bytes than the size bound is refused before it is read; one that grows while
+// it is read ends once the reading has passed the bound; a file at the bound is read.
+TEST(XmlReader, SizeBound)
+{
+    const QString message = QStringLiteral("the file has more than %1 bytes").arg(Xml_Max_File_Size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.xml");
+    const QByteArray row = "<row a=\"1\" b=\"2\"/>\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray rows = row.repeated(1 << 16);
+        const qint64 count = (Xml_Max_File_Size - 7) / row.size();
+        f.write("<T>");
+        for (qint64 k = 0; k < count / (1 << 16); ++k)
+            f.write(rows);
+        f.write(row.repeated(count % (1 << 16)));
+        f.write(QByteArray((Xml_Max_File_Size - 7) % row.size(), ' '));
+        f.write("</T>");
+        f.close();
+        ASSERT_EQ(QFileInfo(path).size(), Xml_Max_File_Size);
+    }
+    Xml_Read_Options o;
+    o.max_rows = 10;
+    const Xml_File at = Read_Xml_File(path, o);
+    EXPECT_TRUE(at.well_formed) << at.error.toStdString();
+    EXPECT_EQ(at.rows.size(), 10u);
+    EXPECT_EQ(at.row_count, (Xml_Max_File_Size - 7) / row.size());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(Xml_Max_File_Size + 1));
+    }
+    const Xml_File past = Read_Xml_File(path, o);
+    EXPECT_TRUE(past.exists);
+    EXPECT_FALSE(past.well_formed);
+    EXPECT_EQ(past.error, message);
+    EXPECT_TRUE(past.rows.empty());
+
+    Growing_File growing;
+    const Xml_File grown = Read_Xml_Device(growing, o);
+    EXPECT_FALSE(grown.well_formed);
+    EXPECT_EQ(grown.error, message);
+    EXPECT_TRUE(grown.rows.empty());
+    EXPECT_LE(growing.handed, Xml_Max_File_Size + (qint64(1) << 16));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // together. Capacities that the image buffer sets (100001 bytes) are reached with the other
 // tables empty, or with the one frame that a table's rows refer to. (Quibbo's image has no
 // table.)
+#include "compiler/core/project_input.h"
 #include "ground/model_codes.h"
 #include "project/schema/project_schema.h"
 #include "tests/compiler/support/compile_fixtures.h"
@@ -296,6 +297,49 @@ TEST(TableCapacities, FullTablesCompileAndOneRowMoreIsRefused)
     };
     for (const Capacity& k : Capacities())
         check(k);
+}
+
+// A table that skips the rows naming no frame, with more rows than a compile reads and all of
+// them skipped: the compile stops with the room of the table, as for a table one row past it.
+TEST(TableCapacities, SkippedRowsPastTheRowsReadNameTheTablesRoom)
+{
+    const int rows = Compile_Row_Limit + 1;
+    const QString receive = QStringLiteral("J1939_Receive.xml"), transmit = QStringLiteral("J1939_Transmit.xml");
+    const QMap<QString, QString> pelmo_rx = {{receive, Rows(Frame_Table_Schema(Frame_Table::Receive, Naming::Common), 1)}};
+    const QMap<QString, QString> pelmo_tx = {{transmit, Rows(Pelmo_Tx(), 1)}};
+    const QMap<QString, QString> vendra_rx = {{receive, Rows(Rx(Naming::Common), 1)}};
+    const QMap<QString, QString> vendra_tx = {{transmit, Rows(Tx(Naming::Common), 1)}};
+    const QMap<QString, QString> no_frame = {{"Num_Frame", "7"}, {"NrPdo", "0"}, {"Frame_J1939", "0"}};
+    struct Case {
+        std::string what;
+        int model;
+        QMap<QString, QString> others;
+        QString file;
+        const Table_Schema& schema;
+        QString error;
+    } cases[] = {
+        {"Pelmo receive map", MODEL_PELMO, pelmo_rx, "Define_J1939_Rec.xml", Map_Table_Schema(Map_Table::Define_Rec),
+         No_Room("Define_J1939_Rec.xml", rows, (BUFFER - HEADER - 16) / 12)},
+        {"Pelmo transmit map", MODEL_PELMO, pelmo_tx, "Define_J1939_Tra.xml", Map_Table_Schema(Map_Table::Define_Trans),
+         No_Room("Define_J1939_Tra.xml", rows, (BUFFER - HEADER - 16) / 12)},
+        {"Vendra server SDOs read", MODEL_VENDRA, vendra_rx, "CANopen_Define_Server_SDO_Read.xml",
+         CANopen_Table_Schema(CANopen_Table::SDO_Server_Read), Too_Many("CANopen_Define_Server_SDO_Read.xml", rows, (BUFFER - HEADER - 16) / 16)},
+        {"Vendra server SDOs written", MODEL_VENDRA, vendra_tx, "CANopen_Define_Server_SDO_Write.xml",
+         CANopen_Table_Schema(CANopen_Table::SDO_Server_Write), Too_Many("CANopen_Define_Server_SDO_Write.xml", rows, (BUFFER - HEADER - 12) / 20)},
+        {"Vendra transmit PDOs", MODEL_VENDRA, vendra_rx, "CANopen_TPDO.xml", CANopen_Table_Schema(CANopen_Table::TPDO),
+         Too_Many("CANopen_TPDO.xml", rows, (BUFFER - HEADER - 16) / 16)},
+        {"Vendra receive PDOs", MODEL_VENDRA, vendra_tx, "CANopen_RPDO.xml", CANopen_Table_Schema(CANopen_Table::RPDO),
+         Too_Many("CANopen_RPDO.xml", rows, (BUFFER - HEADER - 12) / 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMap<QString, QString> files = c.others;
+        files[c.file] = Rows(c.schema, rows, no_frame);
+        const Compiled over = Compile_Files(c.model, files);
+        EXPECT_FALSE(over.out.ok);
+        EXPECT_EQ(over.out.error.toStdString(), c.error.toStdString());
+        EXPECT_TRUE(over.out.files.isEmpty());
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "editors/can/can_editors.h"
 #include "editors/canopen/client_sdo_editors.h"
 #include "editors/canopen/pdo_editors.h"
+#include "editors/j1939/j1939_editors.h"
+#include "editors/modbus_rtu/modbus_rtu_editors.h"
 #include "project/table_file.h"
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
 #include "editors/modbus_tcp/modbus_tcp_editors.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +189,97 @@ TEST_F(GridShowOnce, RowsBeyondTheGridAreDroppedAtOKAndNeverComeBackUnchecked)
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.sga->Cell(1, 3), QString::number(0x183));
     EXPECT_EQ(d.sga->Cell(1, 4), "");
+}
+
+// Every grid dialog, with a model that opens it.
+struct Grid_Case {
+    const char* name;
+    int model;
+    std::function<std::unique_ptr<TPlexarDialog>()> make;
+    std::function<TPlexarGrid*(TPlexarDialog&)> grid;
+    std::function<const Grid_Table&(TPlexarDialog&)> table;
+    std::function<QString()> file;
+};
+
+template <class Form>
+Grid_Case Editor_Case(const char* name, int model)
+{
+    return {name, model, [] { return std::make_unique<Form>(); }, [](TPlexarDialog& d) { return static_cast<TGrid_Editor&>(d).sga; },
+            [](TPlexarDialog& d) -> const Grid_Table& { return static_cast<TGrid_Editor&>(d).Config().table; }, nullptr};
+}
+
+std::vector<Grid_Case> Grid_Cases()
+{
+    std::vector<Grid_Case> c = {
+        Editor_Case<TFReceiveJ1939>("FReceiveJ1939", MODEL_LUNTAR),
+        Editor_Case<TFReceive_J1939_Daskel>("FReceive_J1939_Daskel", MODEL_DASKEL),
+        Editor_Case<TFReceive_J1939_Frame_Vendra>("FReceive_J1939_Frame_Vendra", MODEL_VENDRA),
+        Editor_Case<TFTransmitJ1939>("FTransmitJ1939", MODEL_LUNTAR),
+        Editor_Case<TFTransmit_J1939_Daskel>("FTransmit_J1939_Daskel", MODEL_DASKEL),
+        Editor_Case<TFTransmit_J1939_Frame_Vendra>("FTransmit_J1939_Frame_Vendra", MODEL_VENDRA),
+        Editor_Case<TFTransmit_J1939_Frame_Atmel_Luntar>("FTransmit_J1939_Frame_Atmel_Luntar", MODEL_LUNTAR),
+        Editor_Case<TFDefine_TPDO>("FDefine_TPDO", MODEL_VENDRA),
+        Editor_Case<TFDefine_RPDO>("FDefine_RPDO", MODEL_VENDRA),
+        Editor_Case<TFModbusWriteRequest>("FModbusWriteRequest", MODEL_DASKEL),
+        Editor_Case<TFModbusReadRequest>("FModbusReadRequest", MODEL_DASKEL),
+        Editor_Case<TFModbusReadRequest_DM1_J1939>("FModbusReadRequest_DM1_J1939", MODEL_DASKEL),
+        Editor_Case<TFDefineDM1_J1939>("FDefineDM1_J1939", MODEL_DASKEL),
+        Editor_Case<TFModbusReadReq_Kalvo>("FModbusReadReq_Kalvo", MODEL_KALVO),
+        Editor_Case<TFModbusWriteReq_Kalvo>("FModbusWriteReq_Kalvo", MODEL_KALVO),
+        Editor_Case<TFReceive_CAN_Frames>("FReceive_CAN_Frames", MODEL_GARVO),
+        Editor_Case<TFTransmit_CAN_Frames>("FTransmit_CAN_Frames", MODEL_GARVO),
+        {"FDefine_NodeGuard", MODEL_VENDRA, [] { return std::make_unique<TFDefine_NodeGuard>(); },
+         [](TPlexarDialog& d) { return static_cast<TFDefine_NodeGuard&>(d).sga; },
+         [](TPlexarDialog& d) -> const Grid_Table& { return static_cast<TFDefine_NodeGuard&>(d).Table(); },
+         [] { return Project_Path(Project_File::NodeGuard); }},
+    };
+    return c;
+}
+
+// A file with more rows than the reader of a table reads at all (far more than the grid holds):
+// every grid loads its first rows with the surplus warning and no error box, and OK writes
+// what the grid shows (or, when a row fails its check, nothing).
+TEST_F(GridShowOnce, FilesOfMoreRowsThanTheReaderReadsLoadTheirFirstRows)
+{
+    const int rows = Table_Read_Row_Limit + 3616;
+    for (const Grid_Case& c : Grid_Cases()) {
+        SCOPED_TRACE(c.name);
+        Use_Model(c.model);
+        std::unique_ptr<TPlexarDialog> d = c.make();
+        const Grid_Table& table = c.table(*d);
+        const QString path = c.file ? c.file() : static_cast<TGrid_Editor&>(*d).Config().file_path();
+        ASSERT_FALSE(path.isEmpty());
+        QString row;
+        for (const QString& a : table.Attributes())
+            row += a + QStringLiteral("=\"1\" ");
+        ASSERT_TRUE(Write_Rows_File(path, table.root.toLatin1().constData(), rows, [&](int) { return row; }));
+        boxes.clear();
+        d->show();
+        Settle();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], Surplus_Rows_Text(rows, table.rows));
+        TPlexarGrid* grid = c.grid(*d);
+        EXPECT_EQ(grid->Cell(1, 1), "1");
+        EXPECT_EQ(grid->Cell(1, table.rows), "1");
+        const Grid_Rows shown = grid->Rows();
+
+        boxes.clear();
+        static_cast<TPlexarDialog&>(*d).findChild<QPushButton*>("Btn_OK")->click();
+        Settle();
+        const Xml_File saved = Read_Table_File(path, Table_Read_Row_Limit);
+        ASSERT_TRUE(saved.well_formed) << saved.error.toStdString();
+        if (!boxes.empty()) {
+            EXPECT_EQ(saved.row_count, rows) << boxes[0].toStdString(); // a check failed: the file stays
+        } else {
+            const QList<Table_Row_Out> written = Grid_File_Rows(table, shown);
+            ASSERT_EQ(saved.row_count, written.size());
+            ASSERT_GT(written.size(), 0);
+            for (int r = 0; r < written.size(); ++r)
+                for (const auto& [name, value] : written[r])
+                    ASSERT_EQ(saved.Row(r).Value(name), value) << r << " " << name.toStdString();
+        }
+        d->hide();
+    }
 }
 
 // A key typed on a selected cell right after a click on it (before the double-click interval

@@ -1,5 +1,7 @@
 #include "tests/support/xml_shapes.h"
 
+#include "ground/xml_reader.h"
+
 #include <QStringEncoder>
 
 namespace {
@@ -36,6 +38,40 @@ QString Position(const QByteArray& text, qsizetype offset)
 Xml_Shape Shape(std::string what, const QByteArray& bytes, const QString& message, qsizetype offset)
 {
     return {std::move(what), bytes, message + QLatin1Char(' ') + Position(bytes, offset)};
+}
+
+// Each kind of token, n characters long, after head (which ends inside the root): the file's
+// text, and the offset where the token's characters begin.
+struct Token_File {
+    std::string what;
+    QByteArray bytes;
+    qsizetype begins;
+    QString kind;
+};
+
+std::vector<Token_File> Tokens(const QByteArray& root, const QByteArray& body, qsizetype n)
+{
+    const QByteArray open = "<" + root + ">", close = "</" + root + ">";
+    const QByteArray head = open + body;
+    const QByteArray x(n, 'x');
+    std::vector<Token_File> t;
+    const auto add = [&](std::string what, const QByteArray& before, const QByteArray& token, const QByteArray& after, const char* kind) {
+        t.push_back({std::move(what), head + before + token + after + close, head.size() + before.size(), QString::fromLatin1(kind)});
+    };
+    add("an attribute value", "<row v=\"", x, "\"/>", "an attribute value");
+    add("a run of text", "<row>", x, "</row>", "a text");
+    add("a comment", "<!--", x, "-->", "a comment");
+    add("a CDATA section", "<row><![CDATA[", x, "]]></row>", "a CDATA section");
+    add("a processing instruction", "<?", "p " + x.first(n - 2), "?>", "a processing instruction");
+    // Names have a bound of their own; name_n is as far past it (or as near it) as n is.
+    const qsizetype name_n = Xml_Max_Name + (n - Xml_Max_Token);
+    add("an element name", "<", QByteArray(name_n, 'n'), "/>", "a name");
+    add("an attribute name", "<row ", QByteArray(name_n, 'a'), "=\"1\"/>", "a name");
+    // The document type counts from its "<" to its ">".
+    const QByteArray doctype = "<!DOCTYPE " + root + " SYSTEM \"";
+    const QByteArray literal(n - doctype.size() - 1, 'd');
+    t.push_back({"a document type", doctype + literal + "\">" + head + close, 0, QStringLiteral("a document type")});
+    return t;
 }
 
 const QString Too_Many_Attributes = QStringLiteral("an element has more than 64 attributes");
@@ -77,6 +113,15 @@ std::vector<Xml_Shape> Past_The_Bounds(const QByteArray& root, const QByteArray&
     s.push_back(Shape("a start tag of 65 attributes after 100 KB", far_head + Attributes(65).mid(Attributes(64).size()) + "/>" + close,
                       Too_Many_Attributes, far_head.size() + 1));
 
+    for (const Token_File& t : Tokens(root, body, Xml_Max_Token + 1))
+        s.push_back(Shape(t.what + " one character longer than the bound", t.bytes,
+                          QStringLiteral("%1 is longer than %2 characters").arg(t.kind).arg(t.kind == "a name" ? Xml_Max_Name : Xml_Max_Token),
+                          t.begins));
+    s.push_back(Shape("a parameter entity reference in the document type", doctype + "[ <!-- c --> %e; ]>" + open + body + close,
+                      Declarations, doctype.size()));
+    s.push_back(Shape("a declaration after a comment in the document type", doctype + "[<!-- c --><!ELEMENT row ANY>]>" + open + body + close,
+                      Declarations, doctype.size()));
+
     const QByteArray deep_head = open + body + QByteArray("<a>").repeated(16);
     s.push_back(Shape("nested one level deeper than the bound", deep_head + QByteArray("</a>").repeated(16) + close,
                       QStringLiteral("elements are nested deeper than 16 levels"), deep_head.size()));
@@ -87,7 +132,7 @@ std::vector<Xml_Shape> At_The_Bounds(const QByteArray& root, const QByteArray& b
 {
     const QByteArray open = "<" + root + ">", close = "</" + root + ">";
     const int inside = element_bound - 2 - Start_Tags(body);
-    return {
+    std::vector<Xml_Shape> s = {
         {"a start tag of 64 attributes", open + body + "<row" + Attributes(64) + "/>" + close, QString()},
         {"as many elements as the bound", open + body + "<row>" + QByteArray("<e/>").repeated(inside) + "</row>" + close, QString()},
         {"nested as deep as the bound", open + body + QByteArray("<a>").repeated(15) + QByteArray("</a>").repeated(15) + close, QString()},
@@ -97,5 +142,11 @@ std::vector<Xml_Shape> At_The_Bounds(const QByteArray& root, const QByteArray& b
              "<row v=\"a > b /> [c]\" w='\"" + Attributes(10) + "'><![CDATA[" + QByteArray("<e/>").repeated(element_bound) +
              "]]></row>" + close,
          QString()},
+        {"a document type whose subset is empty", "<!DOCTYPE " + root + " []>" + open + body + close, QString()},
+        {"a document type whose subset holds comments and instructions",
+         "<!DOCTYPE " + root + " [\n <!-- <!ENTITY e 'x'> --> <?p [ ] ?>\n]>" + open + body + close, QString()},
     };
+    for (const Token_File& t : Tokens(root, body, Xml_Max_Token))
+        s.push_back({t.what + " as long as the bound", t.bytes, QString()});
+    return s;
 }
