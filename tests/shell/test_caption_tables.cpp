@@ -3,11 +3,14 @@
 // finds its controls: for every model (and both hardware variants where the model has them),
 // after each dialog's first show, every entry that a caption table gave to a dialog or to the
 // main window found its control, and the control shows the text of that entry, in English and
-// in a language that the program loads from its language file at start.
+// in a language that the program loads from its language file at start. Every label that took
+// a caption shows it whole: in a language with longer texts than English, loaded at start or
+// chosen in the options dialog once every dialog has been shown in English.
 
 #include "main_window_fixture.h"
 
 #include "project/schema/project_schema.h"
+#include "shell/USoftOptions.h"
 #include "shell/app/app_dialogs.h"
 #include "forms/plexar_form.h"
 #include "update/UBoot.h"
@@ -22,8 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
-
 #include <vector>
 
 namespace {
@@ -162,10 +165,8 @@ TEST_F(Set_Captions_Record, EveryFormOfTheCallsKeepsItsOwnEntriesUntilItGoes)
 }
 
 // A language file as a translator writes one: a UTF-8 text with a header, and a line for every
-// interface text that fits on one line. Each text becomes its own: "<n> " before the English
-// wording, so that a control showing another entry of the same English wording (receive and
-// transmit dialogs repeat their texts under other numbers) shows the wrong text. The blanks
-// at the ends of a text are kept by the enclosing pilcrows.
+// interface text that fits on one line, worded by the language from the English text. The
+// blanks at the ends of a text are kept by the enclosing pilcrows.
 const QChar Pilcrow(0x00B6);
 
 bool Fits_A_Line(const QString& english)
@@ -174,20 +175,30 @@ bool Fits_A_Line(const QString& english)
         && !english.contains(QLatin1String("/#/"));
 }
 
-QByteArray Language_File(const QStringList& english)
+using Wording = QString (*)(int i, const QString& english);
+
+// Each text becomes its own: "<n> " before the English wording, so that a control showing
+// another entry of the same English wording (receive and transmit dialogs repeat their texts
+// under other numbers) shows the wrong text.
+QString Numbered(int i, const QString& english) { return QStringLiteral("<%1> %2").arg(i).arg(english); }
+
+// Every text twice as long as in English.
+QString Doubled(int, const QString& english) { return english + english; }
+
+QByteArray Language_File(const QStringList& english, Wording wording)
 {
     QString text = QStringLiteral("Lingua di prova\r\nSTR = nessun numero\r\n");
     for (int i = 0; i < english.size(); ++i) {
         if (Fits_A_Line(english[i]))
-            text += QStringLiteral("STR%1 = %2<%1> %3%2 /#/ voce %1\r\n").arg(i).arg(Pilcrow).arg(english[i]);
+            text += QStringLiteral("STR%1 = %2%3%2 /#/ voce %1\r\n").arg(i).arg(Pilcrow).arg(wording(i, english[i]));
     }
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
 // The language's text of entry i: the file's, or English where the file has no line for it.
-QString Language_Text(int i, const QString& english)
+QString Language_Text(int i, const QString& english, Wording wording = Numbered)
 {
-    return Fits_A_Line(english) ? QStringLiteral("<%1> %2").arg(i).arg(english) : english;
+    return Fits_A_Line(english) ? wording(i, english) : english;
 }
 
 // One start of the program: the model, its hardware variant (-1: the model has none) and
@@ -224,7 +235,8 @@ protected:
         const QString project = exe + QStringLiteral("/PROJECTS/Plant");
         ASSERT_TRUE(QDir().mkpath(project));
         ASSERT_TRUE(QDir().mkpath(exe + QStringLiteral("/LANGUAGE")));
-        ASSERT_TRUE(Write_Test_File(exe + QStringLiteral("/LANGUAGE/Italiano.lng"), Language_File(English)));
+        ASSERT_TRUE(Write_Test_File(exe + QStringLiteral("/LANGUAGE/Italiano.lng"), Language_File(English, Numbered)));
+        ASSERT_TRUE(Write_Test_File(exe + QStringLiteral("/LANGUAGE/Doppio.lng"), Language_File(English, Doubled)));
         const QByteArray language = c.language ? "Italiano" : "English";
         Write_Settings_Text("<Conf_Settings><lastproj><projectname>Plant</projectname></lastproj><lastlang><language>" + language
                             + "</language></lastlang></Conf_Settings>");
@@ -247,14 +259,63 @@ protected:
         }
     }
 
-    static void Show_Once(TPlexarDialog* d, int arg)
+    // Every label of the form that took a caption is at least as large as its text: a label
+    // that breaks its lines is as high as its text at its width.
+    static void Expect_Labels_Fit(QWidget* form)
+    {
+        for (const Applied_Caption& a : Applied_Captions(form)) {
+            const auto* label = form->findChild<QLabel*>(a.control);
+            if (!a.applied || !label)
+                continue;
+            SCOPED_TRACE(S(a.control + QStringLiteral(" \"") + label->text() + QLatin1Char('"')));
+            if (label->wordWrap()) {
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            } else {
+                EXPECT_GE(label->width(), label->sizeHint().width()) << "the text is cut";
+                EXPECT_GE(label->height(), label->sizeHint().height()) << "the text is cut";
+            }
+        }
+    }
+
+    // Shows every dialog once (the combined update dialog in both its forms) and runs check on
+    // it while it is shown.
+    static void Show_Every_Dialog(const std::function<void(TPlexarDialog*)>& check)
+    {
+        for (int i = 0; i < int(Dialog_Id::Count); ++i) {
+            const auto id = Dialog_Id(i);
+            TPlexarDialog* d = Dialog(id);
+            ASSERT_NE(d, nullptr);
+            // The combined update dialog lays itself out for the form it is shown as.
+            const std::vector<int> args = id == Dialog_Id::FBoot ? std::vector<int>{TFBoot::Form_Ethernet, TFBoot::Form_USB}
+                                                                 : std::vector<int>{0};
+            for (int arg : args) {
+                SCOPED_TRACE(testing::Message() << Dialog_Name(id) << "(" << arg << ")");
+                Show_Once(d, arg, check);
+            }
+        }
+    }
+
+    static void Show_Once(TPlexarDialog* d, int arg, const std::function<void(TPlexarDialog*)>& check = {})
     {
         d->Ensure_Built();
         d->Prepare(arg);
         d->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
         QApplication::processEvents();
+        if (check)
+            check(d);
         d->hide();
+    }
+
+    // Closes the program started for a case.
+    void Stop(std::unique_ptr<TFPlexareFirmWare>& w)
+    {
+        w->hide();
+        Clear_Dialogs();
+        w.reset();
+        Reset_Shared_State();
+        Build_English_Texts();
+        Web_Host = QStringLiteral("127.0.0.1:9");
     }
 
     QStringList English;
@@ -282,26 +343,52 @@ TEST_F(Caption_Tables, EveryEntryOfEveryDialogFindsItsControlAndShowsItsText)
             SCOPED_TRACE("main window");
             EXPECT_FALSE(Applied_Captions(w.get()).isEmpty());
             Expect_Captions_Shown(w.get(), c.language);
+            Expect_Labels_Fit(w.get());
         }
-        for (int i = 0; i < int(Dialog_Id::Count); ++i) {
-            const auto id = Dialog_Id(i);
-            TPlexarDialog* d = Dialog(id);
-            ASSERT_NE(d, nullptr);
-            // The combined update dialog lays itself out for the form it is shown as.
-            const std::vector<int> args = id == Dialog_Id::FBoot ? std::vector<int>{TFBoot::Form_Ethernet, TFBoot::Form_USB}
-                                                                 : std::vector<int>{0};
-            for (int arg : args) {
-                SCOPED_TRACE(testing::Message() << Dialog_Name(id) << "(" << arg << ")");
-                Show_Once(d, arg);
-                Expect_Captions_Shown(d, c.language);
-            }
+        Show_Every_Dialog([&](TPlexarDialog* d) {
+            Expect_Captions_Shown(d, c.language);
+            Expect_Labels_Fit(d);
+        });
+        Stop(w);
+    }
+}
+
+// The program starts in English and every dialog is shown; then the options dialog switches
+// to a language whose texts are twice as long. Every label that takes a caption again, at once
+// or at its next show, is sized to its new text.
+TEST_F(Caption_Tables, EveryLabelHoldsItsWholeTextAfterASwitchToALongerLanguage)
+{
+    English = Lang_Texts;
+    int run = 0;
+    for (const Start_Case& c : Start_Cases()) {
+        if (c.language)
+            continue;
+        SCOPED_TRACE(testing::Message() << "model " << c.model << ", variant " << c.variant);
+        Make_Program_Folder(c, run++);
+        Device_Model = c.model;
+        auto w = Start();
+        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        Show_Every_Dialog([](TPlexarDialog*) {});
+
+        auto* options = dynamic_cast<TFSoftOptions*>(Dialog(Dialog_Id::FSoftOptions));
+        ASSERT_NE(options, nullptr);
+        Show_Once(options, 0, [](TPlexarDialog* d) {
+            auto* o = static_cast<TFSoftOptions*>(d);
+            const int index = int(o->SL_Languages.indexOf(QStringLiteral("Doppio.lng")));
+            ASSERT_GE(index, 0);
+            while (o->Show_Page < index / 6 + 1)
+                o->Btn_NextClick(true);
+            o->LangClick(index % 6 + 1);
+        });
+        ASSERT_EQ(S(LT(T_List_Of_Modbus_Registers_118)), S(Language_Text(118, English[118], Doubled)));
+        {
+            SCOPED_TRACE("main window");
+            Expect_Labels_Fit(w.get());
         }
-        w->hide();
-        Clear_Dialogs();
-        w.reset();
-        Reset_Shared_State();
-        Build_English_Texts();
-        Web_Host = QStringLiteral("127.0.0.1:9");
+        Show_Every_Dialog([](TPlexarDialog* d) { Expect_Labels_Fit(d); });
+        Stop(w);
     }
 }
 

@@ -2,8 +2,11 @@
 // the main window's update button opens the model's update dialog, the dialog starts a
 // stand-in updater, and while it runs (and right up to its end) the mouse clicks the dialog's
 // buttons, boxes and lists, turns the wheel, presses Enter, Space and Escape and types a
-// composed letter. The updater must have started once, and the dialog must be as the update
-// left it. The pings, which handle window messages while they wait, get the same input.
+// composed letter, and the window system asks the dialog and the main window to close. The
+// updater must have started once, and both windows must be as the update left them. Input that
+// the window system goes on delivering across the updater's end is not carried out either,
+// and input made once it has ceased is. The pings, which handle window messages while they
+// wait, get the same input.
 
 #include "shell/UPlexareFirmWare.h"
 #include "shell/app/app_dialogs.h"
@@ -147,6 +150,19 @@ QStringList Input_During_Wait(QWidget* dialog, QWidget* update_button)
     return commands;
 }
 
+// xdotool commands of a burst on the update button that lasts about 350 ms: clicks, then Space
+// (the button has the focus), 20 ms apart.
+QStringList Burst_On(const QPoint& update_button)
+{
+    QStringList commands = Move_To(update_button);
+    commands << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("8") << QStringLiteral("--delay")
+             << QStringLiteral("20") << QStringLiteral("1");
+    commands << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("20");
+    for (int i = 0; i < 8; ++i)
+        commands << QStringLiteral("space");
+    return commands;
+}
+
 // How the updater's run ends.
 enum class Ending {
     // The updater itself makes input right before it ends.
@@ -154,7 +170,38 @@ enum class Ending {
     // The window system is behind: it has not yet handled the last input when the updater ends
     // (its process is stopped meanwhile).
     Window_System_Behind,
+    // Input goes on arriving across the end: a burst of clicks and keys on the update button
+    // begins right before the updater ends and lasts well beyond its end (but less than the
+    // longest drain). Once the burst has ceased, a click on the update button starts the updater
+    // again.
+    Input_Across_The_End,
 };
+
+const char* Ending_Name(Ending ending)
+{
+    switch (ending) {
+    case Ending::Input_Right_Before:
+        return "input right before the end";
+    case Ending::Window_System_Behind:
+        return "window system behind at the end";
+    case Ending::Input_Across_The_End:
+        return "input across the end";
+    }
+    return "";
+}
+
+const char* Ending_Folder(Ending ending)
+{
+    switch (ending) {
+    case Ending::Input_Right_Before:
+        return "before";
+    case Ending::Window_System_Behind:
+        return "behind";
+    case Ending::Input_Across_The_End:
+        return "across";
+    }
+    return "";
+}
 
 // Lets a stopped X server go on, also when a test step fails.
 struct Server_Resumer {
@@ -165,6 +212,7 @@ class Update_Wait_Input : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QList<QString> boxes;
+    QWidget* main_window = nullptr; // while a road is open
 
     void SetUp() override
     {
@@ -181,12 +229,12 @@ protected:
 
     // Opens the road's update dialog from the main window, brings it to its update button, and
     // clicks that button with real input; while the updater runs and up to its end, the
-    // dialog gets the input of Input_During_Wait.
+    // dialog gets the input of Input_During_Wait, and the window system asks the dialog and the
+    // main window to close.
     void Run_Road(const Road& road, Ending ending)
     {
-        SCOPED_TRACE(ending == Ending::Input_Right_Before ? "input right before the end" : "window system behind at the end");
-        Open_Road(road, ending == Ending::Input_Right_Before ? "before" : "behind",
-                  [&](QWidget* dialog, const QString& root) { Drive_Update(dialog, root, ending); });
+        SCOPED_TRACE(Ending_Name(ending));
+        Open_Road(road, Ending_Folder(ending), [&](QWidget* dialog, const QString& root) { Drive_Update(dialog, root, ending); });
     }
 
     // Opens the road's update dialog from the main window (a project in a folder of its own
@@ -208,6 +256,7 @@ protected:
         const QString exe = root + QStringLiteral("/program");
         QDir().mkpath(exe);
         auto w = std::make_unique<TFPlexareFirmWare>(exe);
+        main_window = w.get();
         Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
         QDir().mkpath(Master_Folder);
         Project_Name = QStringLiteral("P");
@@ -233,6 +282,8 @@ protected:
                 boot->Port_Folders = folders;
         }
 
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
         bool reached = false;
         QTimer::singleShot(0, w.get(), [&] {
             reached = true;
@@ -243,6 +294,7 @@ protected:
         (road.usb_button ? w->Btn_CreateBin_USB : w->Btn_CreateBin)->click();
         EXPECT_TRUE(reached) << "no update dialog was opened";
         Clear_Dialogs();
+        main_window = nullptr;
     }
 
     void Drive_Update(QWidget* dialog, const QString& root, Ending ending)
@@ -282,6 +334,8 @@ protected:
         const QPoint at_update = Centre(update);
         const QStringList during = Input_During_Wait(dialog, update);
         ASSERT_NO_FATAL_FAILURE(Write_Waiting_Updater(program, log, go, ending == Ending::Input_Right_Before ? during : QStringList()));
+        const unsigned dialog_window = unsigned(dialog->winId());
+        const unsigned main_window_id = unsigned(main_window->winId());
         QTest::qWait(100);
 
         // A spot of the dialog's title where input does nothing.
@@ -305,13 +359,34 @@ protected:
                 QThread::msleep(5);
             if (Starts(log) == 0)
                 return fail(QStringLiteral("the updater did not start"));
-            // Input while the updater runs on.
+            // Input while the updater runs on, and the close requests of a user who closes the
+            // windows.
             QThread::msleep(100);
-            if (!Run_Xdotool(during, &why))
+            if (!Run_Xdotool(during, &why) || !Send_Close_Request(dialog_window, &why) || !Send_Close_Request(main_window_id, &why))
                 return fail(why);
             QThread::msleep(300);
             if (ending == Ending::Input_Right_Before) {
                 Write_Test_File(go, "");
+                done = true;
+                return;
+            }
+            if (ending == Ending::Input_Across_The_End) {
+                // An xdotool that is connected already: the burst begins as soon as it is sent.
+                Xdotool_Script burst;
+                if (!burst.Start(&why))
+                    return fail(why);
+                QThread::msleep(200);
+                burst.Send(Burst_On(at_update));
+                QThread::msleep(100);
+                Write_Test_File(go, "");
+                if (!burst.Finish(&why))
+                    return fail(why);
+                if (!Read_Test_File(log).contains("end\n"))
+                    return fail(QStringLiteral("the burst ended before the updater"));
+                // Once input has ceased for a while, a click is the user's again.
+                QThread::msleep(300);
+                if (!Run_Xdotool(Move_To(at_update) + QStringList{QStringLiteral("click"), QStringLiteral("1")}, &why))
+                    return fail(why);
                 done = true;
                 return;
             }
@@ -349,8 +424,12 @@ protected:
         Run_Xdotool(Move_To(neutral));
         QTest::qWait(500);
 
-        EXPECT_EQ(Starts(log), 1) << "the updater was started more than once";
+        if (ending == Ending::Input_Across_The_End)
+            EXPECT_EQ(Starts(log), 2) << "once by the click before the wait, once by the click after the burst";
+        else
+            EXPECT_EQ(Starts(log), 1) << "the updater was started more than once";
         EXPECT_EQ(Dialog_State(dialog).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
+        EXPECT_TRUE(main_window->isVisible()) << "the main window was closed";
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
     }
 
@@ -454,13 +533,28 @@ TEST_F(Update_Wait_Input, NoInputDuringTheWaitIsCarriedOutAfterIt)
         Run_Road(road, Ending::Input_Right_Before);
 }
 
-// The window system's input that it still holds when the updater ends is the wait's too; one
-// road of each dialog and road kind.
+// One road of each dialog and road kind.
+bool Of_Each_Kind(const Road& road)
+{
+    return road.model == MODEL_LUNTAR || road.model == MODEL_BRELIX || road.model == MODEL_PELMO;
+}
+
+// The window system's input that it still holds when the updater ends is the wait's too.
 TEST_F(Update_Wait_Input, InputTheWindowSystemStillHoldsAtTheEndIsNotCarriedOut)
 {
     for (const Road& road : Roads_Without_Ping) {
-        if (road.model == MODEL_LUNTAR || (road.model == MODEL_BRELIX) || road.model == MODEL_PELMO)
+        if (Of_Each_Kind(road))
             Run_Road(road, Ending::Window_System_Behind);
+    }
+}
+
+// Input that goes on arriving after the updater's end is dropped as long as it goes on; what
+// comes once it has ceased is carried out.
+TEST_F(Update_Wait_Input, InputThatGoesOnArrivingAcrossTheEndIsNotCarriedOut)
+{
+    for (const Road& road : Roads_Without_Ping) {
+        if (Of_Each_Kind(road))
+            Run_Road(road, Ending::Input_Across_The_End);
     }
 }
 

@@ -1,6 +1,6 @@
 // Real window-system input during the version query: the query blocks the GUI thread, and a
 // click or key made while it runs is not carried out after it, whenever the window system
-// hands it over.
+// hands it over; the window system's request to close the window is refused meanwhile.
 
 #include "shell/http_get.h"
 #include "tests/xinput/support/x_server.h"
@@ -106,6 +106,10 @@ TEST(Version_Query_Input, InputReachesTheWindowWhenNoQueryRuns)
     QTest::qWait(300);
     EXPECT_GE(w.clicks, 2);
     EXPECT_EQ(w.edit->text(), QStringLiteral("x"));
+    // The window system's close request closes it.
+    ASSERT_TRUE(Send_Close_Request(unsigned(w.top.winId()), &why)) << why.toStdString();
+    QTest::qWait(300);
+    EXPECT_FALSE(w.top.isVisible());
 }
 
 TEST(Version_Query_Input, InputDuringTheQueryIsNotCarriedOutAfterIt)
@@ -115,9 +119,10 @@ TEST(Version_Query_Input, InputDuringTheQueryIsNotCarriedOutAfterIt)
     ASSERT_NE(server.port, 0);
     std::atomic<bool> sent{false};
     QString why;
+    const unsigned window = unsigned(w.top.winId());
     std::thread user([&] {
         QThread::msleep(400);
-        sent = Run_Xdotool(Input(w), &why);
+        sent = Run_Xdotool(Input(w), &why) && Send_Close_Request(window, &why);
     });
     const auto reply = Http_Get(QStringLiteral("127.0.0.1"), server.port, "127.0.0.1", "/v", 5000, 4096);
     user.join();
@@ -130,6 +135,7 @@ TEST(Version_Query_Input, InputDuringTheQueryIsNotCarriedOutAfterIt)
     QTest::qWait(500);
     EXPECT_EQ(w.clicks, 0);
     EXPECT_EQ(w.edit->text(), QString());
+    EXPECT_TRUE(w.top.isVisible()) << "the window was closed during the query";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -14,10 +15,13 @@
 
 #include <vector>
 
+#include <xcb/xcb.h>
+
 extern char** environ;
 
 namespace {
 pid_t server_pid = 0;
+QByteArray server_display;
 
 QString Errno_Text(const char* what) { return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno))); }
 } // namespace
@@ -69,6 +73,7 @@ bool Start_X_Server(QString* display, QString* why)
         return false;
     }
     *display = QLatin1Char(':') + QString::fromLatin1(number);
+    server_display = display->toLocal8Bit();
     return true;
 }
 
@@ -86,6 +91,43 @@ void Pause_X_Server(bool paused)
 {
     if (server_pid > 0)
         ::kill(server_pid, paused ? SIGSTOP : SIGCONT);
+}
+
+bool Send_Close_Request(unsigned window, QString* why)
+{
+    xcb_connection_t* c = xcb_connect(server_display.constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        *why = QStringLiteral("no connection to the display %1").arg(QString::fromLocal8Bit(server_display));
+        return false;
+    }
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    bool sent = false;
+    if (message.type != XCB_ATOM_NONE && message.data.data32[0] != XCB_ATOM_NONE) {
+        // Checked: the reply to the check comes once the server has handled the request.
+        xcb_generic_error_t* error = xcb_request_check(
+            c, xcb_send_event_checked(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message)));
+        sent = !error;
+        if (error)
+            *why = QStringLiteral("the close request to window %1 was refused (X error %2)").arg(window).arg(error->error_code);
+        std::free(error);
+    } else {
+        *why = QStringLiteral("the display has no WM_PROTOCOLS or WM_DELETE_WINDOW atom");
+    }
+    xcb_disconnect(c);
+    return sent;
 }
 
 bool Run_Xdotool(const QStringList& arguments, QString* why)

@@ -14,6 +14,12 @@ void Stop_X_Server();
 // Stops the server's process (it then handles no request and sends nothing) or lets it go on.
 void Pause_X_Server(bool paused);
 
+// Sends window (a top-level window's X id) the window system's close request as a window
+// manager sends it when the user closes the window: a WM_PROTOCOLS client message naming
+// WM_DELETE_WINDOW, from a connection of its own to the test display. Returns once the server
+// has passed it on. Callable from any thread. False with why on failure.
+bool Send_Close_Request(unsigned window, QString* why);
+
 // Runs xdotool with arguments against the test display and waits for it (it returns once the
 // server has the input). Callable from any thread. False with why on failure.
 bool Run_Xdotool(const QStringList& arguments, QString* why = nullptr);
