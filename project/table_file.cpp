@@ -29,6 +29,7 @@ Xml_File Read(const QString& path, const QString& root_name, int max_rows)
     out.error = x.error;
     if (x.well_formed && all && x.Too_Many_Rows()) {
         out.well_formed = false;
+        out.row_count = x.row_count; // Too_Many_Rows(): refused for its rows, not for its form
         out.error = QStringLiteral("The file \"%1\" has %2 rows; a table holds at most %3")
                         .arg(QFileInfo(path).fileName()).arg(x.row_count).arg(Table_Read_Row_Limit);
     }

@@ -21,7 +21,8 @@ constexpr int All_Table_Rows = -1;
 // an XML declaration or a comment, is passed over). The rows are the root's element children in
 // document order (their names are not checked). A reader that takes at most max_rows rows gets
 // the first max_rows (the others are counted in row_count, not read); without max_rows every row
-// is read, and a file of more than Table_Read_Row_Limit rows is refused as not readable. A file
+// is read, and a file of more than Table_Read_Row_Limit rows is refused as not readable (it keeps
+// its row count, so that Too_Many_Rows() tells this refusal from a file not well formed). A file
 // that cannot be read is not well formed and has no rows; one without the root has no rows either.
 Xml_File Read_Table_File(const QString& path, int max_rows = All_Table_Rows);
 

@@ -198,6 +198,7 @@ TFrame_List_Editor::Load_Report TDefine_Server_SDO::Load_Lists()
     report.frame_error = r.frames.error;
     report.entries_unreadable = r.sdos.unreadable;
     report.entries_error = r.sdos.error;
+    report.entries_too_many_rows = r.sdos.too_many_rows;
     return report;
 }
 

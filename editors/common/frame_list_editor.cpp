@@ -3,6 +3,7 @@
 #include "forms/message_box.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QListView>
 #include <QListWidget>
@@ -301,6 +302,13 @@ QString TFrame_List_Editor::Unreadable_Frame_Table_Text(const QString& path, con
         .arg(path, error);
 }
 
+QString TFrame_List_Editor::Refused_Entries_Save_Text(const QString& path)
+{
+    return QStringLiteral("Not saved: the file \"%1\" has more rows than can be read, and saving now would "
+                          "replace it by one without them. Press Cancel and keep the file as it is.")
+        .arg(QFileInfo(path).fileName());
+}
+
 QString TFrame_List_Editor::Refused_Save_Text()
 {
     return QStringLiteral("Not saved: the J1939 frame table could not be read, and saving now would "
@@ -322,6 +330,7 @@ void TFrame_List_Editor::FormShow()
     }
     const Load_Report r = Load_Lists();
     Frame_Table_Bad = r.frame_table_unreadable;
+    Entries_Not_Read = r.entries_too_many_rows ? r.entry_file : QString();
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_Entries();
     Aggiorna_Green_Fields();
@@ -400,6 +409,10 @@ void TFrame_List_Editor::Btn_OKClick()
     Ensure_Built();
     if (Frame_Table_Bad) {
         Error_Box(this, Refused_Save_Text());
+        return;
+    }
+    if (!Entries_Not_Read.isEmpty()) {
+        Error_Box(this, Refused_Entries_Save_Text(Entries_Not_Read));
         return;
     }
     if (const Op_Result saved = Save_Lists(); !saved) {

@@ -81,6 +81,7 @@ public:
     // Fixed texts of the two refusals that protect the editor's file.
     static QString Unreadable_Frame_Table_Text(const QString& path, const QString& error);
     static QString Refused_Save_Text();
+    static QString Refused_Entries_Save_Text(const QString& path);
     // Shown when Create or Modify find a list without a choice (a pasted or loaded byte number
     // that the selected frame does not offer); nothing is stored then.
     static QString No_Choice_Text();
@@ -100,6 +101,9 @@ protected:
         QString entry_file;
         bool entries_unreadable = false;
         QString entries_error;
+        // The entries file is well formed but has more rows than are read: the lists hold none
+        // of it, so saving would replace every entry of it.
+        bool entries_too_many_rows = false;
     };
 
     // Configuration hooks.
@@ -154,4 +158,5 @@ private:
     Entry_List_Names Names;
     bool Updating = false;
     bool Frame_Table_Bad = false;
+    QString Entries_Not_Read; // the entries file that a save would replace unread, else empty
 };

@@ -15,6 +15,7 @@ SDO_Read Read_Result(const Xml_File& file)
     r.exists = file.exists;
     r.unreadable = file.exists && !file.well_formed;
     r.error = r.unreadable ? file.error : QString();
+    r.too_many_rows = r.unreadable && file.Too_Many_Rows();
     return r;
 }
 

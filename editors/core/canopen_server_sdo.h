@@ -53,6 +53,7 @@ struct SDO_Read {
     bool unreadable = false; // it is there but could not be opened or parsed
     QString error;           // the parser's or the system's message when unreadable
     int dropped = 0;         // SDO file: rows whose frame is not in the frame list
+    bool too_many_rows = false; // unreadable because it has more rows than a table file is read with
 };
 
 // Frame list from the frame table (first node as root), one frame per row in file order.

@@ -64,6 +64,7 @@ struct Map_Read {
     bool unreadable = false; // it is there but could not be opened or parsed
     QString error;           // the system's or the parser's message when unreadable
     int dropped = 0;         // map file: entries whose frame is not in the frame list
+    bool too_many_rows = false; // unreadable because it has more rows than a table file is read with
 };
 
 // Builds the frame list from the frame table file of the direction (receive: the receive

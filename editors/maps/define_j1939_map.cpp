@@ -172,6 +172,7 @@ TFrame_List_Editor::Load_Report TDefine_J1939_Map::Load_Lists()
     report.frame_error = r.frames.error;
     report.entries_unreadable = r.map.unreadable;
     report.entries_error = r.map.error;
+    report.entries_too_many_rows = r.map.too_many_rows;
     return report;
 }
 

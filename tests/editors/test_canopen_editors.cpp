@@ -609,4 +609,27 @@ TEST_F(CANopenEditors, ServerSdoFailedSaveShowsTheReasonAndKeepsTheDialogOpen)
     d.reject();
 }
 
+// A well-formed SDO file of more rows than a table file is read with: the editor shows none of
+// its SDOs, says why, and OK does not replace the file by one without them.
+TEST_F(CANopenEditors, ServerSdoFileOfMoreRowsThanAreReadIsNotReplaced)
+{
+    Write(Project_Path(Project_File::J1939_Receive), Receive_Frames);
+    const QByteArray sdos = "<DefineSDOServerRecJ1939>" +
+                            QByteArray("<row NrPdo=\"1\" Index=\"0x2000\" SubIndex=\"1\" Dimension=\"1\" B1=\"1\" B2=\"0\" B3=\"0\" B4=\"0\"/>\n")
+                                .repeated(Table_Read_Row_Limit + 1) +
+                            "</DefineSDOServerRecJ1939>";
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::SDO_Server_Read), sdos));
+    TFDefine_Server_SDO_Read d;
+    Open(d);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_TRUE(boxes[0].text.contains(QString::number(Table_Read_Row_Limit + 1))) << S(boxes[0].text);
+    QTest::mouseClick(d.Btn_OK, Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible()) << "OK is refused";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(S(boxes[1].text), S(TFrame_List_Editor::Refused_Entries_Save_Text(Project_Path(Project_File::SDO_Server_Read))));
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::SDO_Server_Read)), sdos);
+    d.reject();
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The frame-to-register map dialogs driven as a user would: frames from the frame table, entries
 // created, changed, deleted, copied and pasted with the real controls, the file written on OK.
 #include "editors/maps/define_j1939_map.h"
+#include "project/table_file.h"
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 #include "forms/message_box.h"
@@ -450,6 +451,28 @@ TEST_F(DefineMap, UnreadableMapIsReportedAndRewrittenOnOk)
     Click(d.Btn_OK);
     EXPECT_FALSE(d.isVisible());
     EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec))).contains("<row Index=\"4\" NrPdo=\"1\" PosComp=\"65537\"/>"));
+}
+
+// A well-formed map file of more rows than a table file is read with: OK does not replace it by
+// one without its entries.
+TEST_F(DefineMap, MapFileOfMoreRowsThanAreReadIsNotReplaced)
+{
+    Open_Project(MODEL_LUNTAR);
+    Write(Project_Path(Project_File::J1939_Receive), Luntar_Receive_Frames);
+    const QByteArray map = "<RInfoCob>" + QByteArray("<row Index=\"100\" NrPdo=\"1\" PosComp=\"65538\"/>\n").repeated(Table_Read_Row_Limit + 1) +
+                           "</RInfoCob>";
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::Define_J1939_Rec), map));
+    TFDefineRecJ1939 d;
+    Show(d);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_EQ(d.LB_J1939_Frames->count(), 2);
+    Click(d.Btn_OK);
+    EXPECT_TRUE(d.isVisible()) << "OK is refused";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(S(boxes[1].text), S(TFrame_List_Editor::Refused_Entries_Save_Text(Project_Path(Project_File::Define_J1939_Rec))));
+    EXPECT_EQ(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec)), map);
+    Click(d.Btn_Cancel);
 }
 
 TEST_F(DefineMap, CancelWritesNothingAndTheNextShowReloads)
