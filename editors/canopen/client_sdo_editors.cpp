@@ -309,7 +309,7 @@ void TFDefine_NodeGuard::FormShow()
     Ensure_Built();
     Set_Label(L_SW_Desc, Desc_Text);
     sga->Clear_Data();
-    sga->Select_Cell(1, 1);
+    sga->Start_View();
     const Xml_File file = Read_Grid_File(Nodes, Project_Path(Project_File::NodeGuard));
     if (file.exists && !file.well_formed) {
         Queue_Error(this, file.error);

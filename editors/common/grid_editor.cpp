@@ -11,6 +11,8 @@ constexpr int Title_Height = 62;
 constexpr int Button_Panel_Height = 41;
 constexpr int Button_Width = 100;
 constexpr int Button_Height = 27;
+// The widest client area: the dialog and its window frame fit a screen 1280 pixels wide.
+constexpr int Widest_Client_Width = 1264;
 } // namespace
 
 QString Surplus_Rows_Text(int file_rows, int grid_rows)
@@ -33,7 +35,6 @@ TGrid_Editor::TGrid_Editor(Grid_Editor_Config config, QWidget* parent)
 void TGrid_Editor::Build_Controls()
 {
     sga = new TPlexarGrid(this);
-    sga->setGeometry(0, Title_Height, config_.width, config_.height - Title_Height - Button_Panel_Height);
     sga->Configure(config_.table, config_.width);
     sga->Set_Data_Rows(config_.table.rows);
     sga->Double_Click_Hook = [this](int row, int col) {
@@ -42,7 +43,6 @@ void TGrid_Editor::Build_Controls()
 
     P_Button = new QWidget(this);
     P_Button->setObjectName(QStringLiteral("P_Button"));
-    P_Button->setGeometry(0, config_.height - Button_Panel_Height, config_.width, Button_Panel_Height);
     const int top = (Button_Panel_Height - Button_Height) / 2;
     auto make = [&](const char* name, int left) {
         auto* b = new QPushButton(P_Button);
@@ -61,8 +61,8 @@ void TGrid_Editor::Build_Controls()
         Btn_InsRow = make("Btn_InsRow", left);
         connect(Btn_InsRow, &QPushButton::clicked, this, &TGrid_Editor::Btn_InsRowClick);
     }
-    Btn_Cancel = make("Btn_Cancel", config_.width - 8 - Button_Width);
-    Btn_OK = make("Btn_OK", config_.width - 2 * (8 + Button_Width));
+    Btn_Cancel = make("Btn_Cancel", 0);
+    Btn_OK = make("Btn_OK", 0);
     connect(Btn_OK, &QPushButton::clicked, this, &TGrid_Editor::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TGrid_Editor::Btn_CancelClick);
 
@@ -70,6 +70,22 @@ void TGrid_Editor::Build_Controls()
         L_SW_Code->setText(SW_Code_Text);
     // The grid editor's own texts, also in the editors whose Set_Lang keeps them.
     TGrid_Editor::Set_Lang();
+    // Where the columns (with their headers) are wider than the design, the dialog widens so
+    // that the grid shows them all.
+    const int fitting = qMin(sga->Fitting_Width(), Widest_Client_Width);
+    if (fitting > config_.width) {
+        config_.width = fitting;
+        Set_Client_Size(config_.width, config_.height);
+    }
+    Lay_Out();
+}
+
+void TGrid_Editor::Lay_Out()
+{
+    sga->setGeometry(0, Title_Height, config_.width, config_.height - Title_Height - Button_Panel_Height);
+    P_Button->setGeometry(0, config_.height - Button_Panel_Height, config_.width, Button_Panel_Height);
+    Btn_Cancel->move(config_.width - 8 - Button_Width, Btn_Cancel->y());
+    Btn_OK->move(config_.width - 2 * (8 + Button_Width), Btn_OK->y());
 }
 
 void TGrid_Editor::Set_Lang()
@@ -106,7 +122,7 @@ void TGrid_Editor::FormShow()
     sga->Clear_Data();
     if (config_.before_load)
         config_.before_load(*this);
-    sga->Select_Cell(1, 1);
+    sga->Start_View();
     const QString path = config_.file_path ? config_.file_path() : QString();
     const Xml_File file = Read_Grid_File(config_.table, path);
     if (!file.exists)

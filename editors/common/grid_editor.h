@@ -51,6 +51,8 @@ protected:
     // The grid (the table's columns and rows), the button panel and the texts.
     void Build_Controls() override;
     void Cancel_Requested() override { Btn_CancelClick(); }
+    // Places the grid, the button panel and OK and Cancel for the client width.
+    void Lay_Out();
     Grid_Editor_Config config_;
 
 private:

@@ -407,9 +407,12 @@ QStringList Accepted_Texts(const Grid_Table& table, int col, const QFontMetricsF
             }
         }
     }
-    if (!limited && column.kind == Cell_Kind::Text) {
-        const QChar letter = Widest_Char(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), fm);
-        out << QString(Free_Text_Length, letter);
-    }
+    if (!limited && column.kind == Cell_Kind::Text)
+        out << Ordinary_Free_Text();
     return out;
+}
+
+QString Ordinary_Free_Text()
+{
+    return QStringLiteral("Engine Speed 01");
 }

@@ -190,8 +190,9 @@ QString Unstorable_Cell_Text(const QString& header);
 
 // ---- The widest values of a column
 
-// Characters that a free text column (a text column that no rule limits) shows whole.
-constexpr int Free_Text_Length = 16;
+// An ordinary text of 15 characters, that a free text column (a text column that no rule
+// limits) shows whole; a longer text shows whole in the cell's tooltip and while edited.
+QString Ordinary_Free_Text();
 
 // The widest number in lo..hi as the font draws it: in decimal, or for base 16 in upper-case
 // hexadecimal digits after "0x". Empty when the range is empty.
@@ -200,7 +201,7 @@ QString Widest_Number(qint64 lo, qint64 hi, int base, const QFontMetricsF& fm);
 // The texts that data column col (1 = first) must show whole, its list items aside: for every
 // number range that its rules accept, the widest number (for an identifier column its widest
 // hexadecimal form too), and the texts that they accept; for a text column that no rule
-// limits, Free_Text_Length characters of the font's widest letter.
+// limits, Ordinary_Free_Text.
 QStringList Accepted_Texts(const Grid_Table& table, int col, const QFontMetricsF& fm);
 
 // The widest of the texts as the font draws them (the first of equals; empty for none).

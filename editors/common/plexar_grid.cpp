@@ -6,10 +6,14 @@
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <QtMath>
 
 TList_Delegate::TList_Delegate(QStringListModel* items, QObject* parent)
@@ -42,6 +46,59 @@ void TList_Delegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
     if (!combo->property("chosen").toBool() || combo->currentIndex() < 0)
         return; // untouched: an empty cell stays empty, a text not in the list stays as it is
     model->setData(index, combo->currentText(), Qt::EditRole);
+}
+
+namespace {
+
+// Places a text cell's edit field: the cell, widened to the whole text, within the view and
+// not under the number column while that stands over the grid's left edge.
+void Fit_Text_Editor(QLineEdit* line)
+{
+    QWidget* area = line->parentWidget();
+    const QRect cell = line->property("cell").toRect();
+    if (!area || !cell.isValid())
+        return;
+    int left_bound = 0;
+    if (auto* view = qobject_cast<QTableView*>(area->parentWidget()); view && view->horizontalScrollBar()->value() > 0)
+        left_bound = view->columnWidth(0);
+    const QMargins text = line->textMargins();
+    const QMargins contents = line->contentsMargins();
+    const int frame = line->hasFrame() ? 2 * line->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line) : 0;
+    // The field's own margins of 2 pixels on each side, and room for the cursor.
+    const int need = qCeil(QFontMetricsF(line->font()).horizontalAdvance(line->text())) + text.left() + text.right()
+                     + contents.left() + contents.right() + frame + 2 * 2 + 4;
+    const int room = qMax(cell.width(), area->width() - left_bound);
+    const int width = qMin(qMax(cell.width(), need), room);
+    const int left = qMax(qMin(cell.left(), area->width() - width), qMin(left_bound, cell.left()));
+    line->setMinimumWidth(0);
+    line->setMaximumWidth(QWIDGETSIZE_MAX);
+    line->setGeometry(left, cell.top(), width, cell.height());
+}
+
+} // namespace
+
+QWidget* TText_Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        // Queued: the field's own sizing to the text runs first.
+        connect(line, &QLineEdit::textChanged, line, [line] { Fit_Text_Editor(line); }, Qt::QueuedConnection);
+    }
+    return editor;
+}
+
+void TText_Delegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line) {
+        line->setMinimumWidth(0);
+        line->setMaximumWidth(QWIDGETSIZE_MAX);
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    if (!line)
+        return;
+    line->setProperty("cell", line->geometry());
+    Fit_Text_Editor(line);
 }
 
 void TCheck_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -227,6 +284,49 @@ Grid_Rows TGrid_Model::Rows() const
 
 // ---- TPlexarGrid
 
+namespace {
+
+// The header of the number column's own view: its one section is drawn as the first of the
+// grid's sections, as the grid's header draws it.
+class TNumber_Header : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        option->position = QStyleOptionHeader::Beginning;
+    }
+};
+
+// The view of column 0 that stands over a grid scrolled sideways: it never takes the focus, and
+// the wheel over it scrolls the grid.
+class TNumber_View : public QTableView {
+public:
+    TNumber_View(QTableView* grid)
+        : QTableView(grid)
+        , grid_(grid)
+    {
+        setHorizontalHeader(new TNumber_Header(Qt::Horizontal, this));
+    }
+
+protected:
+    bool viewportEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::Wheel) {
+            QApplication::sendEvent(grid_->viewport(), e);
+            return true;
+        }
+        return QTableView::viewportEvent(e);
+    }
+
+private:
+    QTableView* grid_;
+};
+
+} // namespace
+
 TPlexarGrid::TPlexarGrid(QWidget* parent)
     : QTableView(parent)
     , model_(new TGrid_Model(this))
@@ -246,6 +346,9 @@ TPlexarGrid::TPlexarGrid(QWidget* parent)
     // delayed editing would drop the keys typed before it opens the editor.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
+    // By pixels sideways, so that a cell can stand just right of the number column.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    connect(QTableView::horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Place_Numbers(); });
     click_edit_.setSingleShot(true);
     connect(&click_edit_, &QTimer::timeout, this, [this] {
         if (click_index_.isValid() && click_index_ == currentIndex() && state() != QAbstractItemView::EditingState)
@@ -287,7 +390,91 @@ bool TPlexarGrid::viewportEvent(QEvent* e)
     // A grab of a dialog never shown paints the grid without showing it.
     if (e->type() == QEvent::Paint)
         Attach();
+    if (e->type() == QEvent::ToolTip)
+        return Show_Cut_Text(static_cast<QHelpEvent*>(e));
     return QTableView::viewportEvent(e);
+}
+
+bool TPlexarGrid::Show_Cut_Text(QHelpEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    const QString text = index.isValid() ? model_->Cell(index.column(), index.row()) : QString();
+    if (text.isEmpty() || Value_Width(text) <= QTableView::columnWidth(index.column())) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(event->globalPos(), text, viewport(), visualRect(index));
+    return true;
+}
+
+void TPlexarGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    Attach();
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid() || index.column() == 0 || QTableView::isColumnHidden(0))
+        return;
+    // A data cell that came to stand under the number column moves right of it.
+    QScrollBar* bar = QTableView::horizontalScrollBar();
+    const int covered = QTableView::columnWidth(0) - columnViewportPosition(index.column());
+    if (bar->value() > 0 && covered > 0)
+        bar->setValue(bar->value() - covered);
+}
+
+void TPlexarGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    Place_Numbers();
+}
+
+void TPlexarGrid::Place_Numbers()
+{
+    const bool scrolled = attached_ && QTableView::horizontalScrollBar()->value() > 0 && !QTableView::isColumnHidden(0);
+    if (!scrolled) {
+        // At the left edge the grid's own column 0 stands there.
+        if (numbers_)
+            numbers_->hide();
+        return;
+    }
+    QHeaderView* header = QTableView::horizontalHeader();
+    if (!numbers_) {
+        numbers_ = new TNumber_View(this);
+        numbers_->setObjectName(QStringLiteral("Numbers"));
+        numbers_->setFont(font());
+        numbers_->setFrameShape(QFrame::NoFrame);
+        numbers_->setFocusPolicy(Qt::NoFocus);
+        numbers_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        numbers_->setSelectionMode(QAbstractItemView::SingleSelection);
+        numbers_->setAutoScroll(false);
+        numbers_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        numbers_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        numbers_->setWordWrap(false);
+        numbers_->setShowGrid(showGrid());
+        numbers_->setGridStyle(gridStyle());
+        numbers_->verticalHeader()->setVisible(false);
+        numbers_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        numbers_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        numbers_->horizontalHeader()->setFont(header->font());
+        numbers_->horizontalHeader()->setHighlightSections(false);
+        numbers_->horizontalHeader()->setSectionsClickable(false);
+        numbers_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        numbers_->setModel(model_);
+        QItemSelectionModel* own = numbers_->selectionModel();
+        numbers_->setSelectionModel(QTableView::selectionModel());
+        delete own;
+        // Up and down with the grid.
+        QScrollBar* rows = numbers_->verticalScrollBar();
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, rows, &QScrollBar::setValue);
+        connect(rows, &QScrollBar::rangeChanged, this, [this] { numbers_->verticalScrollBar()->setValue(verticalScrollBar()->value()); });
+    }
+    for (int c = 1; c < model_->columnCount(); ++c)
+        numbers_->setColumnHidden(c, true);
+    numbers_->setColumnWidth(0, QTableView::columnWidth(0));
+    numbers_->horizontalHeader()->setFixedHeight(header->height());
+    const QRect cells = viewport()->geometry();
+    numbers_->setGeometry(cells.left(), header->geometry().top(), QTableView::columnWidth(0), cells.bottom() + 1 - header->geometry().top());
+    numbers_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    numbers_->show();
 }
 
 QAbstractItemModel* TPlexarGrid::model() const
@@ -437,6 +624,8 @@ void TPlexarGrid::Configure_Columns(const QList<Grid_Column>& columns, int total
             setItemDelegateForColumn(c, new TList_Delegate(model, this));
         } else if (col.kind == Cell_Kind::Check) {
             setItemDelegateForColumn(c, new TCheck_Delegate(this));
+        } else {
+            setItemDelegateForColumn(c, new TText_Delegate(this));
         }
         list_models_.append(model);
         hidden_.append(col.hidden);
@@ -526,6 +715,28 @@ void TPlexarGrid::Select_Cell(int col, int row)
 {
     if (row >= 1 && row <= model_->rowCount() && col >= 0 && col < model_->columnCount())
         setCurrentCell(row - 1, col);
+}
+
+void TPlexarGrid::Start_View()
+{
+    Select_Cell(1, 1);
+    QTableView::horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+int TPlexarGrid::Chrome_Width() const
+{
+    return 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+int TPlexarGrid::Fitting_Width() const
+{
+    int columns = 0;
+    for (int c = 0; c < widths_.size(); ++c) {
+        if (!hidden_.value(c))
+            columns += attached_ ? QTableView::columnWidth(c) : widths_[c];
+    }
+    return columns + Chrome_Width();
 }
 
 void TPlexarGrid::mousePressEvent(QMouseEvent* event)

@@ -7,7 +7,8 @@
 // the chosen item's text, a check-box cell "Y" or "N"; a cell the user never touched stays
 // empty, and a loaded text that is not among a list's items is shown and kept as it stands.
 // The list items of a column live in one shared model (no widget per cell): the drop-down is
-// made only while a cell is being edited.
+// made only while a cell is being edited. Column 0 stays at the grid's left edge whatever the
+// sideways scroll: while the grid is scrolled, a view of column 0 alone stands over it.
 
 #include "editors/common/grid_table.h"
 
@@ -16,6 +17,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <QTimer>
+
+class QHelpEvent;
 #include <functional>
 
 // Drop-down over the cell text, its items from the column's shared model.
@@ -28,6 +31,16 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 private:
     QStringListModel* items_;
+};
+
+// Edit field of a text cell: it widens over the cells to its right (within the grid's view)
+// so that the text being edited shows whole.
+class TText_Delegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // Check box drawn from the cell text ("Y" ticked); a click or Space toggles "Y" / "N".
@@ -81,9 +94,10 @@ public:
     // Sets the table's columns (column 0 = row numbers, then the data columns), their kinds,
     // items and hidden state. Every shown column is at least as wide as its own width, its
     // header and the widest value that it must show: the widest its rules accept (a free text
-    // column Free_Text_Length wide letters), its widest list item, for column 0 the last row
-    // number. The columns of width 0 share what total_width leaves; when the columns are wider
-    // than the grid, it scrolls sideways.
+    // column an ordinary free text, Ordinary_Free_Text), its widest list item, for column 0 the
+    // last row number. The columns of width 0 share what total_width leaves; when the columns
+    // are wider than the grid, it scrolls sideways (a longer text shows whole in the cell's
+    // tooltip and editor).
     void Configure(const Grid_Table& table, int total_width);
     // The same for columns without rules: each as wide as its width, header and list items.
     void Configure(const QList<Grid_Column>& columns, int total_width);
@@ -110,6 +124,13 @@ public:
     // Row of the selected cell (1..N), 0 when nothing is selected.
     int Current_Row() const;
     void Select_Cell(int col, int row);
+    // The view at the grid's start (left edge, top), the first data cell of row 1 current:
+    // where every show of a table begins.
+    void Start_View();
+
+    // The grid's width that shows every shown column without scrolling sideways (its frame and
+    // vertical scroll bar included).
+    int Fitting_Width() const;
 
     // Model coordinates (row from 0, column 0 = numbers), as a table widget names them.
     int rowCount() const { return model_->rowCount(); }
@@ -127,6 +148,8 @@ public:
     bool isColumnHidden(int column) const;
     QRect visualRect(const QModelIndex& index) const override;
     void edit(const QModelIndex& index);
+    // Brings the cell into view; a data cell is not left under column 0.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Double click on a cell (grid coordinates); return true to take the click (no editing).
     std::function<bool(int row, int col)> Double_Click_Hook;
@@ -139,6 +162,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void updateGeometries() override;
 
 private:
     // Joins the view to the model and applies the column widths and hidden columns.
@@ -149,8 +173,15 @@ private:
     int Value_Width(const QString& text) const;
     int Header_Width(const QString& text) const;
     int Check_Width() const;
+    // The grid's frame and vertical scroll bar, beside its columns.
+    int Chrome_Width() const;
     // Widens a column to width when it is narrower (the user's wider sizes stay).
     void Widen_Column(int column, int width);
+    // Puts the view of column 0 over the grid's left edge while the grid is scrolled sideways
+    // (made at the first such scroll), and takes it away at the left edge.
+    void Place_Numbers();
+    // The whole text of a cell that its column cuts, as a tooltip.
+    bool Show_Cut_Text(QHelpEvent* event);
 
     TGrid_Model* model_ = nullptr;
     bool attached_ = false;
@@ -158,6 +189,7 @@ private:
     QList<bool> hidden_;
     QList<QStringListModel*> list_models_; // per data column (nullptr for other kinds)
     QList<Cell_Kind> kinds_;
+    QTableView* numbers_ = nullptr; // column 0 while scrolled sideways
     // A click on the selected cell opens its editor after the double-click interval (a double
     // click may still come); a key typed meanwhile opens it at once with that key.
     QTimer click_edit_;

@@ -191,7 +191,7 @@ void TFConf_Regs_Kalvo::FormShow()
         }
     }
     ACG_Modbus_Regs->setUpdatesEnabled(updates);
-    ACG_Modbus_Regs->Select_Cell(1, 1);
+    ACG_Modbus_Regs->Start_View();
     Decode_String_Setting();
 }
 

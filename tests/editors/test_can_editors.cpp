@@ -293,8 +293,8 @@ TEST_F(CANEditors, LayoutTextsAndLanguageKeptUntilRestart)
     Save_Picture(*rx, "receive_can");
     Open(*tx);
     Save_Picture(*tx, "transmit_can");
-    EXPECT_EQ(rx->width(), 800);
-    EXPECT_EQ(tx->width(), 913);
+    EXPECT_GE(rx->width(), 800); // widened where its columns need it
+    EXPECT_GE(tx->width(), 913);
     Clear_Dialogs();
     delete rx;
     delete tx;

@@ -128,7 +128,8 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
     TFDefine_TPDO d;
     d.Ensure_Built();
     EXPECT_EQ(S(d.windowTitle()), "Define Transmit PDO");
-    EXPECT_EQ(d.size(), QSize(700, 337));
+    EXPECT_EQ(d.height(), 337);
+    EXPECT_GE(d.width(), 700); // widened where its columns need it
     EXPECT_EQ(d.sga->Data_Rows(), 10);
     EXPECT_EQ(S(d.sga->Header(6)), "On CAN");
     Open(d);

@@ -3,8 +3,8 @@
 // value whole (the text's width in the cell's font, with the cell's margins and grid line,
 // within the column), and the grid reaches every column (it scrolls sideways when the columns
 // are wider than the grid). The widest values come from the columns' rules: the widest number
-// of every range (identifiers in hexadecimal too), the texts the rules take, 16 wide letters
-// in a free text column, a list's widest item, the last row number.
+// of every range (identifiers in hexadecimal too), the texts the rules take, an ordinary
+// 15-character text in a free text column, a list's widest item, the last row number.
 #include "editors/can/can_editors.h"
 #include "editors/canopen/client_sdo_editors.h"
 #include "editors/canopen/pdo_editors.h"
@@ -299,8 +299,8 @@ TEST(WidestNumber, IsTheWidestOfAllNumbersOfTheRange)
 
 // What a column must show, by its rules: a range gives its widest number (an identifier's
 // widest hexadecimal form too), a condition keeps what its rule accepts, a bound that depends
-// on the row gives its largest bound, a text rule its text; a free text column 16 of the
-// font's widest letter; a list or check column without rules nothing (a list shows its items).
+// on the row gives its largest bound, a text rule its text; a free text column an ordinary
+// text of 15 characters; a list or check column without rules nothing (a list shows its items).
 TEST(AcceptedTexts, FollowTheColumnsRules)
 {
     const QFontMetricsF fm = Cell_Metrics();
@@ -325,11 +325,7 @@ TEST(AcceptedTexts, FollowTheColumnsRules)
         Grid_Rule([](const Grid_Row_View&, Grid_Check_State&) { return Pass(); }, {Accepted_Value{4, 0, -1, QStringLiteral("255.255.255.255")}}),
         Empty_Rule(8, any, true),
     };
-    QChar letter = QLatin1Char('A');
-    for (QChar ch : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) {
-        if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(letter))
-            letter = ch;
-    }
+    const QString ordinary = QStringLiteral("Engine Speed 01");
     struct Case {
         int col;
         QStringList expected;
@@ -339,10 +335,10 @@ TEST(AcceptedTexts, FollowTheColumnsRules)
         {2, {Widest_Number(0, 100000000, 10, fm)}},
         {3, {Widest_Number(1, 2000, 10, fm)}},
         {4, {QStringLiteral("255.255.255.255")}},
-        {5, {QString(Free_Text_Length, letter)}},
+        {5, {ordinary}},
         {6, {}},
         {7, {}},
-        {8, {QString(Free_Text_Length, letter)}},
+        {8, {ordinary}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Accepted_Texts(t, c.col, fm), c.expected) << "column " << c.col;

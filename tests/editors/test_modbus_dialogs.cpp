@@ -96,7 +96,8 @@ TEST_F(ModbusDialogs, WriteRequestsSaveWithoutGapsAndReloadInOrder)
     d.Ensure_Built();
     EXPECT_EQ(d.objectName(), "FModbusWriteRequest");
     EXPECT_EQ(d.sga->objectName(), "ACG_Modbus_Write");
-    EXPECT_EQ(d.size(), QSize(884, 337));
+    EXPECT_EQ(d.height(), 337);
+    EXPECT_GE(d.width(), 884); // widened where its columns need it
     EXPECT_EQ(d.windowTitle(), "Modbus Write");
     EXPECT_EQ(d.sga->Data_Rows(), 480);
     EXPECT_EQ(d.Btn_InsRow, nullptr);
@@ -163,7 +164,8 @@ TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
 {
     TFModbusReadRequest d;
     d.Ensure_Built();
-    EXPECT_EQ(d.size(), QSize(833, 337));
+    EXPECT_EQ(d.height(), 337);
+    EXPECT_GE(d.width(), 833); // widened where its columns need it
     EXPECT_EQ(d.sga->objectName(), "ACG_Modbus_Read");
     ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>"));
     QStringList row = Read_Row;
@@ -199,7 +201,8 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     TFModbusReadRequest_DM1_J1939 r;
     r.Ensure_Built();
     EXPECT_EQ(r.objectName(), "FModbusReadRequest_DM1_J1939");
-    EXPECT_EQ(r.size(), QSize(834, 337));
+    EXPECT_EQ(r.height(), 337);
+    EXPECT_GE(r.width(), 834); // widened where its columns need it
     EXPECT_EQ(r.windowTitle(), "Modbus Request for J1939 DM1");
     EXPECT_EQ(r.sga->Data_Rows(), 100);
     Open(r);
@@ -307,7 +310,8 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
     TFModbusReadReq_Kalvo d;
     d.Ensure_Built();
     EXPECT_EQ(d.objectName(), "FModbusReadReq_Kalvo");
-    EXPECT_EQ(d.size(), QSize(750, 337));
+    EXPECT_EQ(d.height(), 337);
+    EXPECT_GE(d.width(), 750); // widened where its columns need it
     EXPECT_EQ(d.Btn_RegMap->text(), "Map");
     ASSERT_NE(d.Btn_InsRow, nullptr);
     EXPECT_EQ(d.Btn_InsRow->text(), "Insert Row");
@@ -389,7 +393,8 @@ TEST_F(KalvoDialogs, StatusMapOfNonePointsFailsWithCodeThree)
     TFModbusWriteReq_Kalvo d;
     d.Ensure_Built();
     EXPECT_EQ(d.objectName(), "FModbusWriteReq_Kalvo");
-    EXPECT_EQ(d.size(), QSize(880, 337));
+    EXPECT_EQ(d.height(), 337);
+    EXPECT_GE(d.width(), 880); // widened where its columns need it
     EXPECT_FALSE(d.sga->isColumnHidden(KW_ONCMD));
     EXPECT_EQ(d.sga->Header(KW_ONCMD), "On CMD");
     Open(d);
