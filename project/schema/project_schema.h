@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 enum class Naming {
     Common,
     Variant,
@@ -88,6 +91,10 @@ struct Table_Schema {
     QString root;
     QStringList attributes;
 };
+
+// A row's values in the table's column order, each value at its column (given by the table's
+// column enum below); columns not given are empty.
+QStringList Schema_Row(const Table_Schema& schema, std::initializer_list<std::pair<int, QString>> cells);
 
 // The J1939 frame tables, one per editor form.
 enum class Frame_Table {
