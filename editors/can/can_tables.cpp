@@ -8,21 +8,6 @@ const QStringList CAN_Frame_Types = {QStringLiteral("2.0A (11bits)"), QStringLit
 
 namespace {
 
-// Grid columns: the schema's columns after the row number. Both tables begin with Cob-ID,
-// Type, Dimension and Byte1 .. Byte8.
-enum {
-    COB_ID = CAN_COL_COB_ID + 1,
-    TYPE = CAN_COL_TYPE + 1,
-    DIM = CAN_COL_DIMENSION + 1,
-    BYTE1 = CAN_COL_BYTE1 + 1,
-    RX_TIMEOUT = CAN_COL_RX_TIMEOUT + 1,
-    RX_MNEMONIC = CAN_COL_RX_MNEMONIC + 1,
-    TX_DATA_CHANGE = CAN_COL_TX_DATA_CHANGE + 1,
-    TX_TIME = CAN_COL_TX_TIME + 1,
-    TX_TIME_MS = CAN_COL_TX_TIME_MS + 1,
-    TX_MNEMONIC = CAN_COL_TX_MNEMONIC + 1,
-};
-
 // The texts of the columns and rules that both tables share. The byte columns' headers and
 // their checks are runs of eight texts each, Byte1's first.
 struct Frame_Texts {
@@ -30,15 +15,15 @@ struct Frame_Texts {
     Text_Id type_check, std_id_check, ext_id_check, dimension_check, first_byte_check;
 };
 
-QList<Grid_Column> Frame_Columns(const Schema_Columns& a, const Frame_Texts& t)
+QList<Grid_Column> Frame_Columns(const Schema_Columns<CAN_Column>& a, const Frame_Texts& t)
 {
     QList<Grid_Column> cols = {
-        Id_Col(a(COB_ID), t.cob_id, 66),
-        List_Col(a(TYPE), t.type, CAN_Frame_Types, 100),
-        Text_Col(a(DIM), t.dimension, 66),
+        Id_Col(a(CAN_COL_COB_ID), t.cob_id, 66),
+        List_Col(a(CAN_COL_TYPE), t.type, CAN_Frame_Types, 100),
+        Text_Col(a(CAN_COL_DIMENSION), t.dimension, 66),
     };
     for (int n = 1; n <= 8; ++n)
-        cols.append(Text_Col(a(BYTE1 + n - 1), Text_In_Run(t.first_byte, n - 1), 44));
+        cols.append(Text_Col(a(CAN_Column(CAN_COL_BYTE1 + n - 1)), Text_In_Run(t.first_byte, n - 1), 44));
     return cols;
 }
 
@@ -47,26 +32,26 @@ QList<Grid_Rule> Frame_Rules(const Frame_Texts& t)
 {
     // Only the exact 11-bit text limits the identifier to 11 bits; any other Type counts as a
     // 29-bit frame.
-    const auto std_id = [](const Grid_Row_View& r) { return r.Trimmed(TYPE) == CAN_Frame_Types[0]; };
+    const auto std_id = [](const Grid_Row_View& r) { return r.Trimmed(Col(CAN_COL_TYPE)) == CAN_Frame_Types[0]; };
     QList<Grid_Rule> rules = {
-        Empty_Rule(TYPE, t.type_check, true),
-        Rule_When(std_id, Range_Rule(COB_ID, 0, 2047, t.std_id_check)),
-        Rule_When([std_id](const Grid_Row_View& r) { return !std_id(r); }, Range_Rule(COB_ID, 0, 0x1FFFFFFF, t.ext_id_check)),
-        Range_Rule(DIM, 1, 8, t.dimension_check),
+        Empty_Rule(Col(CAN_COL_TYPE), t.type_check, true),
+        Rule_When(std_id, Range_Rule(Col(CAN_COL_COB_ID), 0, 2047, t.std_id_check)),
+        Rule_When([std_id](const Grid_Row_View& r) { return !std_id(r); }, Range_Rule(Col(CAN_COL_COB_ID), 0, 0x1FFFFFFF, t.ext_id_check)),
+        Range_Rule(Col(CAN_COL_DIMENSION), 1, 8, t.dimension_check),
     };
     // Only the bytes that the frame carries name a data-area position.
     for (int n = 1; n <= 8; ++n)
-        rules.append(Rule_When([n](const Grid_Row_View& r) { return r.Int(DIM) >= n; },
-                               Range_Rule(BYTE1 + n - 1, 0, 1999, Text_In_Run(t.first_byte_check, n - 1))));
+        rules.append(Rule_When([n](const Grid_Row_View& r) { return r.Int(Col(CAN_COL_DIMENSION)) >= n; },
+                               Range_Rule(Col(CAN_COL_BYTE1) + n - 1, 0, 1999, Text_In_Run(t.first_byte_check, n - 1))));
     return rules;
 }
 
 Grid_Editor_Config Base_Config(CAN_Table table, std::function<QString()> file, int width, const Grid_Editor_Texts& editor,
                                const Frame_Texts& frame)
 {
-    Grid_Editor_Config cfg = Editor_Config(std::move(file), 250, COB_ID, editor, width);
+    Grid_Editor_Config cfg = Editor_Config(std::move(file), 250, Col(CAN_COL_COB_ID), editor, width);
     cfg.table.end = Table_End::Stop_At_Blank_Key;
-    cfg.table.columns = Frame_Columns(Use_Schema(cfg.table, CAN_Table_Schema(table)), frame);
+    cfg.table.columns = Frame_Columns(Use_Schema<CAN_Column>(cfg.table, CAN_Table_Schema(table)), frame);
     cfg.table.rules = Frame_Rules(frame);
     return cfg;
 }
@@ -85,10 +70,10 @@ Grid_Editor_Config Receive_CAN_Config()
                                           .ext_id_check = T_Cob_ID_Must_Be_Between_0_And_0x1FFFFFFF_618,
                                           .dimension_check = T_Dimension_Must_Be_Between_1_And_8_619,
                                           .first_byte_check = T_Byte1_Must_Be_Between_0_And_1999_620});
-    const Schema_Columns a{&CAN_Table_Schema(CAN_Table::Receive)};
-    cfg.table.columns.append(Text_Col(a(RX_TIMEOUT), T_TimeOut, 70));
-    cfg.table.columns.append(Text_Col(a(RX_MNEMONIC), T_Mnemonic_614));
-    cfg.table.rules.append(Range_Rule(RX_TIMEOUT, 0, 100000000, T_TimeOut_Must_Be_Between_0_And_100000000_Ms));
+    const Schema_Columns<CAN_Column> a{&CAN_Table_Schema(CAN_Table::Receive)};
+    cfg.table.columns.append(Text_Col(a(CAN_COL_RX_TIMEOUT), T_TimeOut, 70));
+    cfg.table.columns.append(Text_Col(a(CAN_COL_RX_MNEMONIC), T_Mnemonic_614));
+    cfg.table.rules.append(Range_Rule(Col(CAN_COL_RX_TIMEOUT), 0, 100000000, T_TimeOut_Must_Be_Between_0_And_100000000_Ms));
     return cfg;
 }
 
@@ -104,12 +89,12 @@ Grid_Editor_Config Transmit_CAN_Config()
                                           .ext_id_check = T_Cob_ID_Must_Be_Between_0_And_0x1FFFFFFF_655,
                                           .dimension_check = T_Dimension_Must_Be_Between_1_And_8_656,
                                           .first_byte_check = T_Byte1_Must_Be_Between_0_And_1999_657});
-    const Schema_Columns a{&CAN_Table_Schema(CAN_Table::Transmit)};
-    cfg.table.columns.append(Check_Col(a(TX_DATA_CHANGE), T_Data_Change_648, 80));
-    cfg.table.columns.append(Check_Col(a(TX_TIME), T_Time, 44));
-    cfg.table.columns.append(Text_Col(a(TX_TIME_MS), T_Time_Ms_650, 66));
-    cfg.table.columns.append(Text_Col(a(TX_MNEMONIC), T_Mnemonic_651));
-    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(TX_TIME); },
-                                     Range_Rule(TX_TIME_MS, 0, 100000000, T_Time_Ms_Must_Be_Between_0_And_100000000_Ms)));
+    const Schema_Columns<CAN_Column> a{&CAN_Table_Schema(CAN_Table::Transmit)};
+    cfg.table.columns.append(Check_Col(a(CAN_COL_TX_DATA_CHANGE), T_Data_Change_648, 80));
+    cfg.table.columns.append(Check_Col(a(CAN_COL_TX_TIME), T_Time, 44));
+    cfg.table.columns.append(Text_Col(a(CAN_COL_TX_TIME_MS), T_Time_Ms_650, 66));
+    cfg.table.columns.append(Text_Col(a(CAN_COL_TX_MNEMONIC), T_Mnemonic_651));
+    cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return r.Ticked(Col(CAN_COL_TX_TIME)); },
+                                     Range_Rule(Col(CAN_COL_TX_TIME_MS), 0, 100000000, T_Time_Ms_Must_Be_Between_0_And_100000000_Ms)));
     return cfg;
 }

@@ -42,45 +42,45 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
     const bool tx = kind == PDO_Kind::Transmit;
     auto text = [tx](Text_Id transmit, Text_Id receive) { return tx ? transmit : receive; };
 
-    Grid_Editor_Config cfg = Editor_Config([tx] { return tx ? Project_Path(Project_File::CANopen_TPDO) : Project_Path(Project_File::CANopen_RPDO); }, PDO_Rows, PDO_COBID,
+    Grid_Editor_Config cfg = Editor_Config([tx] { return tx ? Project_Path(Project_File::CANopen_TPDO) : Project_Path(Project_File::CANopen_RPDO); }, PDO_Rows, Col(PDO_COL_COB_ID),
                                            tx ? Transmit_PDO_Texts : Receive_PDO_Texts, 700);
     cfg.table.end = Table_End::Stop_At_Blank_Key;
-    const Schema_Columns a = Use_Schema(cfg.table, CANopen_Table_Schema(tx ? CANopen_Table::TPDO : CANopen_Table::RPDO));
+    const auto a = Use_Schema<CANopen_PDO_Column>(cfg.table, CANopen_Table_Schema(tx ? CANopen_Table::TPDO : CANopen_Table::RPDO));
 
-    Grid_Column frame = Text_Col(a.at(PDO_COL_FRAME), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
+    Grid_Column frame = Text_Col(a(PDO_COL_FRAME), text(T_J1939_Frame_506, T_J1939_Frame_439), 102);
     frame.kind = Cell_Kind::List; // items set at every show
     frame.load = [state](const Xml_Row_View& row) { return PDO_Frame_Cell(row, state->SL); };
     frame.save = [](const QString& cell) { return PDO_Frame_Attribute(cell); };
 
     cfg.table.columns = {
-        Id_Col(a.at(PDO_COL_COB_ID), text(T_COB_ID_503, T_COB_ID_436), 54),
-        Text_Col(a.at(PDO_COL_DIMENSION), text(T_Dimension_504, T_Dimension_437), 66),
-        Text_Col(a.at(PDO_COL_OFFSET), text(T_Start_Byte_505, T_Start_Byte_438), 66),
+        Id_Col(a(PDO_COL_COB_ID), text(T_COB_ID_503, T_COB_ID_436), 54),
+        Text_Col(a(PDO_COL_DIMENSION), text(T_Dimension_504, T_Dimension_437), 66),
+        Text_Col(a(PDO_COL_OFFSET), text(T_Start_Byte_505, T_Start_Byte_438), 66),
         frame,
     };
     if (tx) {
-        cfg.table.columns.append(Check_Col(a.at(TPDO_COL_DATA_CHANGE), T_Data_Change_507, 80));
-        cfg.table.columns.append(Check_Col(a.at(TPDO_COL_ON_CAN), T_On_CAN, 54));
-        cfg.table.columns.append(Check_Col(a.at(TPDO_COL_ON_TIMER), T_On_Timer_508, 62));
-        cfg.table.columns.append(Text_Col(a.at(TPDO_COL_SEND_TIMER), T_Send_Timer_509, 72));
-        cfg.table.columns.append(Text_Col(a.at(TPDO_COL_MNEMONIC), T_Mnemonic_510));
+        cfg.table.columns.append(Check_Col(a(TPDO_COL_DATA_CHANGE), T_Data_Change_507, 80));
+        cfg.table.columns.append(Check_Col(a(TPDO_COL_ON_CAN), T_On_CAN, 54));
+        cfg.table.columns.append(Check_Col(a(TPDO_COL_ON_TIMER), T_On_Timer_508, 62));
+        cfg.table.columns.append(Text_Col(a(TPDO_COL_SEND_TIMER), T_Send_Timer_509, 72));
+        cfg.table.columns.append(Text_Col(a(TPDO_COL_MNEMONIC), T_Mnemonic_510));
     } else {
-        cfg.table.columns.append(Text_Col(a.at(RPDO_COL_MNEMONIC), T_Mnemonic_440));
+        cfg.table.columns.append(Text_Col(a(RPDO_COL_MNEMONIC), T_Mnemonic_440));
     }
 
     const Text_Id together = text(T_Dimension_And_Start_Byte_Are_Not_Correct_Together_519, T_Dimension_And_Start_Byte_Are_Not_Correct_Together_449);
     cfg.table.rules = {
-        Range_Rule(PDO_COBID, 0, 2047, text(T_COB_ID_Must_Be_Between_0x000_And_0x7FF_516, T_COB_ID_Must_Be_Between_0x000_And_0x7FF_446)),
-        Range_Rule(PDO_DIM, 1, 8, text(T_Dimension_Must_Be_Between_1_And_8_517, T_Dimension_Must_Be_Between_1_And_8_447)),
-        Range_Rule(PDO_START, 1, 8, text(T_Start_Byte_Must_Be_Between_1_And_8_518, T_Start_Byte_Must_Be_Between_1_And_8_448)),
+        Range_Rule(Col(PDO_COL_COB_ID), 0, 2047, text(T_COB_ID_Must_Be_Between_0x000_And_0x7FF_516, T_COB_ID_Must_Be_Between_0x000_And_0x7FF_446)),
+        Range_Rule(Col(PDO_COL_DIMENSION), 1, 8, text(T_Dimension_Must_Be_Between_1_And_8_517, T_Dimension_Must_Be_Between_1_And_8_447)),
+        Range_Rule(Col(PDO_COL_OFFSET), 1, 8, text(T_Start_Byte_Must_Be_Between_1_And_8_518, T_Start_Byte_Must_Be_Between_1_And_8_448)),
         [together](const Grid_Row_View& r, Grid_Check_State&) -> std::optional<Rule_Failure> {
             // The data must end within the eight bytes.
-            return r.Int(PDO_DIM) + r.Int(PDO_START) > 9 ? std::optional(Text_Failure(together)) : Pass();
+            return r.Int(Col(PDO_COL_DIMENSION)) + r.Int(Col(PDO_COL_OFFSET)) > 9 ? std::optional(Text_Failure(together)) : Pass();
         },
     };
     if (tx) {
-        cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(PDO_ONTIMER)) == QLatin1String("Y"); },
-                                         Range_Rule(PDO_TIMER, 1, 1000000, T_Send_Timer_Must_Be_Between_1_And_1000000_Ms)));
+        cfg.table.rules.append(Rule_When([](const Grid_Row_View& r) { return Upper_Ascii(r.Cell(Col(TPDO_COL_ON_TIMER))) == QLatin1String("Y"); },
+                                         Range_Rule(Col(TPDO_COL_SEND_TIMER), 1, 1000000, T_Send_Timer_Must_Be_Between_1_And_1000000_Ms)));
     }
     cfg.table.final_rule = [state](Grid_Check_State&) -> std::optional<Rule_Failure> {
         if (state->unreadable)
@@ -95,7 +95,7 @@ Grid_Editor_Config PDO_Config(PDO_Kind kind, std::shared_ptr<PDO_Frame_State> st
         state->unreadable = items.unreadable;
         state->path = path;
         state->error = items.error;
-        editor.sga->Set_List_Items(PDO_FRAME, state->SL);
+        editor.sga->Set_List_Items(Col(PDO_COL_FRAME), state->SL);
         if (items.unreadable) {
             const QString message = PDO_Unreadable_Frame_Table_Text(path, items.error);
             QMetaObject::invokeMethod(&editor, [&editor, message] { Error_Box(&editor, message); }, Qt::QueuedConnection);
@@ -108,21 +108,21 @@ Grid_Table Node_Guard_Table()
 {
     Grid_Table t;
     t.rows = 32;
-    t.key_column = NG_NODEID;
+    t.key_column = Col(NG_COL_NODE_ID);
     t.end = Table_End::Stop_At_Empty_Key;
-    const Schema_Columns a = Use_Schema(t, CANopen_Table_Schema(CANopen_Table::Node_Guard));
+    const auto a = Use_Schema<Node_Guard_Column>(t, CANopen_Table_Schema(CANopen_Table::Node_Guard));
     t.root_by_name = true;
     t.row_prefix_text = T_Error_In_Row_419;
     t.columns = {
-        Id_Col(a.at(NG_COL_NODE_ID), T_Node_ID, 90),
-        Text_Col(a.at(NG_COL_GUARD_TIME), T_Guard_Time, 110),
-        Text_Col(a.at(NG_COL_LIFE_TIME_FACTOR), T_Life_Time_Factor, 120),
-        Text_Col(a.at(NG_COL_MNEMONIC), T_Mnemonic_410),
+        Id_Col(a(NG_COL_NODE_ID), T_Node_ID, 90),
+        Text_Col(a(NG_COL_GUARD_TIME), T_Guard_Time, 110),
+        Text_Col(a(NG_COL_LIFE_TIME_FACTOR), T_Life_Time_Factor, 120),
+        Text_Col(a(NG_COL_MNEMONIC), T_Mnemonic_410),
     };
     t.rules = {
-        Range_Rule(NG_NODEID, 1, 127, T_Node_ID_Must_Be_Between_1_And_127),
-        Range_Rule(NG_GUARD, 1, 65535, T_Guard_Time_Must_Be_Between_1_And_65535_Ms),
-        Range_Rule(NG_LIFE, 1, 255, T_Life_Time_Factor_Must_Be_Between_1_And_255),
+        Range_Rule(Col(NG_COL_NODE_ID), 1, 127, T_Node_ID_Must_Be_Between_1_And_127),
+        Range_Rule(Col(NG_COL_GUARD_TIME), 1, 65535, T_Guard_Time_Must_Be_Between_1_And_65535_Ms),
+        Range_Rule(Col(NG_COL_LIFE_TIME_FACTOR), 1, 255, T_Life_Time_Factor_Must_Be_Between_1_And_255),
     };
     return t;
 }

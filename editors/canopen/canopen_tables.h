@@ -23,10 +23,7 @@ struct PDO_Frame_State {
     QString error;
 };
 
-// Data columns of the PDO tables (grid column numbers).
-enum PDO_Column { PDO_COBID = 1, PDO_DIM, PDO_START, PDO_FRAME, PDO_DATACHANGE, PDO_ONCAN, PDO_ONTIMER, PDO_TIMER,
-                  PDO_MNEMONIC_T };
-constexpr int PDO_MNEMONIC_R = 5;
+// The PDO tables' columns are the schema's CANopen_PDO_Column: data column Col(c) holds column c.
 constexpr int PDO_Rows = 10;
 
 // The configuration of one PDO editor. The state receives the frame list at every show
@@ -39,5 +36,5 @@ QString PDO_Refused_Save_Text();
 
 // Node table of the node-guarding dialog: 32 rows "NodeID", "GuardTime", "LifeTimeFactor",
 // "Mnemonic"; ends at the first empty (not trimmed) Node ID; root "Node_Guarding" by name.
+// Its columns are the schema's Node_Guard_Column.
 Grid_Table Node_Guard_Table();
-enum Node_Column { NG_NODEID = 1, NG_GUARD, NG_LIFE, NG_MNEMONIC };

@@ -33,12 +33,6 @@ QStringList Grid_Table::Attributes() const
     return names;
 }
 
-Schema_Columns Use_Schema(Grid_Table& table, const Table_Schema& schema)
-{
-    table.root = schema.root;
-    return Schema_Columns{&schema};
-}
-
 bool Key_Is_Empty(const Grid_Table& table, const QStringList& row)
 {
     const QString key = row.value(table.key_column - 1);

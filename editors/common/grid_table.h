@@ -112,17 +112,29 @@ struct Grid_Table {
     QStringList Attributes() const;
 };
 
-// The attribute names of a table file's schema, by data column (1-based) or by schema index
-// (0-based).
+// The data column (1 = first) of a table's column as the schema numbers it (0 = first
+// attribute): the one numbering of a table's columns, for its grid and its rules alike.
+template <class Column, std::enable_if_t<std::is_enum_v<Column>, int> = 0>
+constexpr int Col(Column column)
+{
+    return static_cast<int>(column) + 1;
+}
+
+// The attribute names of a table file's schema, by the schema's numbering of its columns.
+template <class Column>
 struct Schema_Columns {
     const Table_Schema* schema;
-    const QString& operator()(int column) const { return schema->attributes.at(column - 1); }
-    const QString& at(int index) const { return schema->attributes.at(index); }
+    const QString& operator()(Column column) const { return schema->attributes.at(static_cast<int>(column)); }
 };
 
 // Gives the table the root element of its file's schema; the schema's attribute names follow
 // for its columns.
-Schema_Columns Use_Schema(Grid_Table& table, const Table_Schema& schema);
+template <class Column>
+Schema_Columns<Column> Use_Schema(Grid_Table& table, const Table_Schema& schema)
+{
+    table.root = schema.root;
+    return Schema_Columns<Column>{&schema};
+}
 
 // Rows as cell texts: one QStringList per data row, data columns 1.. (no row number).
 using Grid_Rows = QList<QStringList>;

@@ -99,13 +99,15 @@ Five_Frames_Read Load_Five_Frames(const Five_Frames_Layout& layout, const QStrin
 
 QList<Table_Row_Out> Five_Frame_Rows(const Five_Frames_Layout& layout, const QList<CANopen_J1939_Frame>& frames)
 {
-    const QStringList& names = CANopen_Table_Schema(CANopen_Table::SDO_Client).attributes;
+    const Table_Schema& schema = CANopen_Table_Schema(CANopen_Table::SDO_Client);
     QList<Table_Row_Out> rows;
     for (int k = 0; k < Five_Frame_Count && k < frames.size(); ++k) {
         const CANopen_J1939_Frame& f = frames[k];
         const int priority = layout.has_priority[k] ? f.Priority : 0;
-        rows.append(Make_Table_Row(names, {QString::number(priority), QString::number(f.Data_Page), f.PGN, f.SA,
-                                           f.Mnemonic}));
+        rows.append(Make_Table_Row(schema.attributes, Schema_Row(schema, {{FRAMES_COL_PRIORITY, QString::number(priority)},
+                                                                          {FRAMES_COL_DATA_PAGE, QString::number(f.Data_Page)},
+                                                                          {FRAMES_COL_PGN, f.PGN}, {FRAMES_COL_SA, f.SA},
+                                                                          {FRAMES_COL_MNEMONIC, f.Mnemonic}})));
     }
     return rows;
 }

@@ -110,11 +110,13 @@ QList<Table_Row_Out> SDO_File_Rows(SDO_Direction direction, const SDO_Frame_List
     QList<Table_Row_Out> rows;
     for (int k = 0; k < frames.size(); ++k) {
         for (const TSDO& s : frames[k].Lista_SDOs) {
-            QStringList values{QString::number(k + 1), s.Index, s.SubIndex, QString::number(s.Dimension),
-                               QString::number(s.Byte1), QString::number(s.Byte2), QString::number(s.Byte3),
-                               QString::number(s.Byte4)};
+            QStringList values = Schema_Row(SDO_Schema(direction),
+                                            {{SDO_COL_NR_PDO, QString::number(k + 1)}, {SDO_COL_INDEX, s.Index}, {SDO_COL_SUB_INDEX, s.SubIndex},
+                                             {SDO_COL_DIMENSION, QString::number(s.Dimension)}, {SDO_COL_B1, QString::number(s.Byte1)},
+                                             {SDO_COL_B1 + 1, QString::number(s.Byte2)}, {SDO_COL_B1 + 2, QString::number(s.Byte3)},
+                                             {SDO_COL_B1 + 3, QString::number(s.Byte4)}});
             if (direction == SDO_Direction::Write)
-                values.append(QString::number(s.Send_on_Write));
+                values[SDO_COL_SEND_SDO] = QString::number(s.Send_on_Write);
             rows.append(Make_Table_Row(names, values));
         }
     }

@@ -166,6 +166,7 @@ Map_Show_Read Load_Frames_And_Map(Map_Direction direction, int model, const QStr
 
 QList<QStringList> Register_Map_Rows(Map_Layout layout, const Frame_List& frames)
 {
+    const Table_Schema& schema = Map_Table_Schema(layout);
     QList<QStringList> rows;
     for (int k = 0; k < frames.size(); ++k) {
         for (const TMod_Reg& reg : frames[k].Lista_Mod_Reg) {
@@ -173,23 +174,26 @@ QList<QStringList> Register_Map_Rows(Map_Layout layout, const Frame_List& frames
             const QString lo = QString::number(reg.LoPart);
             switch (layout) {
             case Map_Layout::Define_Rec:
-                rows.append({QString::number(k), reg.Ind_Mod, hi, lo});
+                rows.append(Schema_Row(schema, {{DMAP_COL_NUM_FRAME, QString::number(k)}, {DMAP_COL_MOD_INDEX, reg.Ind_Mod},
+                                                {DMAP_COL_HI_PART, hi}, {DMAP_COL_LO_PART, lo}}));
                 break;
             case Map_Layout::Define_Trans:
-                rows.append({QString::number(k), reg.Ind_Mod, hi, lo, QString::number(reg.Write)});
+                rows.append(Schema_Row(schema, {{DMAP_COL_NUM_FRAME, QString::number(k)}, {DMAP_COL_MOD_INDEX, reg.Ind_Mod},
+                                                {DMAP_COL_HI_PART, hi}, {DMAP_COL_LO_PART, lo},
+                                                {DMAP_COL_SEND_ON_WRITE, QString::number(reg.Write)}}));
                 break;
             case Map_Layout::RInfoCob: {
                 // A 32-bit value: high byte number in the upper half, low byte number in the lower.
                 const int64_t p = static_cast<int64_t>(reg.HiPart) * 65536 + reg.LoPart;
-                rows.append({reg.Ind_Mod, QString::number(k + 1),
-                             QString::number(static_cast<int32_t>(static_cast<uint32_t>(p)))});
+                rows.append(Schema_Row(schema, {{IMAP_COL_INDEX, reg.Ind_Mod}, {IMAP_COL_NR_PDO, QString::number(k + 1)},
+                                                {IMAP_COL_POS_COMP, QString::number(static_cast<int32_t>(static_cast<uint32_t>(p)))}}));
                 break;
             }
             case Map_Layout::TInfoCob: {
                 const int64_t p = static_cast<int64_t>(reg.HiPart) * 16 + reg.LoPart;
-                rows.append({reg.Ind_Mod, QString::number(k + 1),
-                             QString::number(static_cast<int32_t>(static_cast<uint32_t>(p))),
-                             QString::number(reg.Write), hi, lo});
+                rows.append(Schema_Row(schema, {{IMAP_COL_INDEX, reg.Ind_Mod}, {IMAP_COL_NR_PDO, QString::number(k + 1)},
+                                                {IMAP_COL_POS_COMP, QString::number(static_cast<int32_t>(static_cast<uint32_t>(p)))},
+                                                {IMAP_COL_WRITE, QString::number(reg.Write)}, {IMAP_COL_HI_PART, hi}, {IMAP_COL_LO_PART, lo}}));
                 break;
             }
             }

@@ -7,13 +7,13 @@
 #include "forms/dialog_registry.h"
 
 // Slave ID, Type, Address and NPoint are columns 1..4 of both tables.
-static_assert(int(KR_SLAVE) == int(KW_SLAVE) && int(KR_TYPE) == int(KW_TYPE) && int(KR_ADDRESS) == int(KW_ADDRESS)
-              && int(KR_NPOINT) == int(KW_NPOINT));
+static_assert(int(RTUR_COL_SLAVE) == int(RTUW_COL_SLAVE) && int(RTUR_COL_TYPE) == int(RTUW_COL_TYPE) && int(RTUR_COL_ADDRESS) == int(RTUW_COL_ADDRESS)
+              && int(RTUR_COL_NPOINT) == int(RTUW_COL_NPOINT));
 
 TKalvo_Request_Editor::TKalvo_Request_Editor(Grid_Editor_Config config, bool read, QWidget* parent)
     : TGrid_Editor(std::move(config), parent)
     , read_(read)
-    , map_col_(read ? int(KR_MAP) : int(KW_MAP))
+    , map_col_(read ? Col(RTUR_COL_MAP) : Col(RTUW_COL_MAP))
 {
     config_.double_click = [this](TGrid_Editor&, int row, int col) { return Map_Double_Click(row, col); };
 }
@@ -40,12 +40,12 @@ void TKalvo_Request_Editor::Set_Map(int Index_Row)
     auto* map = qobject_cast<TFConf_Regs_Kalvo*>(Dialog(Dialog_Id::FConf_Regs_Kalvo));
     if (!map || Index_Row < 1 || Index_Row > sga->Data_Rows())
         return;
-    const int type_col = KR_TYPE;
+    const int type_col = Col(RTUR_COL_TYPE);
     map->Show_Type = read_ ? 1 : 0;
-    map->STR_SlaveID = sga->Cell(KR_SLAVE, Index_Row);
+    map->STR_SlaveID = sga->Cell(Col(RTUR_COL_SLAVE), Index_Row);
     map->STR_Type = sga->Cell(type_col, Index_Row);
-    map->STR_Address = sga->Cell(KR_ADDRESS, Index_Row);
-    map->STR_NPoint = sga->Cell(KR_NPOINT, Index_Row);
+    map->STR_Address = sga->Cell(Col(RTUR_COL_ADDRESS), Index_Row);
+    map->STR_NPoint = sga->Cell(Col(RTUR_COL_NPOINT), Index_Row);
     map->STR_Conf_Points = sga->Cell(map_col_, Index_Row);
     if (Show_Dialog(Dialog_Id::FConf_Regs_Kalvo) != QDialog::Accepted)
         return;
@@ -57,14 +57,14 @@ void TKalvo_Request_Editor::Btn_RegMapClick()
 {
     Ensure_Built();
     const int row = sga->Current_Row();
-    if (row >= 1 && !Trim(sga->Cell(KR_SLAVE, row)).isEmpty())
+    if (row >= 1 && !Trim(sga->Cell(Col(RTUR_COL_SLAVE), row)).isEmpty())
         Set_Map(row);
 }
 
 bool TKalvo_Request_Editor::Map_Double_Click(int row, int col)
 {
     Ensure_Built();
-    if (row < 1 || col != map_col_ || Trim(sga->Cell(KR_SLAVE, row)).isEmpty())
+    if (row < 1 || col != map_col_ || Trim(sga->Cell(Col(RTUR_COL_SLAVE), row)).isEmpty())
         return false;
     Set_Map(row);
     return true;

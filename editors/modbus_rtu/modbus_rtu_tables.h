@@ -6,13 +6,8 @@
 
 #include "editors/common/grid_editor_config.h"
 
-enum Kalvo_Read_Col {
-    KR_SLAVE = 1, KR_TYPE, KR_ADDRESS, KR_NPOINT, KR_POLL, KR_MAXERR, KR_MAP, KR_MNEMONIC
-};
-enum Kalvo_Write_Col {
-    KW_SLAVE = 1, KW_TYPE, KW_ADDRESS, KW_NPOINT, KW_POLL, KW_ONCHANGE, KW_ONCMD, KW_MAXERR, KW_MAP,
-    KW_MNEMONIC
-};
+// The columns are those of the schema (Modbus_RTU_Read_Column, Modbus_RTU_Write_Column); data
+// column Col(c) holds column c.
 
 // TFModbusReadReq_Kalvo: Project_File::Modbus_Read_Req, root "ModbusWriteRequest", 480 rows.
 Grid_Editor_Config Kalvo_Read_Request_Config(int model);

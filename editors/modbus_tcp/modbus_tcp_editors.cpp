@@ -29,7 +29,7 @@ TFModbusReadRequest::TFModbusReadRequest(QWidget* parent)
     // ordinary read requests may use.
     config_.before_load = [this](TGrid_Editor&) {
         app_NUM_DATA_BYTES_Daskel = Daskel_Read_Positions(Project_Path(Project_File::ParGen));
-        sga->Set_List_Items(MR_POSITION, Number_Items(0, app_NUM_DATA_BYTES_Daskel));
+        sga->Set_List_Items(Col(MBR_COL_POSITION), Number_Items(0, app_NUM_DATA_BYTES_Daskel));
     };
 }
 

@@ -8,21 +8,8 @@
 
 #include <functional>
 
-// Columns of the write request table (data columns, 1-based).
-enum Modbus_Write_Col {
-    MW_IP = 1, MW_PORT, MW_SLAVE, MW_TYPE, MW_ADDRESS, MW_NPOINT, MW_POLL, MW_ONCHANGE, MW_MAXERR,
-    MW_POSITION, MW_STARTBIT, MW_SWAP, MW_MNEMONIC
-};
-// Columns of the read and DM1 read request tables.
-enum Modbus_Read_Col {
-    MR_IP = 1, MR_PORT, MR_SLAVE, MR_TYPE, MR_ADDRESS, MR_NPOINT, MR_POLL, MR_MAXERR, MR_POSITION,
-    MR_STARTBIT, MR_SWAP, MR_MNEMONIC
-};
-// Columns of the DM1 alarm table.
-enum DM1_Alarm_Col {
-    DM_POSITION = 1, DM_BIT, DM_SNP, DM_FMI, DM_CM, DM_VER_CM, DM_MIL, DM_RSL, DM_AWL, DM_PL,
-    DM_FMIL, DM_FRSL, DM_FAWL, DM_FPL, DM_MNEMONIC
-};
+// The columns are those of the schema (Modbus_TCP_Write_Column, Modbus_TCP_Read_Column,
+// DM1_Alarm_Column); data column Col(c) holds column c.
 
 // TFModbusWriteRequest: Project_File::Modbus_Write_Req, root "ModbusWriteRequest", 480 rows.
 Grid_Editor_Config Modbus_Write_Request_Config();

@@ -144,6 +144,14 @@ QString Project_Files::Bank_Path(Bank_Image image) const
     return Bin_Folder() + QLatin1Char('/') + Bank_File_Name(image);
 }
 
+QStringList Schema_Row(const Table_Schema& schema, std::initializer_list<std::pair<int, QString>> cells)
+{
+    QStringList row(schema.attributes.size());
+    for (const auto& [column, value] : cells)
+        row[column] = value;
+    return row;
+}
+
 const Table_Schema& Frame_Table_Schema(Frame_Table table, Naming naming)
 {
     static const auto all = [] {

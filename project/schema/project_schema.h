@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 enum class Naming {
     Common,
     Variant,
@@ -89,6 +92,10 @@ struct Table_Schema {
     QStringList attributes;
 };
 
+// A row's values in the table's column order, each value at its column (given by the table's
+// column enum below); columns not given are empty.
+QStringList Schema_Row(const Table_Schema& schema, std::initializer_list<std::pair<int, QString>> cells);
+
 // The J1939 frame tables, one per editor form.
 enum class Frame_Table {
     Receive,         // data page .. cancel data, mnemonic (the Pelmo form; Daskel and Kalvo; the older Luntar and Heskar)
@@ -130,16 +137,37 @@ enum J1939_Tx_Column {
     TX_COL_MNEMONIC,
 };
 
-// Column positions (0-based) in the Transmit table (the Pelmo form) and the Transmit_Daskel
-// table that differ from the Transmit_Vendra ones.
+// Column positions (0-based) in the Transmit table (the Pelmo form).
 enum J1939_Pelmo_Tx_Column {
-    PELMO_TX_COL_TYPE = 4,
-    PELMO_TX_COL_SEND_TIMER = 5,
+    PELMO_TX_COL_PRIORITY,
+    PELMO_TX_COL_DATA_PAGE,
+    PELMO_TX_COL_PGN,
+    PELMO_TX_COL_SOURCE,
+    PELMO_TX_COL_TYPE,
+    PELMO_TX_COL_SEND_TIMER,
+    PELMO_TX_COL_MNEMONIC,
 };
+// Column positions (0-based) in the Transmit_Daskel table.
 enum J1939_Master_Tx_Column {
-    MASTER_TX_COL_REQUEST = 5,
-    MASTER_TX_COL_SEND_TIMER = 8,
-    MASTER_TX_COL_DEFAULT_VALUES = 9,
+    MASTER_TX_COL_PRIORITY,
+    MASTER_TX_COL_DATA_PAGE,
+    MASTER_TX_COL_PGN,
+    MASTER_TX_COL_SOURCE,
+    MASTER_TX_COL_NUM_BYTE,
+    MASTER_TX_COL_REQUEST,
+    MASTER_TX_COL_DATA_CHANGE,
+    MASTER_TX_COL_ON_TIMER,
+    MASTER_TX_COL_SEND_TIMER,
+    MASTER_TX_COL_DEFAULT_VALUES,
+    MASTER_TX_COL_MNEMONIC,
+};
+// Column positions (0-based) in the Transmit_Luntar table.
+enum J1939_Luntar_Tx_Column {
+    LUNTAR_TX_COL_PRIORITY,
+    LUNTAR_TX_COL_DATA_PAGE,
+    LUNTAR_TX_COL_PGN,
+    LUNTAR_TX_COL_SOURCE,
+    LUNTAR_TX_COL_MNEMONIC,
 };
 
 // The raw CAN frame tables (one naming for every model).
@@ -179,8 +207,9 @@ enum class CANopen_Table {
 };
 const Table_Schema& CANopen_Table_Schema(CANopen_Table table);
 
-// Column positions (0-based): both PDO tables begin with identifier, length, offset and frame.
-enum CANopen_Column {
+// Column positions (0-based) in the PDO tables: both begin with identifier, length, offset and
+// frame.
+enum CANopen_PDO_Column {
     PDO_COL_COB_ID,
     PDO_COL_DIMENSION,
     PDO_COL_OFFSET,
@@ -191,17 +220,26 @@ enum CANopen_Column {
     TPDO_COL_SEND_TIMER,
     TPDO_COL_MNEMONIC,
     RPDO_COL_MNEMONIC = PDO_COL_FRAME + 1,
-    NG_COL_NODE_ID = 0,
+};
+// Column positions (0-based) in the node-guarding table.
+enum Node_Guard_Column {
+    NG_COL_NODE_ID,
     NG_COL_GUARD_TIME,
     NG_COL_LIFE_TIME_FACTOR,
     NG_COL_MNEMONIC,
-    SDO_COL_NR_PDO = 0, // the frame's row in its J1939 table, from 1
+};
+// Column positions (0-based) in the server SDO tables.
+enum Server_SDO_Column {
+    SDO_COL_NR_PDO, // the frame's row in its J1939 table, from 1
     SDO_COL_INDEX,
     SDO_COL_SUB_INDEX,
     SDO_COL_DIMENSION,
     SDO_COL_B1, // B1 .. B4: SDO_COL_B1 + 0 .. 3
     SDO_COL_SEND_SDO = SDO_COL_B1 + 4, // the write table only
-    FRAMES_COL_PRIORITY = 0, // the SDO-client and node-guarding frame tables
+};
+// Column positions (0-based) in the SDO-client and node-guarding frame tables.
+enum Five_Frames_Column {
+    FRAMES_COL_PRIORITY,
     FRAMES_COL_DATA_PAGE,
     FRAMES_COL_PGN,
     FRAMES_COL_SA,

@@ -136,15 +136,15 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
     Save_Picture(d, "FDefine_TPDO");
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(d.SL(), (QStringList{"1;0xFEF1;3;", "2;61444;0;", "3;65280;7;", "4;65281;8;"}));
-    EXPECT_EQ(d.sga->List_Items(PDO_FRAME), d.SL());
-    EXPECT_EQ(S(d.sga->Cell(PDO_FRAME, 1)), "2;61444;0;");
-    EXPECT_EQ(S(d.sga->Cell(PDO_FRAME, 2)), ""); // frame 5 is not in the table
-    EXPECT_EQ(S(d.sga->Cell(PDO_MNEMONIC_T, 2)), "gone");
+    EXPECT_EQ(d.sga->List_Items(Col(PDO_COL_FRAME)), d.SL());
+    EXPECT_EQ(S(d.sga->Cell(Col(PDO_COL_FRAME), 1)), "2;61444;0;");
+    EXPECT_EQ(S(d.sga->Cell(Col(PDO_COL_FRAME), 2)), ""); // frame 5 is not in the table
+    EXPECT_EQ(S(d.sga->Cell(Col(TPDO_COL_MNEMONIC), 2)), "gone");
     EXPECT_EQ(S(d.sga->Cell(1, 4)), "");
 
     // A failing row keeps the dialog open and writes nothing.
     const QByteArray before = Read_Test_File(Project_Path(Project_File::CANopen_TPDO));
-    d.sga->Set_Cell(PDO_START, 3, "6");
+    d.sga->Set_Cell(Col(PDO_COL_OFFSET), 3, "6");
     Click(d.Btn_OK);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
@@ -153,8 +153,8 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
     EXPECT_EQ(Read_Test_File(Project_Path(Project_File::CANopen_TPDO)), before);
 
     // Mended, a frame chosen for row 3, and OK writes the rows.
-    d.sga->Set_Cell(PDO_START, 3, "5");
-    d.sga->Set_Cell(PDO_FRAME, 3, d.SL()[3]);
+    d.sga->Set_Cell(Col(PDO_COL_OFFSET), 3, "5");
+    d.sga->Set_Cell(Col(PDO_COL_FRAME), 3, d.SL()[3]);
     boxes.clear();
     Click(d.Btn_OK);
     EXPECT_TRUE(boxes.empty());
@@ -172,8 +172,8 @@ TEST_F(CANopenEditors, TransmitPdoFramesFromTheReceiveTableAndSave)
     d.hide();
     Open(d);
     EXPECT_EQ(d.SL(), (QStringList{"1;61444;0;", "2;65280;7;"}));
-    EXPECT_EQ(S(d.sga->Cell(PDO_FRAME, 1)), "2;65280;7;");
-    EXPECT_EQ(S(d.sga->Cell(PDO_FRAME, 3)), ""); // frame 4 is gone
+    EXPECT_EQ(S(d.sga->Cell(Col(PDO_COL_FRAME), 1)), "2;65280;7;");
+    EXPECT_EQ(S(d.sga->Cell(Col(PDO_COL_FRAME), 3)), ""); // frame 4 is gone
 }
 
 TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
@@ -204,7 +204,7 @@ TEST_F(CANopenEditors, ReceivePdoRowsButtonsAndCancel)
     answer = true;
     Click(d.Btn_DelRow);
     EXPECT_EQ(S(d.sga->Cell(1, 2)), "0x203");
-    EXPECT_EQ(S(d.sga->Cell(PDO_FRAME, 2)), "2;0x1FF00;12;");
+    EXPECT_EQ(S(d.sga->Cell(Col(PDO_COL_FRAME), 2)), "2;0x1FF00;12;");
     // Insert Row empties the selected row without asking.
     boxes.clear();
     d.sga->Select_Cell(1, 1);
@@ -257,7 +257,7 @@ TEST_F(CANopenEditors, PdoEditorRefusesToDropFrameLinksOfAnUnreadableTable)
     QFile::remove(Project_Path(Project_File::J1939_Receive));
     Open(d);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(S(d.sga->Cell(PDO_FRAME, 1)), "");
+    EXPECT_EQ(S(d.sga->Cell(Col(PDO_COL_FRAME), 1)), "");
     Click(d.Btn_OK);
     EXPECT_FALSE(Text(Project_Path(Project_File::CANopen_TPDO)).contains("Frame_J1939"));
 }

@@ -129,9 +129,9 @@ TEST_F(CANopenRules, FrameColumnLoadAndSave)
     const Grid_Load_Result loaded = Load_Grid_Rows(cfg.table, file);
     ASSERT_EQ(loaded.rows.size(), 10);
     EXPECT_EQ(loaded.rows[0], (QStringList{"0x181", "8", "1", "2;61444;0;", "Y", "N", "Y", "100", "m1"}));
-    EXPECT_EQ(S(loaded.rows[1][PDO_FRAME - 1]), "");
-    EXPECT_EQ(S(loaded.rows[2][PDO_FRAME - 1]), "");
-    EXPECT_EQ(S(loaded.rows[3][PDO_FRAME - 1]), "4;1;;");
+    EXPECT_EQ(S(loaded.rows[1][PDO_COL_FRAME]), "");
+    EXPECT_EQ(S(loaded.rows[2][PDO_COL_FRAME]), "");
+    EXPECT_EQ(S(loaded.rows[3][PDO_COL_FRAME]), "4;1;;");
 
     const QList<Table_Row_Out> out = Grid_File_Rows(cfg.table, loaded.rows);
     ASSERT_EQ(out.size(), 4);

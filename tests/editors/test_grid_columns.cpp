@@ -71,10 +71,10 @@ void Prepare_Map(TPlexarDialog* d)
     const Grid_Table table = Kalvo_Read_Request_Config(Device_Model).table;
     const QFontMetricsF fm = Cell_Metrics();
     map->Show_Type = 1;
-    map->STR_SlaveID = Widest_Value(table, KR_SLAVE, {}, fm);
+    map->STR_SlaveID = Widest_Value(table, Col(RTUR_COL_SLAVE), {}, fm);
     map->STR_Type = QStringLiteral("Holding Register");
-    map->STR_Address = Widest_Value(table, KR_ADDRESS, {}, fm);
-    map->STR_NPoint = Widest_Value(table, KR_NPOINT, {}, fm);
+    map->STR_Address = Widest_Value(table, Col(RTUR_COL_ADDRESS), {}, fm);
+    map->STR_NPoint = Widest_Value(table, Col(RTUR_COL_NPOINT), {}, fm);
     map->STR_Conf_Points.clear();
 }
 

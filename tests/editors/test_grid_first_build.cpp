@@ -273,11 +273,11 @@ TEST_F(GridFirstBuild, PublicCallsWorkOnADialogNeverShown)
          }},
         {"ACG_Modbus_ReadDblClickCell", [](TGrid_Editor& d) {
              auto* r = qobject_cast<TFModbusReadReq_Kalvo*>(&d);
-             return r && (r->setProperty("taken", r->ACG_Modbus_ReadDblClickCell(1, KR_MAP)), true);
+             return r && (r->setProperty("taken", r->ACG_Modbus_ReadDblClickCell(1, Col(RTUR_COL_MAP))), true);
          }},
         {"ACG_Modbus_WriteDblClickCell", [](TGrid_Editor& d) {
              auto* w = qobject_cast<TFModbusWriteReq_Kalvo*>(&d);
-             return w && (w->setProperty("taken", w->ACG_Modbus_WriteDblClickCell(1, KW_MAP)), true);
+             return w && (w->setProperty("taken", w->ACG_Modbus_WriteDblClickCell(1, Col(RTUW_COL_MAP))), true);
          }},
     };
     struct Outcome {

@@ -299,24 +299,24 @@ TEST_F(GridShowOnce, KeysTypedRightAfterAClickOnTheSelectedCellReachIt)
     d.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     Settle();
-    d.sga->Set_Cell(MW_PORT, 3, "old");
+    d.sga->Set_Cell(Col(MBW_COL_PORT), 3, "old");
     d.sga->setFocus();
-    d.sga->Select_Cell(MW_PORT, 3);
-    const QPoint at = d.sga->visualRect(d.sga->model()->index(2, MW_PORT)).center();
+    d.sga->Select_Cell(Col(MBW_COL_PORT), 3);
+    const QPoint at = d.sga->visualRect(d.sga->model()->index(2, Col(MBW_COL_PORT))).center();
     QTest::mouseClick(d.sga->viewport(), Qt::LeftButton, {}, at);
     Type("502");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     Settle(); // the editor commits queued
-    EXPECT_EQ(d.sga->Cell(MW_PORT, 3), "502");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_PORT), 3), "502");
 
     // The same typing without the click, and a slow click that opens the editor by itself.
-    d.sga->Select_Cell(MW_PORT, 4);
+    d.sga->Select_Cell(Col(MBW_COL_PORT), 4);
     Type("9");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     Settle(); // the editor commits queued
-    EXPECT_EQ(d.sga->Cell(MW_PORT, 4), "9");
-    d.sga->Select_Cell(MW_PORT, 4);
-    const QPoint at4 = d.sga->visualRect(d.sga->model()->index(3, MW_PORT)).center();
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_PORT), 4), "9");
+    d.sga->Select_Cell(Col(MBW_COL_PORT), 4);
+    const QPoint at4 = d.sga->visualRect(d.sga->model()->index(3, Col(MBW_COL_PORT))).center();
     QTest::mouseClick(d.sga->viewport(), Qt::LeftButton, {}, at4);
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -325,16 +325,16 @@ TEST_F(GridShowOnce, KeysTypedRightAfterAClickOnTheSelectedCellReachIt)
     editor->setText("90");
     QTest::keyClick(editor, Qt::Key_Return);
     Settle();
-    EXPECT_EQ(d.sga->Cell(MW_PORT, 4), "90");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_PORT), 4), "90");
 
     // A check-box cell keeps its rule: the click toggles it, a typed letter changes nothing.
-    d.sga->Select_Cell(MW_ONCHANGE, 5);
-    const QPoint check = d.sga->visualRect(d.sga->model()->index(4, MW_ONCHANGE)).center();
+    d.sga->Select_Cell(Col(MBW_COL_ON_CHANGE), 5);
+    const QPoint check = d.sga->visualRect(d.sga->model()->index(4, Col(MBW_COL_ON_CHANGE))).center();
     QTest::mouseClick(d.sga->viewport(), Qt::LeftButton, {}, check);
-    EXPECT_EQ(d.sga->Cell(MW_ONCHANGE, 5), "Y");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_ON_CHANGE), 5), "Y");
     Type("x");
     Settle();
-    EXPECT_EQ(d.sga->Cell(MW_ONCHANGE, 5), "Y");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_ON_CHANGE), 5), "Y");
 }
 
 } // namespace

@@ -104,18 +104,18 @@ TEST_F(ModbusDialogs, WriteRequestsSaveWithoutGapsAndReloadInOrder)
     Open(d);
     EXPECT_EQ(d.L_SW_Desc->text(), "Modbus Write Requests");
     EXPECT_EQ(d.sga->Header(0), QStringLiteral("N\u00B0"));
-    EXPECT_EQ(d.sga->Header(MW_SWAP), "Swap");
-    const QStringList pos = d.sga->List_Items(MW_POSITION);
+    EXPECT_EQ(d.sga->Header(Col(MBW_COL_SWAP)), "Swap");
+    const QStringList pos = d.sga->List_Items(Col(MBW_COL_POSITION));
     ASSERT_EQ(pos.size(), 2000);
     EXPECT_EQ(pos.first(), "0");
     EXPECT_EQ(pos.last(), "1999");
-    EXPECT_EQ(d.sga->List_Items(MW_TYPE), QStringList({"Coil Status", "Holding Register"}));
+    EXPECT_EQ(d.sga->List_Items(Col(MBW_COL_TYPE)), QStringList({"Coil Status", "Holding Register"}));
 
     Fill(d, 1, Write_Row);
     QStringList third = Write_Row;
-    third[MW_MNEMONIC - 1] = " <third> ";
+    third[MBW_COL_MNEMONIC] = " <third> ";
     Fill(d, 3, third);
-    d.sga->Set_Cell(MW_PORT, 2, "junk"); // blank key: neither checked nor written
+    d.sga->Set_Cell(Col(MBW_COL_PORT), 2, "junk"); // blank key: neither checked nor written
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty()) << boxes[0].text.toStdString();
     EXPECT_EQ(d.result(), QDialog::Accepted);
@@ -126,12 +126,12 @@ TEST_F(ModbusDialogs, WriteRequestsSaveWithoutGapsAndReloadInOrder)
     EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Modbus_Write_Req))).contains("<!--SW_VERSION = 1.204-->"));
 
     Reopen(d);
-    EXPECT_EQ(d.sga->Cell(MW_MNEMONIC, 2), " <third> ");
-    EXPECT_EQ(d.sga->Cell(MW_PORT, 3), "");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_MNEMONIC), 2), " <third> ");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_PORT), 3), "");
 
     // A failing row keeps the dialog open and the file as it was.
     const QByteArray before = Read_Test_File(Project_Path(Project_File::Modbus_Write_Req));
-    d.sga->Set_Cell(MW_NPOINT, 2, "124");
+    d.sga->Set_Cell(Col(MBW_COL_NPOINT), 2, "124");
     d.Btn_OK->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
@@ -146,18 +146,18 @@ TEST_F(ModbusDialogs, DeleteRowAsksWithTheRowNumberAndTail)
     Open(d);
     Fill(d, 1, Write_Row);
     Fill(d, 2, Write_Row);
-    d.sga->Set_Cell(MW_MNEMONIC, 2, "second");
+    d.sga->Set_Cell(Col(MBW_COL_MNEMONIC), 2, "second");
     d.sga->Select_Cell(1, 1);
     answer = false;
     d.Btn_DelRow->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Question);
     EXPECT_EQ(boxes[0].text, "Are you sure to delete the Row number 1?");
-    EXPECT_EQ(d.sga->Cell(MW_MNEMONIC, 1), "pump");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_MNEMONIC), 1), "pump");
     answer = true;
     d.Btn_DelRow->click();
-    EXPECT_EQ(d.sga->Cell(MW_MNEMONIC, 1), "second");
-    EXPECT_EQ(d.sga->Cell(MW_IP, 2), "");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_MNEMONIC), 1), "second");
+    EXPECT_EQ(d.sga->Cell(Col(MBW_COL_IP), 2), "");
 }
 
 TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
@@ -169,13 +169,13 @@ TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
     EXPECT_EQ(d.sga->objectName(), "ACG_Modbus_Read");
     ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><J1939_Send_DM1>1</J1939_Send_DM1></Par_Gen>"));
     QStringList row = Read_Row;
-    row[MR_POSITION - 1] = "1900";
+    row[MBR_COL_POSITION] = "1900";
     ASSERT_TRUE(Write_Table_File(Project_Path(Project_File::Modbus_Read_Req), "ModbusReadRequest", {Make_Table_Row(Modbus_Read_Request_Config([] { return 0; }).table.Attributes(), row)}).ok);
     Open(d);
     EXPECT_EQ(d.app_NUM_DATA_BYTES_Daskel, 1900);
-    EXPECT_EQ(d.sga->List_Items(MR_POSITION).size(), 1900);
-    EXPECT_EQ(d.sga->List_Items(MR_POSITION).last(), "1899");
-    EXPECT_EQ(d.sga->Cell(MR_POSITION, 1), "1900"); // a loaded text outside the list stays
+    EXPECT_EQ(d.sga->List_Items(Col(MBR_COL_POSITION)).size(), 1900);
+    EXPECT_EQ(d.sga->List_Items(Col(MBR_COL_POSITION)).last(), "1899");
+    EXPECT_EQ(d.sga->Cell(Col(MBR_COL_POSITION), 1), "1900"); // a loaded text outside the list stays
     const QByteArray before = Read_Test_File(Project_Path(Project_File::Modbus_Read_Req));
     d.Btn_OK->click();
     ASSERT_EQ(boxes.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(ModbusDialogs, ReadRequestPositionsFollowTheDm1SwitchAtEveryShow)
         ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), pargen));
         Reopen(d);
         EXPECT_EQ(d.app_NUM_DATA_BYTES_Daskel, 2000) << pargen;
-        EXPECT_EQ(d.sga->List_Items(MR_POSITION).last(), "1999");
+        EXPECT_EQ(d.sga->List_Items(Col(MBR_COL_POSITION)).last(), "1999");
     }
     d.Btn_OK->click();
     EXPECT_TRUE(boxes.empty());
@@ -207,9 +207,9 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     EXPECT_EQ(r.sga->Data_Rows(), 100);
     Open(r);
     EXPECT_EQ(r.L_SW_Desc->text(), "Modbus Request for J1939 DM1");
-    EXPECT_EQ(r.sga->List_Items(MR_POSITION).last(), "99");
+    EXPECT_EQ(r.sga->List_Items(Col(MBR_COL_POSITION)).last(), "99");
     QStringList row = Read_Row;
-    row[MR_POSITION - 1] = "99";
+    row[MBR_COL_POSITION] = "99";
     Fill(r, 100, row);
     r.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
@@ -230,13 +230,13 @@ TEST_F(ModbusDialogs, Dm1ReadRequestsAndAlarms)
     for (int c = 0; c <= 15; ++c)
         headers << a.sga->Header(c);
     EXPECT_EQ(headers, QStringList({"N", "Position", "Bit", "SPN", "FMI", "CM (SPN)", "Ver. CM", "MIL", "RSL", "AWL", "PL", "FMIL", "FRSL", "FAWL", "FPL", "Mnemonic"}));
-    EXPECT_EQ(a.sga->List_Items(DM_VER_CM), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(a.sga->List_Items(Col(DM1_COL_VER_CM)), QStringList({"1", "2", "3", "4"}));
     const QStringList alarm = {"5", "3", "100", "3", "0", "4", "0", "1", "2", "3", "0", "1", "2", "3", "oil"};
     Fill(a, 1, alarm);
     Fill(a, 2, alarm);
-    a.sga->Set_Cell(DM_POSITION, 2, "");       // skipped, whatever the rest holds
+    a.sga->Set_Cell(Col(DM1_COL_POSITION), 2, "");       // skipped, whatever the rest holds
     Fill(a, 3, alarm);
-    a.sga->Set_Cell(DM_VER_CM, 3, "3");
+    a.sga->Set_Cell(Col(DM1_COL_VER_CM), 3, "3");
     a.Btn_OK->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Error row 3!! If Conversion Method (SPN) is equal to 0 the Version must be 4");
@@ -316,7 +316,7 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
     ASSERT_NE(d.Btn_InsRow, nullptr);
     EXPECT_EQ(d.Btn_InsRow->text(), "Insert Row");
     Open(d);
-    EXPECT_EQ(d.sga->Header(KR_MAP), "Registers / Status Map");
+    EXPECT_EQ(d.sga->Header(Col(RTUR_COL_MAP)), "Registers / Status Map");
     Fill(d, 2, Kalvo_Read);
 
     // An empty map fails with the bare code in a plain box.
@@ -343,19 +343,19 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
         map->ACG_Modbus_Regs->Select_Cell(2, 3);
         map->Btn_Import->click();
     });
-    Double_Click(d.sga, 2, KR_MAP);
+    Double_Click(d.sga, 2, Col(RTUR_COL_MAP));
     EXPECT_TRUE(map_shown);
-    EXPECT_EQ(d.sga->Cell(KR_MAP, 2), "[1,2][0,0][0,12]");
+    EXPECT_EQ(d.sga->Cell(Col(RTUR_COL_MAP), 2), "[1,2][0,0][0,12]");
     // The grid took the double click: no editor opened over the map cell.
     QApplication::processEvents();
     EXPECT_TRUE(d.sga->findChildren<QLineEdit*>().isEmpty());
 
     // Cancel keeps the row's map.
     While_Map_Open([this] { map->ACG_Modbus_Regs->Set_Cell(1, 2, "7"); }, false);
-    d.sga->Select_Cell(KR_TYPE, 2);
+    d.sga->Select_Cell(Col(RTUR_COL_TYPE), 2);
     d.Btn_RegMap->click();
     EXPECT_TRUE(map_shown);
-    EXPECT_EQ(d.sga->Cell(KR_MAP, 2), "[1,2][0,0][0,12]");
+    EXPECT_EQ(d.sga->Cell(Col(RTUR_COL_MAP), 2), "[1,2][0,0][0,12]");
 
     // Row 1 has no Slave ID: neither the button nor a double click opens the map; the double
     // click edits the cell instead.
@@ -364,16 +364,16 @@ TEST_F(KalvoDialogs, DoubleClickOnTheMapCellEditsTheMapInTheMapDialog)
         ++shows;
         return int(QDialog::Rejected);
     });
-    d.sga->Set_Cell(KR_SLAVE, 1, "  ");
-    d.sga->Select_Cell(KR_MAP, 1);
+    d.sga->Set_Cell(Col(RTUR_COL_SLAVE), 1, "  ");
+    d.sga->Select_Cell(Col(RTUR_COL_MAP), 1);
     d.Btn_RegMap->click();
-    Double_Click(d.sga, 1, KR_MAP);
+    Double_Click(d.sga, 1, Col(RTUR_COL_MAP));
     QApplication::processEvents();
     EXPECT_EQ(shows, 0);
     EXPECT_FALSE(d.sga->findChildren<QLineEdit*>().isEmpty());
-    Double_Click(d.sga, 2, KR_MNEMONIC); // another column of a row with a Slave ID
+    Double_Click(d.sga, 2, Col(RTUR_COL_MNEMONIC)); // another column of a row with a Slave ID
     EXPECT_EQ(shows, 0);
-    Double_Click(d.sga, 2, KR_MAP);
+    Double_Click(d.sga, 2, Col(RTUR_COL_MAP));
     EXPECT_EQ(shows, 1);
     Set_Show_Dialog_Hook(nullptr);
     d.sga->setFocus();
@@ -395,8 +395,8 @@ TEST_F(KalvoDialogs, StatusMapOfNonePointsFailsWithCodeThree)
     EXPECT_EQ(d.objectName(), "FModbusWriteReq_Kalvo");
     EXPECT_EQ(d.height(), 337);
     EXPECT_GE(d.width(), 880); // widened where its columns need it
-    EXPECT_FALSE(d.sga->isColumnHidden(KW_ONCMD));
-    EXPECT_EQ(d.sga->Header(KW_ONCMD), "On CMD");
+    EXPECT_FALSE(d.sga->isColumnHidden(Col(RTUW_COL_ON_CMD)));
+    EXPECT_EQ(d.sga->Header(Col(RTUW_COL_ON_CMD)), "On CMD");
     Open(d);
     Fill(d, 1, {"2", "Coil Status", "0", "2", "0", "N", "N", "1", "", ""});
     While_Map_Open([this] {
@@ -413,17 +413,17 @@ TEST_F(KalvoDialogs, StatusMapOfNonePointsFailsWithCodeThree)
         EXPECT_EQ(map->Num_MAX_Byte, 10);
     });
     Write_Frames();
-    d.sga->Select_Cell(KW_SLAVE, 1);
+    d.sga->Select_Cell(Col(RTUW_COL_SLAVE), 1);
     d.Btn_RegMap->click();
     EXPECT_TRUE(map_shown);
-    EXPECT_EQ(d.sga->Cell(KW_MAP, 1), "[0,0][0,0]");
+    EXPECT_EQ(d.sga->Cell(Col(RTUW_COL_MAP), 1), "[0,0][0,0]");
     d.Btn_OK->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Plain);
     EXPECT_EQ(boxes[0].text, "3");
     // With a bit for every point the request saves.
     boxes.clear();
-    d.sga->Set_Cell(KW_MAP, 1, "[9,1][10,8]");
+    d.sga->Set_Cell(Col(RTUW_COL_MAP), 1, "[9,1][10,8]");
     d.Btn_OK->click();
     ASSERT_TRUE(boxes.empty());
     EXPECT_EQ(Read_Table_File(Project_Path(Project_File::Modbus_Write_Req)).Row(0).Value("OnCMD"), "N");

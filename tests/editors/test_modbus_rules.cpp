@@ -30,11 +30,11 @@ struct Case {
     Failure_Box box = Failure_Box::Error;
 };
 
-// A row with its cells replaced: {column, text} pairs over a base row.
+// A row with its cells replaced: {schema column, text} pairs over a base row.
 QStringList With(QStringList row, std::initializer_list<std::pair<int, const char*>> cells)
 {
     for (const auto& [col, text] : cells)
-        row[col - 1] = QString::fromUtf8(text);
+        row[col] = QString::fromUtf8(text);
     return row;
 }
 
@@ -65,33 +65,33 @@ const QStringList Empty_Read(12);
 TEST_F(ModbusRules, WriteRequests)
 {
     const Grid_Table t = Modbus_Write_Request_Config().table;
-    const QStringList coil = With(Write_Row, {{MW_TYPE, "Coil Status"}, {MW_STARTBIT, "0"}});
+    const QStringList coil = With(Write_Row, {{MBW_COL_TYPE, "Coil Status"}, {MBW_COL_START_BIT, "0"}});
     Check_Cases(t, {
                {"valid", {Write_Row}, nullptr},
-               {"ip", {With(Write_Row, {{MW_IP, "10.0.0"}})}, "Error row 1!! Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
-               {"port 0", {With(Write_Row, {{MW_PORT, "0"}})}, "Error row 1!! Port must be between 0 and 65535"},
-               {"port 65536", {With(Write_Row, {{MW_PORT, "65536"}})}, "Error row 1!! Port must be between 0 and 65535"},
-               {"port 65535", {With(Write_Row, {{MW_PORT, "65535"}})}, nullptr},
-               {"slave 0", {With(Write_Row, {{MW_SLAVE, "0"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
-               {"slave 248", {With(Write_Row, {{MW_SLAVE, "248"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
-               {"type empty", {With(Write_Row, {{MW_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Holding Register"},
-               {"type any text", {With(Write_Row, {{MW_TYPE, "xyz"}})}, nullptr},
-               {"address", {With(Write_Row, {{MW_ADDRESS, "65536"}})}, "Error row 1!! Address must be between 0 and 65535"},
-               {"coil 1968", {With(coil, {{MW_NPOINT, "1968"}})}, nullptr},
-               {"coil 1969", {With(coil, {{MW_NPOINT, "1969"}})}, "Error row 1!! NPoint must be between 1 and 1968"},
-               {"coil trimmed type", {With(coil, {{MW_TYPE, " coil status "}, {MW_NPOINT, "1968"}})}, nullptr},
-               {"holding 123", {With(Write_Row, {{MW_NPOINT, "123"}})}, nullptr},
-               {"holding 124", {With(Write_Row, {{MW_NPOINT, "124"}})}, "Error row 1!! NPoint must be between 1 and 123"},
-               {"npoint 0", {With(Write_Row, {{MW_NPOINT, "0"}})}, "Error row 1!! NPoint must be between 1 and 123"},
-               {"poll 0", {With(Write_Row, {{MW_POLL, "0"}})}, nullptr},
-               {"poll", {With(Write_Row, {{MW_POLL, "100000001"}})}, "Error row 1!! Poll Time must be between 0 and 100000000"},
-               {"max error", {With(Write_Row, {{MW_MAXERR, ""}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
-               {"position 4999", {With(Write_Row, {{MW_POSITION, "4999"}})}, nullptr},
-               {"position 5000", {With(Write_Row, {{MW_POSITION, "5000"}})}, "Error row 1!! Position must be between 0 and 5000"},
-               {"coil needs bit", {With(coil, {{MW_STARTBIT, ""}})}, "Error row 1!! Bit must be between 0 and 7"},
-               {"holding needs no bit", {With(Write_Row, {{MW_STARTBIT, ""}})}, nullptr},
-               {"gaps", {Write_Row, Empty_Write, With(Write_Row, {{MW_SLAVE, "300"}})}, "Error row 3!! Slave ID must be between 1 and 247"},
-               {"blank key skipped", {Write_Row, With(Empty_Write, {{MW_IP, "  "}, {MW_PORT, "x"}}), Write_Row}, nullptr},
+               {"ip", {With(Write_Row, {{MBW_COL_IP, "10.0.0"}})}, "Error row 1!! Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+               {"port 0", {With(Write_Row, {{MBW_COL_PORT, "0"}})}, "Error row 1!! Port must be between 0 and 65535"},
+               {"port 65536", {With(Write_Row, {{MBW_COL_PORT, "65536"}})}, "Error row 1!! Port must be between 0 and 65535"},
+               {"port 65535", {With(Write_Row, {{MBW_COL_PORT, "65535"}})}, nullptr},
+               {"slave 0", {With(Write_Row, {{MBW_COL_SLAVE, "0"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
+               {"slave 248", {With(Write_Row, {{MBW_COL_SLAVE, "248"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
+               {"type empty", {With(Write_Row, {{MBW_COL_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Holding Register"},
+               {"type any text", {With(Write_Row, {{MBW_COL_TYPE, "xyz"}})}, nullptr},
+               {"address", {With(Write_Row, {{MBW_COL_ADDRESS, "65536"}})}, "Error row 1!! Address must be between 0 and 65535"},
+               {"coil 1968", {With(coil, {{MBW_COL_NPOINT, "1968"}})}, nullptr},
+               {"coil 1969", {With(coil, {{MBW_COL_NPOINT, "1969"}})}, "Error row 1!! NPoint must be between 1 and 1968"},
+               {"coil trimmed type", {With(coil, {{MBW_COL_TYPE, " coil status "}, {MBW_COL_NPOINT, "1968"}})}, nullptr},
+               {"holding 123", {With(Write_Row, {{MBW_COL_NPOINT, "123"}})}, nullptr},
+               {"holding 124", {With(Write_Row, {{MBW_COL_NPOINT, "124"}})}, "Error row 1!! NPoint must be between 1 and 123"},
+               {"npoint 0", {With(Write_Row, {{MBW_COL_NPOINT, "0"}})}, "Error row 1!! NPoint must be between 1 and 123"},
+               {"poll 0", {With(Write_Row, {{MBW_COL_POLL, "0"}})}, nullptr},
+               {"poll", {With(Write_Row, {{MBW_COL_POLL, "100000001"}})}, "Error row 1!! Poll Time must be between 0 and 100000000"},
+               {"max error", {With(Write_Row, {{MBW_COL_MAX_ERROR, ""}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
+               {"position 4999", {With(Write_Row, {{MBW_COL_POSITION, "4999"}})}, nullptr},
+               {"position 5000", {With(Write_Row, {{MBW_COL_POSITION, "5000"}})}, "Error row 1!! Position must be between 0 and 5000"},
+               {"coil needs bit", {With(coil, {{MBW_COL_START_BIT, ""}})}, "Error row 1!! Bit must be between 0 and 7"},
+               {"holding needs no bit", {With(Write_Row, {{MBW_COL_START_BIT, ""}})}, nullptr},
+               {"gaps", {Write_Row, Empty_Write, With(Write_Row, {{MBW_COL_SLAVE, "300"}})}, "Error row 3!! Slave ID must be between 1 and 247"},
+               {"blank key skipped", {Write_Row, With(Empty_Write, {{MBW_COL_IP, "  "}, {MBW_COL_PORT, "x"}}), Write_Row}, nullptr},
            });
 }
 
@@ -99,41 +99,41 @@ TEST_F(ModbusRules, ReadRequestsWithTheirPositionCount)
 {
     int positions = 2000;
     const Grid_Table t = Modbus_Read_Request_Config([&] { return positions; }).table;
-    const QStringList coil = With(Read_Row, {{MR_TYPE, "Coil Status"}, {MR_STARTBIT, "0"}});
+    const QStringList coil = With(Read_Row, {{MBR_COL_TYPE, "Coil Status"}, {MBR_COL_START_BIT, "0"}});
     const std::vector<Case> common = {
         {"valid", {Read_Row}, nullptr},
-        {"ip", {With(Read_Row, {{MR_IP, "10.0.0"}})}, "Error row 1!! Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
-        {"port 0", {With(Read_Row, {{MR_PORT, "0"}})}, "Error row 1!! Port must be between 0 and 65535"},
-        {"slave", {With(Read_Row, {{MR_SLAVE, "x"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
-        {"type", {With(Read_Row, {{MR_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Input Status or Holding Register or Input Register"},
-        {"address", {With(Read_Row, {{MR_ADDRESS, "-1"}})}, "Error row 1!! Address must be between 0 and 65535"},
-        {"coil 2000", {With(coil, {{MR_NPOINT, "2000"}})}, nullptr},
-        {"coil 2000 needs bit", {With(coil, {{MR_NPOINT, "2000"}, {MR_STARTBIT, ""}})}, "Error row 1!! Bit must be between 0 and 7"},
-        {"input status 2001", {With(coil, {{MR_TYPE, "Input Status"}, {MR_NPOINT, "2001"}})}, "Error row 1!! NPoint must be between 1 and 2000"},
-        {"input status needs bit", {With(Read_Row, {{MR_TYPE, "Input Status"}})}, "Error row 1!! Bit must be between 0 and 7"},
-        {"holding 125", {With(Read_Row, {{MR_NPOINT, "125"}})}, nullptr},
-        {"holding 126", {With(Read_Row, {{MR_NPOINT, "126"}})}, "Error row 1!! NPoint must be between 1 and 125"},
-        {"input register 126", {With(Read_Row, {{MR_TYPE, "Input Register"}, {MR_NPOINT, "126"}})}, "Error row 1!! NPoint must be between 1 and 125"},
-        {"poll 0", {With(Read_Row, {{MR_POLL, "0"}})}, "Error row 1!! Poll Time must be between 1 and 100000000"},
-        {"max error", {With(Read_Row, {{MR_MAXERR, "100000001"}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
-        {"gaps", {Read_Row, Empty_Read, With(Read_Row, {{MR_POLL, "0"}})}, "Error row 3!! Poll Time must be between 1 and 100000000"},
+        {"ip", {With(Read_Row, {{MBR_COL_IP, "10.0.0"}})}, "Error row 1!! Slave IP Address must be a valid TCP IP Address (Ex. 192.168.1.125)"},
+        {"port 0", {With(Read_Row, {{MBR_COL_PORT, "0"}})}, "Error row 1!! Port must be between 0 and 65535"},
+        {"slave", {With(Read_Row, {{MBR_COL_SLAVE, "x"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
+        {"type", {With(Read_Row, {{MBR_COL_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Input Status or Holding Register or Input Register"},
+        {"address", {With(Read_Row, {{MBR_COL_ADDRESS, "-1"}})}, "Error row 1!! Address must be between 0 and 65535"},
+        {"coil 2000", {With(coil, {{MBR_COL_NPOINT, "2000"}})}, nullptr},
+        {"coil 2000 needs bit", {With(coil, {{MBR_COL_NPOINT, "2000"}, {MBR_COL_START_BIT, ""}})}, "Error row 1!! Bit must be between 0 and 7"},
+        {"input status 2001", {With(coil, {{MBR_COL_TYPE, "Input Status"}, {MBR_COL_NPOINT, "2001"}})}, "Error row 1!! NPoint must be between 1 and 2000"},
+        {"input status needs bit", {With(Read_Row, {{MBR_COL_TYPE, "Input Status"}})}, "Error row 1!! Bit must be between 0 and 7"},
+        {"holding 125", {With(Read_Row, {{MBR_COL_NPOINT, "125"}})}, nullptr},
+        {"holding 126", {With(Read_Row, {{MBR_COL_NPOINT, "126"}})}, "Error row 1!! NPoint must be between 1 and 125"},
+        {"input register 126", {With(Read_Row, {{MBR_COL_TYPE, "Input Register"}, {MBR_COL_NPOINT, "126"}})}, "Error row 1!! NPoint must be between 1 and 125"},
+        {"poll 0", {With(Read_Row, {{MBR_COL_POLL, "0"}})}, "Error row 1!! Poll Time must be between 1 and 100000000"},
+        {"max error", {With(Read_Row, {{MBR_COL_MAX_ERROR, "100000001"}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
+        {"gaps", {Read_Row, Empty_Read, With(Read_Row, {{MBR_COL_POLL, "0"}})}, "Error row 3!! Poll Time must be between 1 and 100000000"},
     };
     Check_Cases(t, common);
     Check_Cases(t, {
-               {"position 1999", {With(Read_Row, {{MR_POSITION, "1999"}})}, nullptr},
-               {"position 2000", {With(Read_Row, {{MR_POSITION, "2000"}})}, "Error row 1!! Position must be between 0 and 1999"},
+               {"position 1999", {With(Read_Row, {{MBR_COL_POSITION, "1999"}})}, nullptr},
+               {"position 2000", {With(Read_Row, {{MBR_COL_POSITION, "2000"}})}, "Error row 1!! Position must be between 0 and 1999"},
            });
     positions = 1900; // DM1 sending on: the last 100 positions belong to DM1
     Check_Cases(t, {
-               {"position 1899", {With(Read_Row, {{MR_POSITION, "1899"}})}, nullptr},
-               {"position 1900", {With(Read_Row, {{MR_POSITION, "1900"}})}, "Error row 1!! Position must be between 0 and 1899"},
+               {"position 1899", {With(Read_Row, {{MBR_COL_POSITION, "1899"}})}, nullptr},
+               {"position 1900", {With(Read_Row, {{MBR_COL_POSITION, "1900"}})}, "Error row 1!! Position must be between 0 and 1899"},
            });
     const Grid_Table dm1 = Modbus_Read_Request_DM1_Config().table;
     EXPECT_EQ(dm1.rows, 100);
     Check_Cases(dm1, common);
     Check_Cases(dm1, {
-                 {"position 99", {With(Read_Row, {{MR_POSITION, "99"}})}, nullptr},
-                 {"position 100", {With(Read_Row, {{MR_POSITION, "100"}})}, "Error row 1!! Position must be between 0 and 99"},
+                 {"position 99", {With(Read_Row, {{MBR_COL_POSITION, "99"}})}, nullptr},
+                 {"position 100", {With(Read_Row, {{MBR_COL_POSITION, "100"}})}, "Error row 1!! Position must be between 0 and 99"},
              });
 }
 
@@ -144,19 +144,19 @@ TEST_F(ModbusRules, Dm1Alarms)
     const QStringList ok = {"0", "0", "100", "3", "0", "4", "0", "1", "2", "3", "0", "1", "2", "3", "alarm"};
     std::vector<Case> cases = {
         {"valid", {ok}, nullptr},
-        {"position 99", {With(ok, {{DM_POSITION, "99"}})}, nullptr},
-        {"position 100", {With(ok, {{DM_POSITION, "100"}})}, "Error row 1!! Position must be between 0 and 99"},
-        {"position text", {With(ok, {{DM_POSITION, "x"}})}, "Error row 1!! Position must be between 0 and 99"},
-        {"spn 524287", {With(ok, {{DM_SNP, "524287"}})}, nullptr},
-        {"spn 524288", {With(ok, {{DM_SNP, "524288"}})}, "Error row 1!! Suspect Parameter Number must be between 0 and 524287"},
-        {"fmi", {With(ok, {{DM_FMI, "32"}})}, "Error row 1!! Failure Mode Identifier must be between 0 and 31"},
-        {"cm", {With(ok, {{DM_CM, "2"}})}, "Error row 1!! Conversion Method (SPN) must be between 0 and 1"},
-        {"ver", {With(ok, {{DM_VER_CM, "5"}})}, "Error row 1!! Version Conversion Method must be between 1 and 4"},
-        {"cm 0 ver 3", {With(ok, {{DM_VER_CM, "3"}})}, "Error row 1!! If Conversion Method (SPN) is equal to 0 the Version must be 4"},
-        {"cm 1 ver 4", {With(ok, {{DM_CM, "1"}})}, "Error row 1!! If Conversion Method (SPN) is equal to 1 the Version must be between 1 and 3"},
-        {"cm 1 ver 1", {With(ok, {{DM_CM, "1"}, {DM_VER_CM, "1"}})}, nullptr},
-        {"empty position skipped", {With(QStringList(15), {{DM_SNP, "999999999"}}), ok}, nullptr},
-        {"row 3", {ok, QStringList(15), With(ok, {{DM_FMI, ""}})}, "Error row 3!! Failure Mode Identifier must be between 0 and 31"},
+        {"position 99", {With(ok, {{DM1_COL_POSITION, "99"}})}, nullptr},
+        {"position 100", {With(ok, {{DM1_COL_POSITION, "100"}})}, "Error row 1!! Position must be between 0 and 99"},
+        {"position text", {With(ok, {{DM1_COL_POSITION, "x"}})}, "Error row 1!! Position must be between 0 and 99"},
+        {"spn 524287", {With(ok, {{DM1_COL_SPN, "524287"}})}, nullptr},
+        {"spn 524288", {With(ok, {{DM1_COL_SPN, "524288"}})}, "Error row 1!! Suspect Parameter Number must be between 0 and 524287"},
+        {"fmi", {With(ok, {{DM1_COL_FMI, "32"}})}, "Error row 1!! Failure Mode Identifier must be between 0 and 31"},
+        {"cm", {With(ok, {{DM1_COL_CM, "2"}})}, "Error row 1!! Conversion Method (SPN) must be between 0 and 1"},
+        {"ver", {With(ok, {{DM1_COL_VER_CM, "5"}})}, "Error row 1!! Version Conversion Method must be between 1 and 4"},
+        {"cm 0 ver 3", {With(ok, {{DM1_COL_VER_CM, "3"}})}, "Error row 1!! If Conversion Method (SPN) is equal to 0 the Version must be 4"},
+        {"cm 1 ver 4", {With(ok, {{DM1_COL_CM, "1"}})}, "Error row 1!! If Conversion Method (SPN) is equal to 1 the Version must be between 1 and 3"},
+        {"cm 1 ver 1", {With(ok, {{DM1_COL_CM, "1"}, {DM1_COL_VER_CM, "1"}})}, nullptr},
+        {"empty position skipped", {With(QStringList(15), {{DM1_COL_SPN, "999999999"}}), ok}, nullptr},
+        {"row 3", {ok, QStringList(15), With(ok, {{DM1_COL_FMI, ""}})}, "Error row 3!! Failure Mode Identifier must be between 0 and 31"},
     };
     const char* lamps[] = {"Multifunction Indicator Lamp", "Red Stop Lamp", "Amber Warning Lamp", "Protect Lamp",
                            "Flash Multifunction Indicator Lamp", "Flash Red Stop Lamp", "Flash Amber Warning Lamp", "Flash Protect Lamp"};
@@ -166,10 +166,10 @@ TEST_F(ModbusRules, Dm1Alarms)
         texts.push_back(std::string("Error row 1!! ") + lamps[i] + " must be between 0 and 3");
     for (int i = 0; i < 8; ++i) {
         QStringList row = ok;
-        row[DM_MIL + i - 1] = "4";
+        row[DM1_COL_MIL + i] = "4";
         // A later lamp out of range too: only the first is reported.
         if (i < 7)
-            row[DM_MIL + i] = "9";
+            row[DM1_COL_MIL + i + 1] = "9";
         cases.push_back({lamps[i], {row}, texts[i].c_str()});
     }
     Check_Cases(t, cases);
@@ -183,44 +183,44 @@ const QStringList Kalvo_Write = {"1", "Holding Register", "100", "2", "0", "N", 
 TEST_F(ModbusRules, KalvoReadRequests)
 {
     const Grid_Table t = Kalvo_Read_Request_Config(MODEL_KALVO).table;
-    const QStringList status = With(Kalvo_Read, {{KR_TYPE, "Input Status"}, {KR_MAP, "[5,1][6,8]"}});
+    const QStringList status = With(Kalvo_Read, {{RTUR_COL_TYPE, "Input Status"}, {RTUR_COL_MAP, "[5,1][6,8]"}});
     Check_Cases(t, {
                {"valid", {Kalvo_Read}, nullptr},
                {"status", {status}, nullptr},
-               {"slave", {With(Kalvo_Read, {{KR_SLAVE, "248"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
-               {"type", {With(Kalvo_Read, {{KR_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Input Status or Holding Register or Input Register"},
-               {"address", {With(Kalvo_Read, {{KR_ADDRESS, "65536"}})}, "Error row 1!! Address must be between 0 and 65535"},
-               {"registers 126", {With(Kalvo_Read, {{KR_NPOINT, "126"}})}, "Error row 1!! NPoint must be between 1 and 125"},
-               {"status 2001", {With(status, {{KR_NPOINT, "2001"}})}, "Error row 1!! NPoint must be between 1 and 2000"},
-               {"poll 0", {With(Kalvo_Read, {{KR_POLL, "0"}})}, "Error row 1!! Poll Time must be between 1 and 100000000"},
-               {"max error", {With(Kalvo_Read, {{KR_MAXERR, "-1"}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
-               {"empty map", {With(Kalvo_Read, {{KR_MAP, ""}})}, "2", Failure_Box::Plain},
-               {"map range", {With(Kalvo_Read, {{KR_MAP, "[1,2001][3,4]"}})}, "3", Failure_Box::Plain},
-               {"map count", {With(Kalvo_Read, {{KR_NPOINT, "3"}})}, "4", Failure_Box::Plain},
-               {"status map of none", {With(status, {{KR_MAP, "[0,0][0,0]"}})}, "3", Failure_Box::Plain},
-               {"register map on status", {With(status, {{KR_MAP, "[1,2][3,40]"}})}, "3", Failure_Box::Plain},
-               {"map in row 3", {Kalvo_Read, QStringList(8), With(Kalvo_Read, {{KR_MAP, "[1,2]"}})}, "4", Failure_Box::Plain},
-               {"blank slave skipped", {With(QStringList(8), {{KR_SLAVE, " "}, {KR_MAP, "x"}}), Kalvo_Read}, nullptr},
+               {"slave", {With(Kalvo_Read, {{RTUR_COL_SLAVE, "248"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
+               {"type", {With(Kalvo_Read, {{RTUR_COL_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Input Status or Holding Register or Input Register"},
+               {"address", {With(Kalvo_Read, {{RTUR_COL_ADDRESS, "65536"}})}, "Error row 1!! Address must be between 0 and 65535"},
+               {"registers 126", {With(Kalvo_Read, {{RTUR_COL_NPOINT, "126"}})}, "Error row 1!! NPoint must be between 1 and 125"},
+               {"status 2001", {With(status, {{RTUR_COL_NPOINT, "2001"}})}, "Error row 1!! NPoint must be between 1 and 2000"},
+               {"poll 0", {With(Kalvo_Read, {{RTUR_COL_POLL, "0"}})}, "Error row 1!! Poll Time must be between 1 and 100000000"},
+               {"max error", {With(Kalvo_Read, {{RTUR_COL_MAX_ERROR, "-1"}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
+               {"empty map", {With(Kalvo_Read, {{RTUR_COL_MAP, ""}})}, "2", Failure_Box::Plain},
+               {"map range", {With(Kalvo_Read, {{RTUR_COL_MAP, "[1,2001][3,4]"}})}, "3", Failure_Box::Plain},
+               {"map count", {With(Kalvo_Read, {{RTUR_COL_NPOINT, "3"}})}, "4", Failure_Box::Plain},
+               {"status map of none", {With(status, {{RTUR_COL_MAP, "[0,0][0,0]"}})}, "3", Failure_Box::Plain},
+               {"register map on status", {With(status, {{RTUR_COL_MAP, "[1,2][3,40]"}})}, "3", Failure_Box::Plain},
+               {"map in row 3", {Kalvo_Read, QStringList(8), With(Kalvo_Read, {{RTUR_COL_MAP, "[1,2]"}})}, "4", Failure_Box::Plain},
+               {"blank slave skipped", {With(QStringList(8), {{RTUR_COL_SLAVE, " "}, {RTUR_COL_MAP, "x"}}), Kalvo_Read}, nullptr},
            });
 }
 
 TEST_F(ModbusRules, KalvoWriteRequests)
 {
     const Grid_Table t = Kalvo_Write_Request_Config(MODEL_KALVO).table;
-    const QStringList coil = With(Kalvo_Write, {{KW_TYPE, "Coil Status"}, {KW_MAP, "[5,1][6,8]"}});
+    const QStringList coil = With(Kalvo_Write, {{RTUW_COL_TYPE, "Coil Status"}, {RTUW_COL_MAP, "[5,1][6,8]"}});
     Check_Cases(t, {
                {"valid", {Kalvo_Write}, nullptr},
                {"coil", {coil}, nullptr},
-               {"slave", {With(Kalvo_Write, {{KW_SLAVE, "0"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
-               {"type", {With(Kalvo_Write, {{KW_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Holding Register"},
-               {"address", {With(Kalvo_Write, {{KW_ADDRESS, ""}})}, "Error row 1!! Address must be between 0 and 65535"},
-               {"holding 124", {With(Kalvo_Write, {{KW_NPOINT, "124"}})}, "Error row 1!! NPoint must be between 1 and 123"},
-               {"coil 1969", {With(coil, {{KW_NPOINT, "1969"}})}, "Error row 1!! NPoint must be between 1 and 1968"},
-               {"poll 0 passes", {With(Kalvo_Write, {{KW_POLL, "0"}})}, nullptr},
-               {"poll", {With(Kalvo_Write, {{KW_POLL, "100000001"}})}, "Error row 1!! Poll Time must be between 0 and 100000000"},
-               {"max error", {With(Kalvo_Write, {{KW_MAXERR, "x"}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
-               {"coil map bit 0", {With(coil, {{KW_MAP, "[5,0][6,1]"}})}, "3", Failure_Box::Plain},
-               {"map malformed", {With(Kalvo_Write, {{KW_MAP, "[1,2][3,4"}})}, "2", Failure_Box::Plain},
+               {"slave", {With(Kalvo_Write, {{RTUW_COL_SLAVE, "0"}})}, "Error row 1!! Slave ID must be between 1 and 247"},
+               {"type", {With(Kalvo_Write, {{RTUW_COL_TYPE, ""}})}, "Error row 1!! Type must be Coil Status or Holding Register"},
+               {"address", {With(Kalvo_Write, {{RTUW_COL_ADDRESS, ""}})}, "Error row 1!! Address must be between 0 and 65535"},
+               {"holding 124", {With(Kalvo_Write, {{RTUW_COL_NPOINT, "124"}})}, "Error row 1!! NPoint must be between 1 and 123"},
+               {"coil 1969", {With(coil, {{RTUW_COL_NPOINT, "1969"}})}, "Error row 1!! NPoint must be between 1 and 1968"},
+               {"poll 0 passes", {With(Kalvo_Write, {{RTUW_COL_POLL, "0"}})}, nullptr},
+               {"poll", {With(Kalvo_Write, {{RTUW_COL_POLL, "100000001"}})}, "Error row 1!! Poll Time must be between 0 and 100000000"},
+               {"max error", {With(Kalvo_Write, {{RTUW_COL_MAX_ERROR, "x"}})}, "Error row 1!! Max Error must be between 0 and 100000000"},
+               {"coil map bit 0", {With(coil, {{RTUW_COL_MAP, "[5,0][6,1]"}})}, "3", Failure_Box::Plain},
+               {"map malformed", {With(Kalvo_Write, {{RTUW_COL_MAP, "[1,2][3,4"}})}, "2", Failure_Box::Plain},
            });
 }
 
@@ -299,10 +299,10 @@ TEST_F(ModbusRules, LoadDefaultsOfOlderFiles)
     }
     const Grid_Table kw = Kalvo_Write_Request_Config(MODEL_KALVO).table;
     const Grid_Load_Result l = Load_Grid_Rows(kw, Read_Table_File(path));
-    EXPECT_EQ(l.rows[0][KW_ONCMD - 1], "N");
-    EXPECT_EQ(l.rows[0][KW_MAP - 1], "");
-    EXPECT_FALSE(kw.columns[KW_ONCMD - 1].hidden);
-    EXPECT_TRUE(Kalvo_Write_Request_Config(MODEL_DASKEL).table.columns[KW_ONCMD - 1].hidden);
+    EXPECT_EQ(l.rows[0][RTUW_COL_ON_CMD], "N");
+    EXPECT_EQ(l.rows[0][RTUW_COL_MAP], "");
+    EXPECT_FALSE(kw.columns[RTUW_COL_ON_CMD].hidden);
+    EXPECT_TRUE(Kalvo_Write_Request_Config(MODEL_DASKEL).table.columns[RTUW_COL_ON_CMD].hidden);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(CANopen_Wiring, DialogsRegisteredAndRecaptioned)
     read->Ensure_Built();
     EXPECT_EQ(read->L_SDO_Ind_Desc2->text().toStdString(), "Index (new)");
     auto* tpdo = static_cast<TFDefine_TPDO*>(Dialog(Dialog_Id::FDefine_TPDO));
-    EXPECT_EQ(tpdo->sga->Header(PDO_ONCAN).toStdString(), "CAN (new)");
+    EXPECT_EQ(tpdo->sga->Header(Col(TPDO_COL_ON_CAN)).toStdString(), "CAN (new)");
 }
 
 } // namespace

@@ -113,6 +113,9 @@ Naming Always_Variant(int) { return Naming::Variant; }
 // (Heskar has no transmit frames).
 Naming Luntar_Transmit(int model) { return model == MODEL_LUNTAR ? Naming::Variant : Naming::Common; }
 
+// The editors build their columns, and their rules name them, by the schema's column enums
+// (data column Col(c) is column c): a column whose enum drifts from the schema's attribute
+// order, or an editor that lists its columns in another order, fails here.
 void Expect_Table(const Grid_Editor_Config& cfg, const Table_Schema& schema)
 {
     EXPECT_EQ(cfg.table.root, schema.root);
