@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
@@ -409,7 +410,9 @@ private:
     }
 
     // True when the token going on at index i of the piece has grown past the token bound; it
-    // is then refused where it begins. Past the row limit nothing is read, and nothing refused.
+    // is then refused where it begins, and the parser gets none of it from this piece on, so
+    // that it holds no more of it than the bound (it takes no name of thousands of characters).
+    // Past the row limit nothing is read, and nothing refused.
     bool Too_Long(qsizetype i)
     {
         if (refused_ || rows_cut_)
@@ -419,7 +422,7 @@ private:
         const qsizetype bound = name ? Xml_Max_Name : Xml_Max_Token;
         if (!kind || offset_ + i - token_.offset - Pending() <= bound)
             return false;
-        Refuse_Mark(token_, i, QStringLiteral("%1 is longer than %2 characters").arg(QLatin1StringView(kind)).arg(bound));
+        Refuse_Mark(token_, std::clamp<qint64>(token_.offset - offset_, 0, i), QStringLiteral("%1 is longer than %2 characters").arg(QLatin1StringView(kind)).arg(bound));
         return true;
     }
 

@@ -4,6 +4,9 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // " a1=\"\" a2=\"\" ..." for n attributes.
@@ -49,6 +52,22 @@ struct Token_File {
     QString kind;
 };
 
+// A name of each kind, n characters long, after head: an element's, an attribute's, and an end
+// tag's (closing an element whose name is as long as the bound). With begins, blanks after head
+// put the name's first character at that offset.
+std::vector<Token_File> Names(const QByteArray& head, const QByteArray& close, qsizetype n, qsizetype begins = 0)
+{
+    std::vector<Token_File> t;
+    const auto add = [&](std::string what, const QByteArray& before, char c, const QByteArray& after) {
+        const QByteArray lead = head + QByteArray(std::max<qsizetype>(0, begins - head.size() - before.size()), ' ') + before;
+        t.push_back({std::move(what), lead + QByteArray(n, c) + after + close, lead.size(), QStringLiteral("a name")});
+    };
+    add("an element name", "<", 'n', "/>");
+    add("an attribute name", "<row ", 'a', "=\"1\"/>");
+    add("an end tag's name", "<" + QByteArray(Xml_Max_Name, 'e') + "></", 'e', ">");
+    return t;
+}
+
 std::vector<Token_File> Tokens(const QByteArray& root, const QByteArray& body, qsizetype n)
 {
     const QByteArray open = "<" + root + ">", close = "</" + root + ">";
@@ -63,10 +82,9 @@ std::vector<Token_File> Tokens(const QByteArray& root, const QByteArray& body, q
     add("a comment", "<!--", x, "-->", "a comment");
     add("a CDATA section", "<row><![CDATA[", x, "]]></row>", "a CDATA section");
     add("a processing instruction", "<?", "p " + x.first(n - 2), "?>", "a processing instruction");
-    // Names have a bound of their own; name_n is as far past it (or as near it) as n is.
-    const qsizetype name_n = Xml_Max_Name + (n - Xml_Max_Token);
-    add("an element name", "<", QByteArray(name_n, 'n'), "/>", "a name");
-    add("an attribute name", "<row ", QByteArray(name_n, 'a'), "=\"1\"/>", "a name");
+    // Names have a bound of their own, and are as far past it (or as near it) as n is.
+    for (Token_File& name : Names(head, close, Xml_Max_Name + (n - Xml_Max_Token)))
+        t.push_back(std::move(name));
     // The document type counts from its "<" to its ">".
     const QByteArray doctype = "<!DOCTYPE " + root + " SYSTEM \"";
     const QByteArray literal(n - doctype.size() - 1, 'd');
@@ -117,6 +135,16 @@ std::vector<Xml_Shape> Past_The_Bounds(const QByteArray& root, const QByteArray&
         s.push_back(Shape(t.what + " one character longer than the bound", t.bytes,
                           QStringLiteral("%1 is longer than %2 characters").arg(t.kind).arg(t.kind == "a name" ? Xml_Max_Name : Xml_Max_Token),
                           t.begins));
+    // Names far past their bound (and past the thousands of characters the parser takes in one):
+    // within the piece of text the reader looks at at a time (16 KB), running on over one piece
+    // or many, and from just before the first piece ends.
+    constexpr qsizetype piece = qsizetype(16) << 10;
+    const std::pair<qsizetype, qsizetype> long_names[] = {{5000, 0}, {20000, 0}, {100000, 0}, {20000, piece - 100}};
+    for (const auto& [n, begins] : long_names) {
+        for (const Token_File& t : Names(open + body, close, n, begins))
+            s.push_back(Shape(t.what + " of " + std::to_string(n) + " characters" + (begins ? ", from 100 before the first 16 KB end" : ""), t.bytes,
+                              QStringLiteral("a name is longer than %1 characters").arg(Xml_Max_Name), t.begins));
+    }
     s.push_back(Shape("a parameter entity reference in the document type", doctype + "[ <!-- c --> %e; ]>" + open + body + close,
                       Declarations, doctype.size()));
     s.push_back(Shape("a declaration after a comment in the document type", doctype + "[<!-- c --><!ELEMENT row ANY>]>" + open + body + close,

@@ -1,6 +1,6 @@
 #pragma once
-// Project files of the shapes that the stream reader bounds: each just past one bound (refused
-// with its message and position) or right at it (read whole). Every file has the given root
+// Project files of the shapes that the stream reader bounds: each past one bound (refused with
+// its message and position) or right at it (read whole). Every file has the given root
 // and holds body (elements of the file's own kind, on their own lines or not) before the shape,
 // so that a reader that does not refuse the file reads body's values.
 
@@ -16,7 +16,7 @@ struct Xml_Shape {
     QString error; // the message a reader gives, "... (line L, column C)"; empty for a file read
 };
 
-// Files just past a bound. element_bound is the reading's element bound (Xml_Max_Elements, or
+// Files just past a bound, and names far past theirs. element_bound is the reading's element bound (Xml_Max_Elements, or
 // what a table's reading allows).
 std::vector<Xml_Shape> Past_The_Bounds(const QByteArray& root, const QByteArray& body, int element_bound);
 
