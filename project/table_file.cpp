@@ -38,6 +38,16 @@ Xml_File Read(const QString& path, const QString& root_name, int max_rows)
 
 } // namespace
 
+Table_File_Read Read_Report(const Xml_File& file)
+{
+    Table_File_Read r;
+    r.exists = file.exists;
+    r.unreadable = file.exists && !file.well_formed;
+    r.too_many_rows = r.unreadable && file.Too_Many_Rows();
+    r.error = r.unreadable ? file.error : QString();
+    return r;
+}
+
 Xml_File Read_Table_File(const QString& path, int max_rows)
 {
     return Read(path, QString(), max_rows);

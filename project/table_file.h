@@ -29,6 +29,16 @@ Xml_File Read_Table_File(const QString& path, int max_rows = All_Table_Rows);
 // Reads a table file whose root element must have this name (else root_found is false).
 Xml_File Read_Table_File_Named(const QString& path, const QString& root_name, int max_rows = All_Table_Rows);
 
+// What a reading of a table file found, for an editor that keeps the file's rows in lists.
+struct Table_File_Read {
+    bool exists = false;        // the file is there
+    bool unreadable = false;    // it is there but could not be opened or parsed
+    bool too_many_rows = false; // unreadable because it has more rows than a table file is read with
+    QString error;              // the system's or the parser's message when unreadable
+    int dropped = 0;            // rows that the lists could not take (their frame is not in the list)
+};
+Table_File_Read Read_Report(const Xml_File& file);
+
 // One row to write: attribute name and value pairs, written in this order.
 using Table_Row_Out = QList<std::pair<QString, QString>>;
 

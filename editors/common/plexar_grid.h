@@ -17,9 +17,9 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 class QHelpEvent;
-#include <functional>
 
 // Drop-down over the cell text, its items from the column's shared model.
 class TList_Delegate : public QStyledItemDelegate {

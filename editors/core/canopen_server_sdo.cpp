@@ -9,16 +9,6 @@ namespace Server_SDO {
 
 namespace {
 
-SDO_Read Read_Result(const Xml_File& file)
-{
-    SDO_Read r;
-    r.exists = file.exists;
-    r.unreadable = file.exists && !file.well_formed;
-    r.error = r.unreadable ? file.error : QString();
-    r.too_many_rows = r.unreadable && file.Too_Many_Rows();
-    return r;
-}
-
 int Int_Attr(const Xml_Row_View& row, const QString& name, int def)
 {
     return Str_To_Int_Def(row.Value(name), def);
@@ -53,7 +43,7 @@ SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO
 {
     frames.clear();
     const Xml_File file = Read_Table_File(frame_file);
-    SDO_Read r = Read_Result(file);
+    SDO_Read r = Read_Report(file);
     const auto rx = [](J1939_Rx_Column c) { return J1939_Rx_Attribute(Naming::Common, c); };
     for (const Xml_Row_View row : file.Row_Views()) {
         TJ1939_Frame f;
@@ -71,7 +61,7 @@ SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO
 SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_List& frames)
 {
     const Xml_File file = Read_Table_File(sdo_file);
-    SDO_Read r = Read_Result(file);
+    SDO_Read r = Read_Report(file);
     const QStringList& a = SDO_Schema(direction).attributes;
     for (const Xml_Row_View row : file.Row_Views()) {
         const int k = Int_Attr(row, a.at(SDO_COL_NR_PDO), -1) - 1;

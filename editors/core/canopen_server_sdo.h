@@ -48,13 +48,8 @@ QString SDO_Root_Name(SDO_Direction direction);
 QStringList SDO_Attributes(SDO_Direction direction);
 
 // Result of reading the frame table or the SDO file.
-struct SDO_Read {
-    bool exists = false;     // the file is there
-    bool unreadable = false; // it is there but could not be opened or parsed
-    QString error;           // the parser's or the system's message when unreadable
-    int dropped = 0;         // SDO file: rows whose frame is not in the frame list
-    bool too_many_rows = false; // unreadable because it has more rows than a table file is read with
-};
+// SDO file: dropped counts the rows whose frame is not in the frame list.
+using SDO_Read = Table_File_Read;
 
 // Frame list from the frame table (first node as root), one frame per row in file order.
 // Read SDOs: a row whose "TransportProtocol", trimmed and upper-cased, is "Y" offers its

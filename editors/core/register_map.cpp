@@ -45,16 +45,6 @@ QStringList Byte_List_Items(int count, const QString& none_text, const QString& 
 
 namespace {
 
-Map_Read Read_Result(const Xml_File& file)
-{
-    Map_Read r;
-    r.exists = file.exists;
-    r.unreadable = file.exists && !file.well_formed;
-    r.error = r.unreadable ? file.error : QString();
-    r.too_many_rows = r.unreadable && file.Too_Many_Rows();
-    return r;
-}
-
 bool Is_Y(const QString& text)
 {
     return Upper_Ascii(Trim(text)) == QLatin1String("Y");
@@ -96,7 +86,7 @@ Map_Read Load_Frame_List(Map_Direction direction, int model, const QString& fram
 {
     frames.clear();
     const Xml_File file = Read_Table_File(frame_file);
-    Map_Read r = Read_Result(file);
+    Map_Read r = Read_Report(file);
     for (const Xml_Row_View row : file.Row_Views())
         frames.append(Frame_From_Row(direction, model, row));
     return r;
@@ -105,7 +95,7 @@ Map_Read Load_Frame_List(Map_Direction direction, int model, const QString& fram
 Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& map_file, Frame_List& frames)
 {
     const Xml_File file = Read_Table_File(map_file);
-    Map_Read r = Read_Result(file);
+    Map_Read r = Read_Report(file);
     const Map_Layout layout = Layout_For(direction, model);
     for (const Xml_Row_View row : file.Row_Views()) {
         TMod_Reg reg;

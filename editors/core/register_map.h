@@ -10,6 +10,7 @@
 
 #include "ground/op_result.h"
 #include "project/schema/project_schema.h"
+#include "project/table_file.h"
 
 #include <QList>
 #include <QString>
@@ -59,13 +60,8 @@ int Offered_Bytes(const TJ1939_Frame& frame);
 QStringList Byte_List_Items(int count, const QString& none_text, const QString& byte_text);
 
 // Result of reading a frame table or a map file.
-struct Map_Read {
-    bool exists = false;     // the file is there
-    bool unreadable = false; // it is there but could not be opened or parsed
-    QString error;           // the system's or the parser's message when unreadable
-    int dropped = 0;         // map file: entries whose frame is not in the frame list
-    bool too_many_rows = false; // unreadable because it has more rows than a table file is read with
-};
+// Map file: dropped counts the entries whose frame is not in the frame list.
+using Map_Read = Table_File_Read;
 
 // Builds the frame list from the frame table file of the direction (receive: the receive
 // table, transmit: the transmit table), one frame per row in file order, with the model's
