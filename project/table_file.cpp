@@ -5,7 +5,6 @@
 #include "state/UComon.h"
 #include "ground/file_save.h"
 
-
 #include <algorithm>
 #include <QFileInfo>
 #include <QStringList>
