@@ -893,20 +893,20 @@ private:
             Start();
             break;
         case QXmlStreamReader::EndElement:
-            if (depth_ == 2)
+            if (depth_ == 2 && row_) {
+                row_blanks_.End(row_->text);
                 row_ = nullptr;
-            else if (depth_ == 3)
+            } else if (depth_ == 3 && leaf_) {
+                leaf_blanks_.End(leaf_->text);
                 leaf_ = nullptr;
+            }
             --depth_;
             break;
         case QXmlStreamReader::Characters:
-            // Blank-only text between elements is not content.
-            if (r_.isWhitespace() && !r_.isCDATA())
-                break;
             if (row_)
-                row_->text += r_.text();
+                row_blanks_.Add(row_->text, r_.text(), r_.isWhitespace() && !r_.isCDATA());
             if (leaf_)
-                leaf_->text += r_.text();
+                leaf_blanks_.Add(leaf_->text, r_.text(), r_.isWhitespace() && !r_.isCDATA());
             break;
         case QXmlStreamReader::ProcessingInstruction:
         case QXmlStreamReader::EntityReference:
@@ -942,6 +942,7 @@ private:
             return;
         if (depth_ == 2) {
             ++f_.row_count;
+            row_blanks_ = {};
             row_ = &f_.rows.emplace_back();
             row_->name = r_.qualifiedName().toString();
             Read_Attributes(*row_);
@@ -949,10 +950,14 @@ private:
         }
         if (depth_ == 3 && row_) {
             row_->plain = false;
+            row_blanks_.Element();
+            leaf_blanks_ = {};
             leaf_ = &row_->children.emplace_back();
             leaf_->name = r_.qualifiedName().toString();
             return;
         }
+        if (leaf_)
+            leaf_blanks_.Element();
         Not_Plain();
     }
 
@@ -998,6 +1003,40 @@ private:
     int depth_ = 0;
     Xml_Row* row_ = nullptr;
     Xml_Leaf* leaf_ = nullptr;
+    // The text of an element that holds no element is all its text, blanks included; in one
+    // that holds elements, blank-only text stands between elements and is not content. Until an
+    // element's end shows which it is, the blank-only pieces are kept aside: the text kept
+    // leaves them out, the whole text (made at the first such piece) has them.
+    class Blanks {
+    public:
+        void Add(QString& text, QStringView piece, bool blank)
+        {
+            if (blank && !dropped_ && !has_elements_) {
+                dropped_ = true;
+                whole_ = text;
+            }
+            if (dropped_ && !has_elements_)
+                whole_ += piece;
+            if (!blank)
+                text += piece;
+        }
+        void Element()
+        {
+            has_elements_ = true;
+            whole_ = QString();
+        }
+        void End(QString& text)
+        {
+            if (dropped_ && !has_elements_)
+                text = std::move(whole_);
+        }
+    private:
+        QString whole_;
+        bool dropped_ = false;
+        bool has_elements_ = false;
+    };
+    Blanks row_blanks_;
+    Blanks leaf_blanks_;
     std::vector<int> order_;
 };
 

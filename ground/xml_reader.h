@@ -49,7 +49,8 @@ constexpr int Xml_Max_Elements = 4096;
 // A child element of a row (one level below it): its name and text.
 struct Xml_Leaf {
     QString name;
-    QString text;       // the text and CDATA inside it (blank-only pieces left out)
+    QString text;       // the text and CDATA inside it: all of it, blanks included, when it holds
+                        // no element; else without the blank-only pieces between elements
     bool plain = true;  // it holds nothing but text, CDATA and comments
 };
 
@@ -63,7 +64,8 @@ struct Xml_Cell {
 struct Xml_Row {
     QString name;
     std::vector<Xml_Cell> cells;   // the row's own attributes, in the order of the file
-    QString text;                  // all text and CDATA inside it (blank-only pieces left out)
+    QString text;                  // all text and CDATA inside it: blanks included when it holds
+                                   // no element, else without the blank-only pieces
     bool plain = true;             // it holds nothing but text, CDATA and comments
     std::vector<Xml_Leaf> children;
 };

@@ -198,6 +198,53 @@ TEST(ParGenFile, WrittenDocumentAndRoundTrip)
     EXPECT_TRUE(ParGen_Document(MODEL_SULVO, ParGen_Defaults(MODEL_SULVO, false)).contains("<Profi_Baud>0</Profi_Baud>"));
 }
 
+TEST(ParGenFile, TextsOfBlanksStayAsTheyStand)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* what;
+        const char* element; // the E_TO_J1939 element's content as it stands in the file
+        const char* text;    // what the field shows
+    };
+    const Case cases[] = {
+        {"two blanks", "  ", "  "},
+        {"two blanks in a CDATA section", "<![CDATA[  ]]>", "  "},
+        {"blanks, CDATA and blanks", " <![CDATA[ ]]> ", "   "},
+        {"blanks around a comment", " <!--c--> ", "  "},
+        {"a tab and line breaks", "\t\n\r\n", "\t\n\n"},
+        {"text with blanks around", "  5 ", "  5 "},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString body = QStringLiteral("\n  <J1939_TIMEOUT>%1</J1939_TIMEOUT>\n  <J1939_BAUDRATE>3</J1939_BAUDRATE>\n")
+                                 .arg(QString::fromUtf8(c.element));
+        const ParGen_Values v = Read_Body(dir, MODEL_PELMO, body);
+        EXPECT_EQ(v.value("E_TO_J1939"), QString::fromUtf8(c.text));
+        EXPECT_EQ(v.value("CB_Baud_J1939"), "3");
+        EXPECT_EQ(ParGen_Texts::Read(dir.filePath("ParGen.xml")).Text("J1939_TIMEOUT"), QString::fromUtf8(c.text));
+    }
+
+    // Written and read again, a field of blanks keeps them.
+    const QString path = dir.filePath("ParGen.xml");
+    ParGen_Values v = ParGen_Defaults(MODEL_LUNTAR, false);
+    v["E_TO_J1939"] = "  ";
+    v["E_J1939_RTR_SA"] = " ";
+    ASSERT_TRUE(Write_ParGen(path, MODEL_LUNTAR, v).ok);
+    EXPECT_EQ(Read_ParGen(path, MODEL_LUNTAR).values, v);
+
+    // Blank text between elements is still no content: an element that holds elements has
+    // the text of its elements only.
+    const Xml_File f = Read_Xml_Bytes("<R>\n <A>\n  <B> </B>\n  <C><![CDATA[ ]]></C>\n </A>\n <D> <E/> </D>\n</R>");
+    ASSERT_TRUE(f.well_formed);
+    ASSERT_EQ(f.rows.size(), 2u);
+    EXPECT_EQ(f.rows[0].text, " "); // C's CDATA section; the blanks between A's elements are not kept
+    ASSERT_EQ(f.rows[0].children.size(), 2u);
+    EXPECT_EQ(f.rows[0].children[0].text, " ");
+    EXPECT_EQ(f.rows[0].children[1].text, " ");
+    EXPECT_EQ(f.rows[1].text, "");
+}
+
 TEST(ParGenFile, RefusesWhatXmlCannotHoldAndReportsWriteFailures)
 {
     QTemporaryDir dir;

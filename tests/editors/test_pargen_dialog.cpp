@@ -261,9 +261,13 @@ TEST_F(ParGenDialog, ReadBackKeepsTypedTextsAndForms)
 
     // Missing elements and odd forms in a hand-written file.
     Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><Device_Type>x</Device_Type><BaudRateCAN>12</BaudRateCAN>"
-                                 "<Peer_to_Peer>Y</Peer_to_Peer><Filter_FECA>1</Filter_FECA></Par_Gen>");
+                                 "<Peer_to_Peer>Y</Peer_to_Peer><Filter_FECA>1</Filter_FECA>\n"
+                                 "  <TimeOut_Data>  </TimeOut_Data><SA><![CDATA[  ]]></SA>\n</Par_Gen>");
     dlg->hide();
     Show();
+    // Texts of blanks show as they stand and are written back so.
+    EXPECT_EQ(Edit("E_TO_J1939")->text(), "  ");
+    EXPECT_EQ(Edit("E_J1939_RTR_SA")->text(), "  ");
     EXPECT_EQ(dlg->CB_Select_Device->currentIndex(), 0);
     EXPECT_EQ(dlg->CB_Baud_J1939->currentIndex(), -1);
     EXPECT_FALSE(Check("CB_En_Peer_J1939")->isChecked());
@@ -271,6 +275,9 @@ TEST_F(ParGenDialog, ReadBackKeepsTypedTextsAndForms)
     EXPECT_EQ(Edit("E_IP4")->text(), "10");
     Click("Btn_OK");
     EXPECT_EQ(Value(File_Elements(Project_Path(Project_File::ParGen)), "BaudRateCAN"), "-1");
+    const QByteArray data = Read_Test_File(Project_Path(Project_File::ParGen));
+    EXPECT_TRUE(data.contains("<TimeOut_Data>  </TimeOut_Data>")) << data.constData();
+    EXPECT_TRUE(data.contains("<SA>  </SA>")) << data.constData();
 }
 
 TEST_F(ParGenDialog, GarvoListAndOutOfRangeIndex)
