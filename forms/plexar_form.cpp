@@ -1,5 +1,7 @@
 #include "forms/plexar_form.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "state/UComon.h"
@@ -213,6 +215,17 @@ Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
     t.L_SW_Desc = Title_Label(form, "L_SW_Desc", left, desc_top, Plexar_Font(8, true), SW_Desc_Text);
     Fit_Label(t.L_SW_Desc);
     return t;
+}
+
+void Order_Tab_By_Place(QList<QWidget*> controls)
+{
+    auto place = [](const QWidget* w) {
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        return std::pair(at.y(), at.x());
+    };
+    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+    for (qsizetype i = 1; i < controls.size(); ++i)
+        QWidget::setTabOrder(controls[i - 1], controls[i]);
 }
 
 TPlexarDialog::TPlexarDialog(QWidget* parent, bool with_title_area)

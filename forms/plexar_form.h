@@ -79,6 +79,11 @@ struct Paired_Caption {
 // Gives each control of the table the text of the direction (second: the other direction).
 void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool second);
 
+// Sets the tab order of the controls to where they stand on their window: row by row from the
+// top, left to right within a row. The first of them keeps its place in the focus chain and the
+// others follow it.
+void Order_Tab_By_Place(QList<QWidget*> controls);
+
 // Base of the configurator's modal dialogs. Enter in an edit field never presses a button;
 // Esc runs Cancel_Requested (the dialog's Cancel), which by default rejects.
 //

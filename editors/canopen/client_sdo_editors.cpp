@@ -271,6 +271,7 @@ void TFDefine_NodeGuard::Build_Controls()
     Btn_OK = Make_Button(this, "Btn_OK", width - left - 2 * Button_W - 9, 458);
     connect(Btn_OK, &QPushButton::clicked, this, &TFDefine_NodeGuard::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFDefine_NodeGuard::Btn_CancelClick);
+    Order_Tab_By_Place({Btn_OK, Btn_Cancel});
 
     if (L_SW_Code)
         L_SW_Code->setText(SW_Code_Text);

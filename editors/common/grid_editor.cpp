@@ -78,6 +78,15 @@ void TGrid_Editor::Build_Controls()
         Set_Client_Size(config_.width, config_.height);
     }
     Lay_Out();
+    Order_Buttons();
+}
+
+void TGrid_Editor::Order_Buttons()
+{
+    QList<QWidget*> buttons;
+    for (QPushButton* b : P_Button->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        buttons.append(b);
+    Order_Tab_By_Place(buttons);
 }
 
 void TGrid_Editor::Lay_Out()

@@ -53,6 +53,8 @@ protected:
     void Cancel_Requested() override { Btn_CancelClick(); }
     // Places the grid, the button panel and OK and Cancel for the client width.
     void Lay_Out();
+    // The buttons of the panel in the tab order of where they stand, left to right.
+    void Order_Buttons();
     Grid_Editor_Config config_;
 
 private:

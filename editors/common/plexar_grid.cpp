@@ -16,6 +16,8 @@
 #include <QToolTip>
 #include <QtMath>
 
+#include <utility>
+
 TList_Delegate::TList_Delegate(QStringListModel* items, QObject* parent)
     : QStyledItemDelegate(parent)
     , items_(items)
@@ -165,10 +167,10 @@ bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int r
 
 Qt::ItemFlags TGrid_Model::flags(const QModelIndex& index) const
 {
-    if (!index.isValid())
+    // Column 0 is no cell of the table: the view's keys, clicks and drags pass over it as over
+    // a disabled cell (TNumber_Delegate draws it as an enabled one).
+    if (!index.isValid() || index.column() == 0)
         return Qt::NoItemFlags;
-    if (index.column() == 0)
-        return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
@@ -300,11 +302,27 @@ protected:
     }
 };
 
-// The view of column 0 that stands over a grid scrolled sideways: it never takes the focus, and
-// the wheel over it scrolls the grid.
+// The row numbers, drawn as the enabled cells that they look like (the model gives column 0 no
+// flags, so the view would draw them disabled).
+class TNumber_Delegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        if (option.widget && option.widget->isEnabled()) {
+            opt.state |= QStyle::State_Enabled;
+            opt.palette.setCurrentColorGroup(QPalette::Normal);
+        }
+        QStyledItemDelegate::paint(painter, opt, index);
+    }
+};
+
+// The view of column 0 that stands over a grid scrolled sideways: it never takes the focus, the
+// wheel over it scrolls the grid, and a click on a number chooses that row in the grid.
 class TNumber_View : public QTableView {
 public:
-    TNumber_View(QTableView* grid)
+    TNumber_View(TPlexarGrid* grid)
         : QTableView(grid)
         , grid_(grid)
     {
@@ -320,9 +338,22 @@ protected:
         }
         return QTableView::viewportEvent(e);
     }
+    void mousePressEvent(QMouseEvent* event) override { Choose(event); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { Choose(event); }
+    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
 
 private:
-    QTableView* grid_;
+    void Choose(QMouseEvent* event)
+    {
+        event->accept();
+        const int row = rowAt(event->position().toPoint().y());
+        if (event->button() != Qt::LeftButton || row < 0)
+            return;
+        grid_->setFocus(Qt::MouseFocusReason);
+        grid_->Choose_Row(row + 1);
+    }
+    TPlexarGrid* grid_;
 };
 
 } // namespace
@@ -346,6 +377,7 @@ TPlexarGrid::TPlexarGrid(QWidget* parent)
     // delayed editing would drop the keys typed before it opens the editor.
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
+    setItemDelegateForColumn(0, new TNumber_Delegate(this));
     // By pixels sideways, so that a cell can stand just right of the number column.
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(QTableView::horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { Place_Numbers(); });
@@ -459,6 +491,7 @@ void TPlexarGrid::Place_Numbers()
         numbers_->horizontalHeader()->setSectionsClickable(false);
         numbers_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         numbers_->setModel(model_);
+        numbers_->setItemDelegateForColumn(0, itemDelegateForColumn(0));
         QItemSelectionModel* own = numbers_->selectionModel();
         numbers_->setSelectionModel(QTableView::selectionModel());
         delete own;
@@ -705,9 +738,25 @@ int TPlexarGrid::Current_Row() const
     return r < 0 ? 0 : r + 1;
 }
 
+int TPlexarGrid::Data_Column_For(int column) const
+{
+    auto shown = [this](int c) { return c >= 1 && c < model_->columnCount() && !QTableView::isColumnHidden(c); };
+    if (shown(column))
+        return column;
+    if (shown(currentColumn()))
+        return currentColumn();
+    for (int c = 1; c < model_->columnCount(); ++c) {
+        if (shown(c))
+            return c;
+    }
+    return -1;
+}
+
 void TPlexarGrid::setCurrentCell(int row, int column)
 {
     Attach();
+    if (column == 0)
+        column = Data_Column_For(column);
     setCurrentIndex(model_->index(row, column));
 }
 
@@ -715,6 +764,20 @@ void TPlexarGrid::Select_Cell(int col, int row)
 {
     if (row >= 1 && row <= model_->rowCount() && col >= 0 && col < model_->columnCount())
         setCurrentCell(row - 1, col);
+}
+
+void TPlexarGrid::Choose_Row(int row)
+{
+    Attach();
+    const int col = Data_Column_For(-1);
+    if (row < 1 || row > model_->rowCount() || col < 0)
+        return;
+    click_edit_.stop();
+    // The row's cell becomes current where it stands, as after a click on it.
+    const bool auto_scroll = hasAutoScroll();
+    setAutoScroll(false);
+    setCurrentIndex(model_->index(row - 1, col));
+    setAutoScroll(auto_scroll);
 }
 
 void TPlexarGrid::Start_View()
@@ -742,14 +805,35 @@ int TPlexarGrid::Fitting_Width() const
 void TPlexarGrid::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    pressed_on_number_ = index.isValid() && index.column() == 0;
+    if (pressed_on_number_) {
+        pressed_on_current_ = false;
+        event->accept();
+        if (event->button() == Qt::LeftButton)
+            Choose_Row(index.row() + 1);
+        return;
+    }
     pressed_on_current_ = event->button() == Qt::LeftButton && index.isValid() && index == currentIndex()
                           && selectionModel()->isSelected(index);
     click_edit_.stop();
     QTableView::mousePressEvent(event);
 }
 
+void TPlexarGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pressed_on_number_ && event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
 void TPlexarGrid::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (std::exchange(pressed_on_number_, false)) {
+        event->accept();
+        return;
+    }
     const QModelIndex index = indexAt(event->position().toPoint());
     const bool was_editing = state() == QAbstractItemView::EditingState;
     QTableView::mouseReleaseEvent(event);
@@ -768,6 +852,10 @@ void TPlexarGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     click_edit_.stop();
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.column() == 0) {
+        mousePressEvent(event); // a second click on the number
+        return;
+    }
     if (index.isValid() && Double_Click_Hook && Double_Click_Hook(index.row() + 1, index.column())) {
         event->accept();
         return;
@@ -775,12 +863,68 @@ void TPlexarGrid::mouseDoubleClickEvent(QMouseEvent* event)
     QTableView::mouseDoubleClickEvent(event);
 }
 
+namespace {
+// Ctrl+Tab (forward) or Ctrl+Shift+Tab (back): the keys that leave the grid.
+bool Is_Leave_Key(const QKeyEvent* event, bool& forward)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab))
+        return false;
+    forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+    return true;
+}
+} // namespace
+
 void TPlexarGrid::keyPressEvent(QKeyEvent* event)
 {
     // A key typed on the clicked cell before its editor opened starts the editing itself, as
     // it does on any selected cell: the key replaces the text.
     click_edit_.stop();
+    bool forward = true;
+    if (Is_Leave_Key(event, forward)) {
+        event->accept();
+        Leave(forward);
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool TPlexarGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!QTableView::edit(index, trigger, event))
+        return false;
+    // The cell's editor sees the keys first: Ctrl+Tab there keeps the text and leaves the grid
+    // (the delegate would take it as Tab, to the next cell).
+    if (QWidget* editor = indexWidget(index))
+        editor->installEventFilter(this);
+    return true;
+}
+
+bool TPlexarGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    bool forward = true;
+    auto* editor = qobject_cast<QWidget*>(watched);
+    if (editor && event->type() == QEvent::KeyPress && editor != viewport() && isAncestorOf(editor)
+        && Is_Leave_Key(static_cast<QKeyEvent*>(event), forward)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+        Leave(forward);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TPlexarGrid::Leave(bool forward)
+{
+    QWidget* top = window();
+    for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
+         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        // As Tab chooses: a control of the window that takes the focus by Tab, itself no proxy.
+        if (isAncestorOf(w) || !top->isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)
+            || !w->isVisibleTo(top) || !w->isEnabled())
+            continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
 }
 
 void TPlexarGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

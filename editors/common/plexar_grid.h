@@ -9,6 +9,11 @@
 // The list items of a column live in one shared model (no widget per cell): the drop-down is
 // made only while a cell is being edited. Column 0 stays at the grid's left edge whatever the
 // sideways scroll: while the grid is scrolled, a view of column 0 alone stands over it.
+//
+// The current cell is always a data cell: column 0 is never current (the keys skip it, a click on
+// a row's number makes that row current in the current column without moving the view). Tab and
+// Shift+Tab move between the cells; Ctrl+Tab and Ctrl+Shift+Tab move the focus out of the grid to
+// the next or previous control of the dialog.
 
 #include "editors/common/grid_table.h"
 
@@ -123,7 +128,12 @@ public:
 
     // Row of the selected cell (1..N), 0 when nothing is selected.
     int Current_Row() const;
+    // Column 0 makes the row current in the current data column (the first shown one when no
+    // cell is current).
     void Select_Cell(int col, int row);
+    // What a click on a row's number does: the row (1..N) current in the current data column,
+    // the view staying where it stands.
+    void Choose_Row(int row);
     // The view at the grid's start (left edge, top), the first data cell of row 1 current:
     // where every show of a table begins.
     void Start_View();
@@ -137,6 +147,7 @@ public:
     int columnCount() const { return model_->columnCount(); }
     int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
     int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+    // Column 0 as in Select_Cell.
     void setCurrentCell(int row, int column);
 
     // The view's own state that needs its model joins the model first (see Attach).
@@ -160,7 +171,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void updateGeometries() override;
 
@@ -182,6 +196,11 @@ private:
     void Place_Numbers();
     // The whole text of a cell that its column cuts, as a tooltip.
     bool Show_Cut_Text(QHelpEvent* event);
+    // The data column that a row of its own takes as current: column, or when that is no shown
+    // data column the current one, or the first shown; -1 when no data column is shown.
+    int Data_Column_For(int column) const;
+    // Moves the focus to the next (or previous) control of the window outside the grid.
+    void Leave(bool forward);
 
     TGrid_Model* model_ = nullptr;
     bool attached_ = false;
@@ -195,4 +214,5 @@ private:
     QTimer click_edit_;
     QPersistentModelIndex click_index_;
     bool pressed_on_current_ = false;
+    bool pressed_on_number_ = false; // the press chose a row by its number: no drag selection
 };

@@ -27,6 +27,7 @@ void TKalvo_Request_Editor::Build_Controls()
     const QRect ins = Btn_InsRow->geometry();
     Btn_RegMap->setGeometry(ins.right() + 1 + 8, ins.top(), ins.width(), ins.height());
     connect(Btn_RegMap, &QPushButton::clicked, this, &TKalvo_Request_Editor::Btn_RegMapClick);
+    Order_Buttons();
 }
 
 int TKalvo_Request_Editor::Check_Map(const QString& str_map, int NumPoint, int TypePoint)

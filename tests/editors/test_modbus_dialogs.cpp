@@ -471,11 +471,13 @@ TEST_F(KalvoDialogs, MapDialogRowsDecodingAndFrameSelection)
     map->ACG_Modbus_RegsDblClickCell(1, 1); // 1: first frame, byte 1
     EXPECT_EQ(map->CB_Sel_FrameJ1939->currentIndex(), 0);
     EXPECT_EQ(map->CB_Available_Byte->currentText(), "1");
-    // Import into the row-number column does nothing.
+    // The row-number column is never current: choosing row 1 by it keeps the current column
+    // (the low byte), so Import fills that cell and never the register number.
     g->Select_Cell(0, 1);
+    EXPECT_EQ(g->currentColumn(), 2);
     map->Btn_Import->click();
     EXPECT_EQ(g->Cell(0, 1), "100");
-    EXPECT_EQ(map->Map_Text(), "[1,2][9,12][13,0]");
+    EXPECT_EQ(map->Map_Text(), "[1,1][9,12][13,0]");
     map->hide();
 
     // A map that stops decoding leaves the rest at none; groups past NPoint are not shown.

@@ -9,12 +9,9 @@
 //   it, the number column stands whole at the grid's left edge with its numbers, as at open;
 // - shown again, the grid starts at its left edge with the first data column in view.
 
-#include "main_window_fixture.h"
+#include "tests/shell/support/grid_dialogs.h"
 
-#include "editors/canopen/client_sdo_editors.h"
-#include "editors/common/grid_editor.h"
-#include "project/schema/project_schema.h"
-#include "shell/app/app_dialogs.h"
+#include "editors/common/plexar_grid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,93 +37,7 @@ namespace {
 const QString Ordinary_Text = QStringLiteral("Engine Speed 01");
 const QString Long_Text = QStringLiteral("Coolant Temperature of the Second Engine, Bank B");
 
-struct Variant {
-    int model;
-    const char* device_type; // Device_Type of the general parameters (nullptr: none)
-};
-
-std::vector<Variant> Variants()
-{
-    std::vector<Variant> out;
-    for (int model : All_Models) {
-        if (Has_Hardware_Variants(model)) {
-            out.push_back({model, "0"});
-            out.push_back({model, "1"});
-        } else {
-            out.push_back({model, nullptr});
-        }
-    }
-    return out;
-}
-
-const Grid_Table* Table_Of(TPlexarDialog* d)
-{
-    if (auto* e = qobject_cast<TGrid_Editor*>(d))
-        return &e->Config().table;
-    if (auto* n = qobject_cast<TFDefine_NodeGuard*>(d))
-        return &n->Table();
-    return nullptr;
-}
-
-// The grid's number column and header, as they stand at the grid's left edge at open.
-QImage Number_Strip(TPlexarGrid* grid, int width)
-{
-    QApplication::processEvents();
-    const QRect strip(0, 0, grid->viewport()->geometry().left() + width, grid->viewport()->geometry().bottom() + 1);
-    return grid->grab(strip).toImage();
-}
-
-// The same number column: the strips agree over their common height (a sideways scroll bar
-// takes the bottom of the grid).
-bool Same_Numbers(const QImage& open, const QImage& now)
-{
-    const int h = qMin(open.height(), now.height());
-    return open.width() == now.width() && h > 0 && open.copy(0, 0, open.width(), h) == now.copy(0, 0, now.width(), h);
-}
-
-class Grids_At_Open : public Main_Window_Test {
-protected:
-    void TearDown() override
-    {
-        Set_Bank_Steps(nullptr, nullptr);
-        Main_Window_Test::TearDown();
-    }
-
-    // The main window of the variant with a project whose general parameters choose it, and
-    // the dialogs that its buttons open.
-    std::unique_ptr<TFPlexareFirmWare> Start_Variant(const Variant& v, std::vector<Dialog_Id>& opened)
-    {
-        Device_Model = v.model;
-        auto w = Start();
-        const QString folder = Projects_Folder + QStringLiteral("/P");
-        QDir().mkpath(folder + QStringLiteral("/bin"));
-        QString body;
-        if (v.device_type)
-            body += QStringLiteral("<Device_Type>%1</Device_Type>").arg(QLatin1String(v.device_type));
-        body += QStringLiteral("<J1939_Send_DM1>1</J1939_Send_DM1>");
-        EXPECT_TRUE(Write_Test_File(folder + QStringLiteral("/ParGen.xml"), ("<Par_Gen>" + body + "</Par_Gen>").toUtf8()));
-        Project_Name = QStringLiteral("P");
-        Project_Folder = folder;
-        Set_Files();
-        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
-        // The buttons that open no table do nothing.
-        Set_Bank_Steps([] { return Op_Result::Failure(QString()); }, [] { return Op_Result::Failure(QString()); });
-        Set_Create_EDS([] {});
-        Set_Check_Create_GSD([] {});
-        Set_Check_Modules_Creation([] { return false; });
-        w->Check_DM1_Enable();
-        Set_Show_Dialog_Hook([&opened](Dialog_Id id, int) {
-            opened.push_back(id);
-            return int(QDialog::Rejected);
-        });
-        for (QPushButton* b : w->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
-            if (b->isVisibleTo(w.get()) && b->isEnabled() && b != w->Btn_Close && b != w->Btn_New && b != w->Btn_Open)
-                b->click();
-        }
-        Set_Show_Dialog_Hook(nullptr);
-        return w;
-    }
-};
+using Grids_At_Open = Grid_Dialogs_Test;
 
 TEST_F(Grids_At_Open, EveryGridOpensWholeKeepsItsNumbersAndStartsAtItsLeftEdge)
 {
@@ -266,10 +177,7 @@ TEST_F(Grids_At_Open, EveryGridOpensWholeKeepsItsNumbersAndStartsAtItsLeftEdge)
             EXPECT_EQ(Show_Dialog(id), QDialog::Rejected);
             ASSERT_TRUE(ran);
         }
-        w.reset();
-        Clear_Dialogs();
-        Reset_Shared_State();
-        Build_English_Texts();
+        End_Variant(w);
     }
     EXPECT_FALSE(met.empty());
 }
