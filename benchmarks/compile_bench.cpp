@@ -534,8 +534,16 @@ int main(int argc, char** argv)
         std::vector<double> compile_ms, floor_ms;
         QString sizes; // the bank files' sizes, to show each image is full
     };
+    std::vector<Project_Spec> specs = Largest_Projects();
+    // Every model of the model table has its largest project here.
+    for (int model : All_Models) {
+        if (std::none_of(specs.begin(), specs.end(), [model](const Project_Spec& s) { return s.model == model; })) {
+            std::fprintf(stderr, "no largest project for model %d\n", model);
+            return 1;
+        }
+    }
     std::vector<Project> projects;
-    for (Project_Spec& s : Largest_Projects()) {
+    for (Project_Spec& s : specs) {
         const QString folder = dir.path() + QLatin1Char('/') + QLatin1String(s.folder);
         Write_Project(folder, s);
         projects.push_back({std::move(s), folder, {}, {}, {}});

@@ -54,17 +54,13 @@ void Set_Check_Modules_Creation(std::function<bool()> fn) { check_modules_creati
 
 QString Main_Window_Caption(int model)
 {
-    static const char* const kinds[12] = {
-        "Modbus Slave", "Modbus TCP Slave", "Modbus TCP Master", "Ethernet", "CANopen", "Modbus Master",
-        "CAN", "Modbus TCP Slave", "PROFIBUS Slave", "Ethernet", "CAN", "CAN",
-    };
-    const int i = Model_Index(model);
-    if (i < 0)
+    const Model_Row* row = Find_Model(model);
+    if (!row)
         return QString();
     // Quibbo's caption names the model without the "SW" prefix.
-    const QString code = model == MODEL_QUIBBO ? Model_Name(model) : SW_Codes[i];
+    const QString code = QLatin1String(model == MODEL_QUIBBO ? row->name : row->sw_code);
     return Maker_Web_Name + QStringLiteral(" - Configurator ") + code + QStringLiteral(" - J1939 / ")
-        + QLatin1String(kinds[i]) + QLatin1Char(' ');
+        + QLatin1String(row->caption_bus) + QLatin1Char(' ');
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,16 +35,12 @@ void Set_Version_Query_Timeout(int ms) { query_timeout_ms = ms > 0 ? ms : 10000;
 
 QString Version_Query_Code(int model)
 {
-    if (model >= 0 && model <= 10)
-        return SW_Codes_Check[model];
-    return SW_Codes_Check[MODEL_PELMO];
+    return SW_Codes[Model_Index(Version_Query_Model(model))];
 }
 
 QString Version_Query_Local(int model)
 {
-    if (model >= 0 && model <= 10)
-        return SW_Version(model);
-    return SW_Version(MODEL_PELMO);
+    return SW_Version(Version_Query_Model(model));
 }
 
 QString Version_Query_Path(const QString& code)

@@ -10,66 +10,9 @@ int Device_Model = PLEXAR_BUILD_DEVICE_MODEL;
 QString Web_Host = QStringLiteral(PLEXAR_BUILD_WEB_HOST);
 QString Maker_Web_Name = QStringLiteral(PLEXAR_BUILD_MAKER_WEB_NAME);
 
-const QString SW_Codes[12] = {
-    "SWPelmo", "SWBrelix", "SWDaskel", "SWMirkel", "SWVendra", "SWKalvo",
-    "SWGarvo", "SWLuntar", "SWSulvo", "SWHeskar", "SWCobrin", "SWQuibbo",
-};
-
-const QString SW_Descriptions[12] = {
-    "J1939 / Modbus Slave - Converter",
-    "J1939 / Modbus TCP Slave - Converter",
-    "J1939 / Modbus TCP Master - Converter",
-    "J1939 / Ethernet - Converter",
-    "J1939 / CANopen - Converter",
-    "J1939 / Modbus Master - Converter",
-    "J1939 / CAN - Converter",
-    "J1939 / Modbus TCP Slave - Converter",
-    "J1939 / PROFIBUS Slave - Converter",
-    "J1939 / Ethernet - Converter",
-    "J1939 / CAN - Converter",
-    "J1939 / CAN - Converter",
-};
-
-const QString SW_Codes_Check[11] = {
-    "SWPelmo", "SWBrelix", "SWDaskel", "SWMirkel", "SWVendra", "SWKalvo",
-    "SWGarvo", "SWLuntar", "SWSulvo", "SWHeskar", "SWCobrin",
-};
-
-namespace {
-const char* const Versions[12] = {"1.101", "1.001", "1.204", "1.100", "1.100", "1.402",
-                                  "1.102", "3.300", "1.000", "2.001", "1.002", "1.100"};
-const char* const Names[12] = {"Pelmo", "Brelix", "Daskel", "Mirkel", "Vendra", "Kalvo",
-                               "Garvo", "Luntar", "Sulvo", "Heskar", "Cobrin", "Quibbo"};
-} // namespace
-
-int Model_Index(int model)
-{
-    if (model >= 0 && model <= 10)
-        return model;
-    if (model == MODEL_QUIBBO)
-        return 11;
-    return -1;
-}
-
-QString SW_Version(int model)
-{
-    const int i = Model_Index(model);
-    return i < 0 ? QString() : QString::fromLatin1(Versions[i]);
-}
-
-QString Doc_Code(int model)
-{
-    const int i = Model_Index(model);
-    if (i < 0 || model == MODEL_QUIBBO)
-        return QString();
-    return QStringLiteral("MN") + QString::fromLatin1(Names[i]);
-}
-
-QString Model_Name(int model)
-{
-    const int i = Model_Index(model);
-    return i < 0 ? QString() : QString::fromLatin1(Names[i]);
-}
+const Model_Texts SW_Codes{&Model_Row::sw_code};
+const Model_Texts SW_Descriptions{&Model_Row::description};
+const Model_Texts SW_Codes_Check{&Model_Row::sw_code, true};
 
 QString Project_Name;
 QString Project_Folder;

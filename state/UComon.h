@@ -21,19 +21,13 @@ int Build_Device_Model();
 extern QString Web_Host;
 extern QString Maker_Web_Name;
 
-// Model table.
-extern const QString SW_Codes[12];
-extern const QString SW_Descriptions[12];
-extern const QString SW_Codes_Check[11];
-
-// Index of a model in the model table (0..11), -1 for an unknown code.
-int Model_Index(int model);
-// Software version of the configurator for a model ("3.300" for Luntar).
-QString SW_Version(int model);
-// Document code of a model ("MNLuntar"); empty for Quibbo.
-QString Doc_Code(int model);
-// Model name ("Luntar").
-QString Model_Name(int model);
+// The model table's columns as arrays, in the order of its rows (index 0..10 for models 0..10,
+// 11 for Quibbo; Model_Index): software codes and descriptions, and the software codes of the
+// models whose online version query is their own (models 0..10, Quibbo's is Pelmo's). The model
+// table itself, with Model_Index, Model_Name, SW_Version and Doc_Code: ground/model_codes.h.
+extern const Model_Texts SW_Codes;
+extern const Model_Texts SW_Descriptions;
+extern const Model_Texts SW_Codes_Check;
 
 // Program state.
 extern QString Project_Name;

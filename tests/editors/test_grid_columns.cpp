@@ -142,9 +142,6 @@ const std::vector<Grid_Dialog>& Grid_Dialogs()
     return dialogs;
 }
 
-const int Models[] = {MODEL_PELMO, MODEL_BRELIX, MODEL_DASKEL, MODEL_MIRKEL, MODEL_VENDRA, MODEL_KALVO,
-                      MODEL_GARVO, MODEL_LUNTAR, MODEL_SULVO, MODEL_HESKAR, MODEL_COBRIN, MODEL_QUIBBO};
-
 class GridColumns : public ::testing::Test {
 protected:
     void SetUp() override
@@ -166,7 +163,7 @@ protected:
 TEST_F(GridColumns, EveryVisibleColumnShowsItsHeaderAndWidestAcceptedValueAndTheGridReachesEveryColumn)
 {
     ASSERT_EQ(QApplication::platformName(), QLatin1String("offscreen"));
-    for (int model : Models) {
+    for (int model : All_Models) {
         Device_Model = model;
         Set_Files();
         for (const Grid_Dialog& gd : Grid_Dialogs()) {

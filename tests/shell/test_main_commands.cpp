@@ -5,6 +5,7 @@
 #include "main_window_fixture.h"
 
 #include "state/settings_file.h"
+#include "tests/support/every_model.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,6 +154,7 @@ std::vector<Dispatch_Case> Dispatch_Cases()
 
 TEST_F(Commands_Test, EveryButtonOfEveryModelAndVariant)
 {
+    ASSERT_TRUE(Lists_Every_Model(Models_Of(Dispatch_Cases()), Listed::Once_Or_More));
     for (const Dispatch_Case& c : Dispatch_Cases()) {
         SCOPED_TRACE(testing::Message() << "model " << c.model << " variant " << (c.device_type ? c.device_type : "-"));
         Device_Model = c.model;

@@ -10,6 +10,7 @@
 #include "tests/support/xml_shapes.h"
 #include "shell/UNew_Project.h"
 #include "tests/support/pictures.h"
+#include "tests/support/every_model.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -90,6 +91,7 @@ bool Shown(const QWidget* w) { return !w->isHidden(); }
 
 TEST_F(Main_Window_Test, LayoutOfEveryModel)
 {
+    ASSERT_TRUE(Lists_Every_Model(Models_Of(Layout_Cases())));
     for (const Layout_Case& c : Layout_Cases()) {
         SCOPED_TRACE(c.model);
         Device_Model = c.model;

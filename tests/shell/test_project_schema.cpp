@@ -24,6 +24,7 @@
 #include "update/UBootCAN.h"
 #include "update/UBootSer.h"
 #include "update/UBootTCP.h"
+#include "tests/support/every_model.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,6 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -48,9 +48,6 @@ void PrintTo(const QString& s, std::ostream* os)
 
 namespace {
 
-const int Models[] = {MODEL_PELMO, MODEL_BRELIX, MODEL_DASKEL, MODEL_MIRKEL, MODEL_VENDRA, MODEL_KALVO,
-                      MODEL_GARVO, MODEL_LUNTAR, MODEL_SULVO, MODEL_HESKAR, MODEL_COBRIN, MODEL_QUIBBO};
-
 const QString Folder = QStringLiteral("/projects/Plant 1");
 
 class ProjectSchema : public ::testing::Test {
@@ -60,7 +57,7 @@ protected:
 
 TEST_F(ProjectSchema, TheOpenProjectsFilesAreTheModelsFilesInItsFolder)
 {
-    for (int model : Models) {
+    for (int model : All_Models) {
         SCOPED_TRACE(model);
         Device_Model = model;
         Project_Folder = Folder;
@@ -88,7 +85,7 @@ TEST_F(ProjectSchema, TheOpenProjectsFilesAreTheModelsFilesInItsFolder)
 
 TEST_F(ProjectSchema, OnlyTheTwoVariantModelsUseTheVariantNamesAndOnlyDeviceTypeOneIsTheNewerDevice)
 {
-    for (int model : Models) {
+    for (int model : All_Models) {
         SCOPED_TRACE(model);
         const bool variant = model == MODEL_LUNTAR || model == MODEL_HESKAR;
         EXPECT_EQ(Naming_For(model), variant ? Naming::Variant : Naming::Common);
@@ -134,7 +131,7 @@ TEST_F(ProjectSchema, EveryFrameEditorWritesTheSchemasRootAndAttributesForEveryM
         {"transmit older Luntar", Transmit_J1939_Atmel_Luntar_Config, Frame_Table::Transmit_Luntar, Always_Variant},
     };
     for (const Editor_Case& c : cases) {
-        for (int model : Models) {
+        for (int model : All_Models) {
             SCOPED_TRACE(std::string(c.name) + ", model " + std::to_string(model));
             const Grid_Editor_Config cfg = c.config(model);
             const Table_Schema& schema = Frame_Table_Schema(c.table, c.naming(model));
@@ -157,7 +154,7 @@ TEST_F(ProjectSchema, EveryMasterRequestEditorWritesTheSchemasRootAndAttributes)
     Expect_Table(Modbus_Read_Request_Config([] { return 2000; }), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Read_Request));
     Expect_Table(Modbus_Read_Request_DM1_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::Read_Request_DM1));
     Expect_Table(Define_DM1_Config(), Modbus_TCP_Table_Schema(Modbus_TCP_Table::DM1_Alarms));
-    for (int model : Models) {
+    for (int model : All_Models) {
         SCOPED_TRACE(model);
         Expect_Table(Kalvo_Read_Request_Config(model), Modbus_RTU_Table_Schema(Modbus_RTU_Table::Read_Request));
         Expect_Table(Kalvo_Write_Request_Config(model), Modbus_RTU_Table_Schema(Modbus_RTU_Table::Write_Request));
@@ -188,7 +185,7 @@ TEST_F(ProjectSchema, TheRegisterMapEditorWritesTheSchemasRootAndAttributesForEv
     frames[0].Lista_Mod_Reg = {TMod_Reg{QStringLiteral("100"), 1, 2, 1}};
     for (const Map_Direction direction : {Map_Direction::Receive, Map_Direction::Transmit}) {
         const bool rx = direction == Map_Direction::Receive;
-        for (int model : Models) {
+        for (int model : All_Models) {
             SCOPED_TRACE(std::string(rx ? "receive" : "transmit") + ", model " + std::to_string(model));
             const Map_Table table = model == MODEL_LUNTAR ? (rx ? Map_Table::RInfoCob : Map_Table::TInfoCob)
                                                           : (rx ? Map_Table::Define_Rec : Map_Table::Define_Trans);
@@ -303,7 +300,10 @@ TEST_F(ProjectSchema, TheGeneralParametersFileHasTheSchemasRootAndEveryModelsEle
          {"Can_Baud", "Can_TimeOut", "Can_Peer", "Filter_FECA", "TimeOut_FECA", "J1939_Device_ID", "Profi_ID",
           "Profi_Baud", "Profi_Module", "Profi_Send_J1939"}},
     };
-    ASSERT_EQ(expected.size(), qsizetype(std::size(Models)));
+    QList<int> listed;
+    for (const auto& [model, names] : expected)
+        listed << model;
+    ASSERT_TRUE(Lists_Every_Model(listed));
     for (const auto& [model, names] : expected) {
         SCOPED_TRACE(model);
         QStringList written;
@@ -351,7 +351,7 @@ TEST_F(ProjectSchema, EveryBankFileAnUpdateDialogNamesIsOneTheCompilerWritesForT
         return true;
     });
     QSet<QString> named_anywhere;
-    for (int model : Models) {
+    for (int model : All_Models) {
         SCOPED_TRACE(model);
         Reset_Shared_State();
         Device_Model = model;

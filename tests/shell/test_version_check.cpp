@@ -3,6 +3,7 @@
 #include "state/UComon.h"
 #include "shell/version_check.h"
 #include "support/loopback_http.h"
+#include "tests/support/every_model.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -91,6 +92,7 @@ TEST(VersionQueryCode, EveryModelAndQuibboAsPelmo)
         {MODEL_SULVO, "SWSulvo", "1.000"},   {MODEL_HESKAR, "SWHeskar", "2.001"},
         {MODEL_COBRIN, "SWCobrin", "1.002"}, {MODEL_QUIBBO, "SWPelmo", "1.101"},
     };
+    ASSERT_TRUE(Lists_Every_Model(Models_Of(cases)));
     for (const auto& c : cases) {
         EXPECT_EQ(Version_Query_Code(c.model), QString::fromLatin1(c.code)) << c.model;
         EXPECT_EQ(Version_Query_Local(c.model), QString::fromLatin1(c.local)) << c.model;

@@ -14,6 +14,7 @@
 #include "state/UComon.h"
 #include "forms/dialog_registry.h"
 #include "forms/message_box.h"
+#include "tests/support/every_model.h"
 #include "tests/support/test_files.h"
 #include "tests/update/support/update_fixture.h"
 #include "tests/xinput/support/x_server.h"
@@ -525,6 +526,13 @@ TEST_F(Update_Wait_Input, InputDuringASilentPingIsNotCarriedOutAfterIt)
     // The combined dialog's update button pings first: a warning box, no updater.
     Open_Road(Cobrin_Road, "ping",
               [&](QWidget* dialog, const QString& root) { Drive_Silent_Ping(dialog, root, QStringLiteral("Device Not Found!")); });
+}
+
+TEST(Update_Roads, EveryModelHasItsRoadsHere)
+{
+    QList<int> models = Models_Of(Roads_Without_Ping);
+    models << Cobrin_Road.model;
+    EXPECT_TRUE(Lists_Every_Model(models, Listed::Once_Or_More));
 }
 
 TEST_F(Update_Wait_Input, NoInputDuringTheWaitIsCarriedOutAfterIt)
