@@ -163,6 +163,7 @@ void TFDefine_Client_SDO::Build_Controls()
 
     Btn_Cancel = Make_Button(this, "Btn_Cancel", Width - 16 - Button_W, 238);
     Btn_OK = Make_Button(this, "Btn_OK", Width - 16 - 2 * Button_W - 9, 238);
+    Order_Tab_By_Place({Btn_OK, Btn_Cancel});
     connect(Btn_OK, &QPushButton::clicked, this, &TFDefine_Client_SDO::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFDefine_Client_SDO::Btn_CancelClick);
 

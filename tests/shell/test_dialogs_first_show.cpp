@@ -244,6 +244,53 @@ TEST_F(Dialogs_First_Show, TheProgramsShowBuildsEachDialogOnce)
     }
 }
 
+// From the keyboard, the buttons of a row come in the order they stand: where OK stands left of
+// Cancel, Tab reaches OK first, in every dialog of every model.
+TEST_F(Dialogs_First_Show, TabReachesOkBeforeTheCancelBesideIt)
+{
+    Set_Show_Dialog_Hook(nullptr);
+    for (int model : All_Models) {
+        SCOPED_TRACE(Model_Name(model).toStdString());
+        auto w = Start_With_Dialogs(model);
+        int pairs = 0;
+        for (const Registry_Case& c : Registry) {
+            for (const int arg : c.shows) {
+                SCOPED_TRACE(testing::Message() << Dialog_Name(c.id) << " show " << arg);
+                Show_And_Check(c.id, arg, [&](TPlexarDialog* d) {
+                    auto* ok = d->findChild<QAbstractButton*>(QStringLiteral("Btn_OK"));
+                    auto* cancel = d->findChild<QAbstractButton*>(QStringLiteral("Btn_Cancel"));
+                    if (!ok || !cancel || !ok->isVisible() || !cancel->isVisible())
+                        return;
+                    const QPoint at_ok = ok->mapTo(d, QPoint(0, 0));
+                    const QPoint at_cancel = cancel->mapTo(d, QPoint(0, 0));
+                    if (at_ok.y() != at_cancel.y() || at_ok.x() > at_cancel.x())
+                        return;
+                    ++pairs;
+                    // The focus chain from OK meets Cancel before it comes back to OK.
+                    int steps = 0;
+                    QWidget* next = ok->nextInFocusChain();
+                    while (next != ok && next != cancel && steps++ < 1000)
+                        next = next->nextInFocusChain();
+                    ASSERT_EQ(next, cancel);
+                    // Nothing that Tab stops at stands between them in the chain but what stands
+                    // between them on the row.
+                    QWidget* between = nullptr;
+                    for (QWidget* n = ok->nextInFocusChain(); n != cancel; n = n->nextInFocusChain()) {
+                        if (n->isVisible() && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus)) {
+                            const QPoint at = n->mapTo(d, QPoint(0, 0));
+                            if (at.y() != at_ok.y() || at.x() < at_ok.x() || at.x() > at_cancel.x())
+                                between = n;
+                        }
+                    }
+                    EXPECT_EQ(between, nullptr) << (between ? between->objectName().toStdString() : std::string());
+                });
+            }
+        }
+        EXPECT_GT(pairs, 5);
+        Clear_Dialogs();
+    }
+}
+
 // Prepare runs on a built dialog: a dialog shown by the program for the first time has its
 // controls when Prepare and FormShow reach them.
 class Probe_Dialog : public TPlexarDialog {
