@@ -1,7 +1,8 @@
 // Every dialog that loads a project file at its show and writes it on OK, opened on a hand-edited
-// file with one typo: the box at the show names the file and the reader's message, OK asks
-// before it replaces the file (No keeps it byte for byte and the window open; Yes writes), and
-// a missing file is created without a question.
+// file with one typo (and, where the root is found by name, on a well-formed file with its root
+// renamed): the box at the show names the file and the reader's message, OK asks before it
+// replaces the file (No keeps it byte for byte and the window open; Yes writes), and a missing
+// file is created without a question.
 #include "editors/canopen/client_sdo_editors.h"
 #include "editors/canopen/server_sdo_editors.h"
 #include "editors/common/unread_files.h"
@@ -32,6 +33,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,7 +76,31 @@ struct Case {
     Unread_Shown shown = Unread_Shown::Nothing;
     // A file of more rows than a table file is read with (list editors only), else empty.
     std::function<QByteArray()> too_many = nullptr;
+    // Where the dialog finds the file's root by name: {that root, another name} (else empty).
+    std::pair<QString, QString> root_renamed = {};
 };
+
+// A hand edit that leaves a case's file unreadable.
+struct Fault {
+    const char* what;
+    QByteArray bytes;
+    QString error; // the reader's message; empty for the typo: the parser's, naming the typo's line
+};
+
+// The case's file with one typo; where the root is found by name, also the file as it stands with
+// its root renamed (well formed, and nothing of it the dialog's).
+std::vector<Fault> Faults(const Case& c)
+{
+    std::vector<Fault> faults{{"one typo", c.bytes(c.typo_line - 1), QString()}};
+    if (const auto& [root, other] = c.root_renamed; !root.isEmpty()) {
+        QByteArray renamed = c.bytes(0);
+        renamed.replace("<" + root.toUtf8() + ">", "<" + other.toUtf8() + ">");
+        renamed.replace("</" + root.toUtf8() + ">", "</" + other.toUtf8() + ">");
+        faults.push_back({"root renamed", renamed,
+                          QStringLiteral("it has no element \"%1\" (its root element is \"%2\")").arg(root, other)});
+    }
+    return faults;
+}
 
 std::vector<Case> Cases()
 {
@@ -82,6 +109,7 @@ std::vector<Case> Cases()
     const QString sdo_row = QStringLiteral("<row NrPdo=\"1\" Index=\"%1\" SubIndex=\"0\" Dimension=\"0\" B1=\"1\" B2=\"2\" B3=\"3\" B4=\"4\"/>");
     const QString map_row = QStringLiteral("<row Index=\"%1\" NrPdo=\"1\" PosComp=\"65538\"/>");
     const QString frame_row = QStringLiteral("<row Priority=\"6\" DataPage=\"0\" PGN=\"0xFF0%1\" SA=\"0x10\" Mnemonic=\"\"/>");
+    const QString node_row = QStringLiteral("<row NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"\"/>");
     return {
         {"luntar receive grid", MODEL_LUNTAR, [] { return new TFReceiveJ1939; }, Project_File::J1939_Receive,
          [](int typo) { return Rows_File("COBID", Luntar_Rx_Row, 200, typo); }, 102, {}},
@@ -94,13 +122,18 @@ std::vector<Case> Cases()
                               200, typo);
          },
          102, {}},
+        // The root renamed by hand; the SDO client's file copied over the node-guarding frames;
+        // the node-guarding frames' file copied over the SDO client's.
         {"node guarding, its node table", MODEL_VENDRA, [] { return new TFDefine_NodeGuard; }, Project_File::NodeGuard,
-         [](int typo) { return Rows_File("Node_Guarding", "<row NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"\"/>", 30, typo); }, 16, {}},
+         [node_row](int typo) { return Rows_File("Node_Guarding", node_row, 30, typo); }, 16, {}, Unread_Shown::Nothing, nullptr,
+         {"Node_Guarding", "NodeGuarding"}},
         {"node guarding, its five frames", MODEL_VENDRA, [] { return new TFDefine_NodeGuard; }, Project_File::NodeGuard_J1939,
          [frame_row](int typo) { return Rows_File("NG_J1939_Frames", frame_row, 5, typo); }, 4,
-         {{Project_File::NodeGuard, Rows_File("Node_Guarding", "<row NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"\"/>", 30, 0)}}},
+         {{Project_File::NodeGuard, Rows_File("Node_Guarding", node_row, 30, 0)}}, Unread_Shown::Nothing, nullptr,
+         {"NG_J1939_Frames", "J1939_Frames_SDOClient"}},
         {"sdo client's five frames", MODEL_VENDRA, [] { return new TFDefine_Client_SDO; }, Project_File::SDO_Client,
-         [frame_row](int typo) { return Rows_File("J1939_Frames_SDOClient", frame_row, 5, typo); }, 4, {}},
+         [frame_row](int typo) { return Rows_File("J1939_Frames_SDOClient", frame_row, 5, typo); }, 4, {}, Unread_Shown::Nothing,
+         nullptr, {"J1939_Frames_SDOClient", "NG_J1939_Frames"}},
         {"vendra server sdo read list", MODEL_VENDRA, [] { return new TFDefine_Server_SDO_Read; }, Project_File::SDO_Server_Read,
          [sdo_row](int typo) { return Rows_File("DefineSDOServerRecJ1939", sdo_row, 200, typo); }, 102,
          {{Project_File::J1939_Receive, vendra_frames}}, Unread_Shown::Nothing,
@@ -192,15 +225,20 @@ protected:
         EXPECT_TRUE(Readable(path));
     }
 
-    // The checks of one case (a failed assertion ends that case only).
-    void Asks_Before_Replacing(const Case& c)
+    // The checks of one case and fault (a failed assertion ends that one only).
+    void Asks_Before_Replacing(const Case& c, const Fault& f)
     {
-        const auto d = Open_Project(c, QString::fromLatin1(c.name));
+        const auto d = Open_Project(c, QString::fromLatin1(c.name) + " " + f.what);
         const QString path = Project_Path(c.file);
-        ASSERT_TRUE(Write_Test_File(path, c.bytes(c.typo_line - 1)));
+        ASSERT_TRUE(Write_Test_File(path, f.bytes));
         const QByteArray typed = Read_Test_File(path);
-        const QString error = Reader_Error(path);
-        ASSERT_TRUE(error.contains(QStringLiteral("line %1,").arg(c.typo_line))) << S(error);
+        QString error = f.error;
+        if (error.isEmpty()) {
+            error = Reader_Error(path);
+            ASSERT_TRUE(error.contains(QStringLiteral("line %1,").arg(c.typo_line))) << S(error);
+        } else {
+            ASSERT_TRUE(Readable(path)) << "a well-formed file";
+        }
 
         Show(*d);
         ASSERT_EQ(boxes.size(), 1u);
@@ -228,11 +266,11 @@ protected:
         Shows_And_Writes_Unasked(*d, path);
     }
 
-    void Mended_File_Asks_No_More(const Case& c)
+    void Mended_File_Asks_No_More(const Case& c, const Fault& f)
     {
-        const auto d = Open_Project(c, QString::fromLatin1(c.name));
+        const auto d = Open_Project(c, QString::fromLatin1(c.name) + " " + f.what);
         const QString path = Project_Path(c.file);
-        ASSERT_TRUE(Write_Test_File(path, c.bytes(c.typo_line - 1)));
+        ASSERT_TRUE(Write_Test_File(path, f.bytes));
         Show(*d);
         Press_OK(*d, false);
         ASSERT_EQ(boxes.size(), 1u);
@@ -298,14 +336,19 @@ TEST(UnreadFileTexts, NameTheFileTheReadersMessageWhatIsShownAndWhatOkDoes)
               "Nothing of it was loaded, and OK will not replace it.");
 }
 
-// One typo in the file: the box at the show names it, OK asks; No keeps the file and the
-// window, Yes writes; the next show reads the written file and OK asks no more.
+// One typo in the file, or its root renamed: the box at the show names it, OK asks; No keeps the
+// file and the window, Yes writes; the next show reads the written file and OK asks no more.
 TEST_F(UnreadFiles, OkAsksBeforeItReplacesAFileThatCouldNotBeRead)
 {
+    int renamed = 0;
     for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        Asks_Before_Replacing(c);
+        for (const Fault& f : Faults(c)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + f.what);
+            renamed += !f.error.isEmpty();
+            Asks_Before_Replacing(c, f);
+        }
     }
+    EXPECT_EQ(renamed, 3); // the node table and the two five-frame files
 }
 
 // No, then Cancel, the file mended by hand and the window opened again: it reads the file and OK
@@ -313,8 +356,10 @@ TEST_F(UnreadFiles, OkAsksBeforeItReplacesAFileThatCouldNotBeRead)
 TEST_F(UnreadFiles, AShowThatReadsTheFileAsksNoMore)
 {
     for (const Case& c : Cases()) {
-        SCOPED_TRACE(c.name);
-        Mended_File_Asks_No_More(c);
+        for (const Fault& f : Faults(c)) {
+            SCOPED_TRACE(std::string(c.name) + ", " + f.what);
+            Mended_File_Asks_No_More(c, f);
+        }
     }
 }
 
