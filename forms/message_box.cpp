@@ -27,7 +27,9 @@ bool show_box(QWidget* parent, Box_Kind kind, const QString& text, const QString
     }
     if (kind == Box_Kind::Question) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // Return and Escape both answer No: a question is never answered Yes by a stray key.
         box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }
     box.setStandardButtons(QMessageBox::Ok);

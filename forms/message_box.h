@@ -26,5 +26,5 @@ void Error_Box(QWidget* parent, const QString& text, const QString& title = QStr
 void Warning_Box(QWidget* parent, const QString& text, const QString& title = QString());
 void Information_Box(QWidget* parent, const QString& text, const QString& title = QString());
 void Plain_Box(QWidget* parent, const QString& text, const QString& title = QString());
-// Question with Yes and No; true for Yes.
+// Question with Yes and No; true for Yes. No is the default button and Escape's answer.
 bool Question_Box(QWidget* parent, const QString& text, const QString& title = QString());

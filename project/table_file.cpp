@@ -26,6 +26,12 @@ Xml_File Read(const QString& path, const QString& root_name, int max_rows)
     out.exists = x.exists;
     out.well_formed = x.well_formed;
     out.error = x.error;
+    if (x.well_formed && !x.root_found) {
+        // Only a reader by name misses the root of a well-formed file: its root was renamed, or
+        // another table's file stands in its place. Nothing of it is this table's.
+        out.well_formed = false;
+        out.error = QStringLiteral("it has no element \"%1\" (its root element is \"%2\")").arg(root_name, x.root_name);
+    }
     if (x.well_formed && all && x.Too_Many_Rows()) {
         out.well_formed = false;
         out.row_count = x.row_count; // Too_Many_Rows(): refused for its rows, not for its form

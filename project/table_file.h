@@ -26,7 +26,9 @@ constexpr int All_Table_Rows = -1;
 // that cannot be read is not well formed and has no rows; one without the root has no rows either.
 Xml_File Read_Table_File(const QString& path, int max_rows = All_Table_Rows);
 
-// Reads a table file whose root element must have this name (else root_found is false).
+// Reads a table file whose root element must have this name. A well-formed file whose root has
+// another name cannot be read as this table: it is not well formed, has no root found and no rows,
+// and its error is "it has no element "NAME" (its root element is "OTHER")".
 Xml_File Read_Table_File_Named(const QString& path, const QString& root_name, int max_rows = All_Table_Rows);
 
 // What a reading of a table file found, for an editor that keeps the file's rows in lists.

@@ -96,7 +96,7 @@ void Five_Frames_Panel::Build(QWidget* dialog, const Five_Frames_Place& place)
     }
 }
 
-void Five_Frames_Panel::Load(QWidget* dialog, const QString& path)
+void Five_Frames_Panel::Load(QWidget* dialog, const QString& path, Unread_Files& unread)
 {
     const Five_Frames_Read r = Load_Five_Frames(Layout, path);
     for (int k = 0; k < Five_Frame_Count; ++k) {
@@ -109,7 +109,7 @@ void Five_Frames_Panel::Load(QWidget* dialog, const QString& path)
         Mnemonic[k]->setText(frame.Mnemonic);
     }
     if (r.unreadable)
-        Queue_Error(dialog, r.error);
+        Queue_Error(dialog, unread.Note(path, r.error));
 }
 
 QList<CANopen_J1939_Frame> Five_Frames_Panel::Frames() const
@@ -203,7 +203,8 @@ void TFDefine_Client_SDO::FormShow()
 {
     Ensure_Built();
     Set_Label(L_SW_Desc, Desc_Text);
-    Panel.Load(this, Project_Path(Project_File::SDO_Client));
+    Unread.Clear();
+    Panel.Load(this, Project_Path(Project_File::SDO_Client), Unread);
 }
 
 QList<CANopen_J1939_Frame> TFDefine_Client_SDO::Frames() const
@@ -226,11 +227,15 @@ void TFDefine_Client_SDO::Btn_OKClick()
 {
     if (!Controlla_Dati())
         return;
-    const Table_File_Write_Result w = Panel.Save(Project_Path(Project_File::SDO_Client));
+    const QString path = Project_Path(Project_File::SDO_Client);
+    if (!Unread.May_Replace(this, {path}))
+        return;
+    const Table_File_Write_Result w = Panel.Save(path);
     if (!w.ok) {
         Error_Box(this, w.error);
         return;
     }
+    Unread.Written(path);
     accept();
 }
 
@@ -312,9 +317,11 @@ void TFDefine_NodeGuard::FormShow()
     Set_Label(L_SW_Desc, Desc_Text);
     sga->Clear_Data();
     sga->Start_View();
-    const Xml_File file = Read_Grid_File(Nodes, Project_Path(Project_File::NodeGuard));
+    Unread.Clear();
+    const QString path = Project_Path(Project_File::NodeGuard);
+    const Xml_File file = Read_Grid_File(Nodes, path);
     if (file.exists && !file.well_formed) {
-        Queue_Error(this, file.error);
+        Queue_Error(this, Unread.Note(path, file.error));
     } else if (file.exists) {
         const Grid_Load_Result loaded = Load_Grid_Rows(Nodes, file);
         sga->Set_Rows(loaded.rows);
@@ -323,7 +330,7 @@ void TFDefine_NodeGuard::FormShow()
             QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
         }
     }
-    Panel.Load(this, Project_Path(Project_File::NodeGuard_J1939));
+    Panel.Load(this, Project_Path(Project_File::NodeGuard_J1939), Unread);
 }
 
 QList<CANopen_J1939_Frame> TFDefine_NodeGuard::Frames() const
@@ -351,15 +358,22 @@ void TFDefine_NodeGuard::Btn_OKClick()
 {
     if (!Controlla_Dati())
         return;
-    const Table_File_Write_Result w1 = Write_Table_File(Project_Path(Project_File::NodeGuard), Nodes.root, Grid_File_Rows(Nodes, sga->Rows()));
+    const QString nodes = Project_Path(Project_File::NodeGuard);
+    const QString frames = Project_Path(Project_File::NodeGuard_J1939);
+    // Both answers come before either file is written.
+    if (!Unread.May_Replace(this, {nodes, frames}))
+        return;
+    const Table_File_Write_Result w1 = Write_Table_File(nodes, Nodes.root, Grid_File_Rows(Nodes, sga->Rows()));
     if (!w1.ok) {
         Error_Box(this, w1.error);
         return;
     }
-    const Table_File_Write_Result w2 = Panel.Save(Project_Path(Project_File::NodeGuard_J1939));
+    Unread.Written(nodes);
+    const Table_File_Write_Result w2 = Panel.Save(frames);
     if (!w2.ok) {
         Error_Box(this, w2.error);
         return;
     }
+    Unread.Written(frames);
     accept();
 }

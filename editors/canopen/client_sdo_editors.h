@@ -8,6 +8,7 @@
 
 #include "editors/canopen/canopen_tables.h"
 #include "editors/common/plexar_grid.h"
+#include "editors/common/unread_files.h"
 #include "editors/core/canopen_frames.h"
 #include "forms/plexar_form.h"
 
@@ -39,9 +40,9 @@ public:
     explicit Five_Frames_Panel(Five_Frames_Layout layout);
 
     void Build(QWidget* dialog, const Five_Frames_Place& place);
-    // Shows the frames of the file (defaults where a frame cannot be read); the error box of an
-    // unreadable file follows once the show has finished.
-    void Load(QWidget* dialog, const QString& path);
+    // Shows the frames of the file (defaults where a frame cannot be read); a file that cannot
+    // be read is noted in unread, and its error box follows once the show has finished.
+    void Load(QWidget* dialog, const QString& path, Unread_Files& unread);
     // The five frames as the controls hold them.
     QList<CANopen_J1939_Frame> Frames() const;
     // The text of the first failure: the frames' checks, then what the file cannot hold; empty
@@ -131,6 +132,7 @@ private:
     static constexpr int Height = 278;
 
     QString Desc_Text;
+    Unread_Files Unread; // the frame file, when the last show could not read it
 };
 
 class TFDefine_NodeGuard : public TPlexarDialog {
@@ -146,7 +148,8 @@ public:
     void FormShow() override;
     // The node rows first, then the five frames; shows the first failure and returns false.
     bool Controlla_Dati();
-    // Writes the node file, then the frame file.
+    // Writes the node file, then the frame file; first asks for each of them that the show
+    // could not read whether to replace it.
     void Btn_OKClick();
     void Btn_CancelClick() { reject(); }
 
@@ -180,4 +183,5 @@ private:
 
     Grid_Table Nodes;
     QString Desc_Text;
+    Unread_Files Unread; // the node file and the frame file that the last show could not read
 };

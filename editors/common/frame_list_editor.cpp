@@ -331,14 +331,21 @@ void TFrame_List_Editor::FormShow()
     const Load_Report r = Load_Lists();
     Frame_Table_Bad = r.frame_table_unreadable;
     Entries_Not_Read = r.entries_too_many_rows ? r.entry_file : QString();
+    Entry_File = r.entry_file;
+    Unread.Clear();
+    QString entries_text;
+    if (r.entries_too_many_rows)
+        entries_text = Unloaded_Rows_Text(r.entries_error);
+    else if (r.entries_unreadable)
+        entries_text = Unread.Note(r.entry_file, r.entries_error);
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_Entries();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
     if (r.frame_table_unreadable)
         Error_Box(this, Unreadable_Frame_Table_Text(r.frame_file, r.frame_error));
-    else if (r.entries_unreadable)
-        Error_Box(this, r.entries_error);
+    else if (!entries_text.isEmpty())
+        Error_Box(this, entries_text);
 }
 
 void TFrame_List_Editor::Create_Entry()
@@ -415,9 +422,12 @@ void TFrame_List_Editor::Btn_OKClick()
         Error_Box(this, Refused_Entries_Save_Text(Entries_Not_Read));
         return;
     }
+    if (!Unread.May_Replace(this, {Entry_File}))
+        return;
     if (const Op_Result saved = Save_Lists(); !saved) {
         Error_Box(this, saved.error);
         return;
     }
+    Unread.Written(Entry_File);
     accept();
 }

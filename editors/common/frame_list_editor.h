@@ -5,6 +5,7 @@
 // file whole, Cancel writes nothing. A configuration (register maps, server SDOs) supplies the
 // entries, their panel, checks and file layout through the hooks below.
 
+#include "editors/common/unread_files.h"
 #include "ground/op_result.h"
 #include "forms/plexar_form.h"
 
@@ -68,7 +69,7 @@ public:
     void FormShow() override;
     // Shared by Create, Modify, Delete, Copy and Paste.
     void Btn_Click(QPushButton* sender);
-    // Writes the editor's file and closes with OK.
+    // Writes the editor's file and closes with OK; asks first when the show could not read it.
     void Btn_OKClick();
 
     void LB_J1939_FramesClick();
@@ -159,4 +160,6 @@ private:
     bool Updating = false;
     bool Frame_Table_Bad = false;
     QString Entries_Not_Read; // the entries file that a save would replace unread, else empty
+    QString Entry_File;       // the editor's own file, as the last show read it
+    Unread_Files Unread;      // that file, when the show could not read it: OK asks first
 };

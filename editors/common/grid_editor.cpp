@@ -129,6 +129,7 @@ void TGrid_Editor::FormShow()
         Fit_Label(L_SW_Desc);
     }
     sga->Clear_Data();
+    unread_.Clear();
     if (config_.before_load)
         config_.before_load(*this);
     sga->Start_View();
@@ -137,8 +138,8 @@ void TGrid_Editor::FormShow()
     if (!file.exists)
         return;
     if (!file.well_formed) {
-        const QString error = file.error;
-        QMetaObject::invokeMethod(this, [this, error] { Error_Box(this, error); }, Qt::QueuedConnection);
+        const QString text = unread_.Note(path, file.error);
+        QMetaObject::invokeMethod(this, [this, text] { Error_Box(this, text); }, Qt::QueuedConnection);
         return;
     }
     const Grid_Load_Result loaded = Load_Grid_Rows(config_.table, file);
@@ -168,11 +169,14 @@ void TGrid_Editor::Btn_OKClick()
     if (!Controllo_dati())
         return;
     const QString path = config_.file_path ? config_.file_path() : QString();
+    if (!unread_.May_Replace(this, {path}))
+        return;
     const Table_File_Write_Result w = Write_Table_File(path, config_.table.root, Grid_File_Rows(config_.table, sga->Rows()));
     if (!w.ok) {
         Error_Box(this, w.error);
         return;
     }
+    unread_.Written(path);
     accept();
 }
 

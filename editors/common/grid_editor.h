@@ -8,6 +8,7 @@
 
 #include "editors/common/grid_editor_config.h"
 #include "editors/common/plexar_grid.h"
+#include "editors/common/unread_files.h"
 #include "forms/plexar_form.h"
 
 #include <QPushButton>
@@ -26,7 +27,8 @@ public:
 
     // Clears the grid and reloads it from the table file (run by every show by the program).
     // Rows of the file beyond the grid's last row are not loaded; a warning says that OK drops
-    // them, so no row that the grid never showed and checked reaches the file again.
+    // them, so no row that the grid never showed and checked reaches the file again. A file that
+    // cannot be read leaves the grid empty, and OK asks before it replaces that file.
     void FormShow() override;
     // Validates the rows; shows the first failure's box and returns false.
     bool Controllo_dati();
@@ -59,6 +61,7 @@ protected:
 
 private:
     QString desc_;
+    Unread_Files unread_; // the table file, when the last show could not read it
 };
 
 // The warning shown when a table file holds more rows than the grid.

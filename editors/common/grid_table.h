@@ -108,7 +108,7 @@ struct Grid_Table {
     QList<Grid_Rule> rules;     // in order; the first failure ends the validation
     Grid_Final_Rule final_rule; // after the last kept row (may be empty)
     QString root;               // root element written (and looked for when root_by_name)
-    bool root_by_name = false;  // reading finds the top-level element named root
+    bool root_by_name = false;  // reading finds the top-level element named root (a file without it cannot be read)
     QStringList Attributes() const;
 };
 

@@ -44,7 +44,7 @@ Five_Frames_Layout Node_Guard_Frames_Layout();
 
 struct Five_Frames_Read {
     bool exists = false;
-    bool unreadable = false; // there but not well-formed (frames at their defaults)
+    bool unreadable = false; // there but not well formed, or without the named root (frames at their defaults)
     QString error;
     bool root_found = false;
     QList<CANopen_J1939_Frame> frames; // always five

@@ -558,7 +558,9 @@ void TFParGen::showEvent(QShowEvent* event)
 
 void TFParGen::FormShow()
 {
-    const ParGen_Read r = Read_ParGen(Project_Path(Project_File::ParGen), Device_Model);
+    const QString path = Project_Path(Project_File::ParGen);
+    const ParGen_Read r = Read_ParGen(path, Device_Model);
+    unread_.Clear();
     loading_ = true;
     Apply_Values(r.values);
     loading_ = false;
@@ -568,8 +570,7 @@ void TFParGen::FormShow()
         RePosition_Objects_Heskar();
     Is_Change = false;
     if (r.file_exists && !r.well_formed)
-        Error_Box(this, QStringLiteral("The general parameters file %1 cannot be read: %2\nThe default values are shown.")
-                            .arg(Project_Path(Project_File::ParGen), r.error));
+        Error_Box(this, unread_.Note(path, r.error, Unread_Shown::Defaults));
 }
 
 QString TFParGen::Field_Caption(const QString& control) const
@@ -607,11 +608,15 @@ void TFParGen::Btn_OKClick()
                             .arg(Field_Caption(e.control), e.name));
         return;
     }
-    const Op_Result saved = Write_ParGen(Project_Path(Project_File::ParGen), Device_Model, values);
+    const QString path = Project_Path(Project_File::ParGen);
+    if (!unread_.May_Replace(this, {path}))
+        return;
+    const Op_Result saved = Write_ParGen(path, Device_Model, values);
     if (!saved) {
-        Error_Box(this, QStringLiteral("%1\n%2").arg(Project_Path(Project_File::ParGen), saved.error));
+        Error_Box(this, QStringLiteral("%1\n%2").arg(path, saved.error));
         return;
     }
+    unread_.Written(path);
     accept();
 }
 

@@ -4,6 +4,7 @@
 // and rewrites the file. Controls carry the object names used throughout (E_TO_J1939,
 // CB_Baud_J1939, GB_J1939, Btn_J1939_Collapse ...).
 
+#include "editors/common/unread_files.h"
 #include "project/ParGen_File.h"
 #include "forms/plexar_form.h"
 
@@ -104,4 +105,5 @@ private:
     bool custom_expanded_again_ = false;
     int created_model_ = 0; // the model the dialog was created for; its lists and first layout follow it
     bool loading_ = false;
+    Unread_Files unread_; // the file, when the last show could not read it: OK asks before it replaces it
 };

@@ -338,10 +338,12 @@ TEST_F(CANopenFiles, FiveFramesReadOneByOne)
     EXPECT_EQ(ng.frames[0].Priority, 7);
     EXPECT_EQ(ng.frames[0].Data_Page, 7);
 
-    // A file without the named root: all defaults.
+    // A file without the named root cannot be read: reported, all defaults.
     const Five_Frames_Read other = Load_Five_Frames(client, Write("o.xml", "<NG_J1939_Frames><row/></NG_J1939_Frames>"));
     EXPECT_TRUE(other.exists);
     EXPECT_FALSE(other.root_found);
+    EXPECT_TRUE(other.unreadable);
+    EXPECT_EQ(S(other.error), "it has no element \"J1939_Frames_SDOClient\" (its root element is \"NG_J1939_Frames\")");
     EXPECT_EQ(other.from_file, (QList<bool>{false, false, false, false, false}));
     // An unreadable file: reported, all defaults.
     const Five_Frames_Read bad = Load_Five_Frames(client, Write("b.xml", "<J1939_Frames_SDOClient><row>"));

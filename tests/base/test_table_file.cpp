@@ -103,7 +103,13 @@ TEST_F(TableFile, ReadTakesTheRootElementAndElementChildrenAsRows)
     const Xml_File in3 = Read_Table_File_Named(path, "Any");
     EXPECT_TRUE(in3.root_found);
     EXPECT_EQ(in3.rows.size(), 1);
-    EXPECT_FALSE(Read_Table_File_Named(path, "Other").root_found);
+    // Under another name the file cannot be read, and says why.
+    const Xml_File other = Read_Table_File_Named(path, "Other");
+    EXPECT_TRUE(other.exists);
+    EXPECT_FALSE(other.well_formed);
+    EXPECT_FALSE(other.root_found);
+    EXPECT_TRUE(other.rows.empty());
+    EXPECT_EQ(other.error.toStdString(), "it has no element \"Other\" (its root element is \"Any\")");
 }
 
 TEST_F(TableFile, MissingAndMalformedFiles)

@@ -1,5 +1,6 @@
 // The J1939 frame editors driven as a user would: real dialogs on the offscreen platform,
 // real files in a temporary project folder, message boxes answered through the hook.
+#include "editors/common/unread_files.h"
 #include "editors/j1939/j1939_editors.h"
 #include "project/table_file.h"
 #include "state/UComon.h"
@@ -392,8 +393,8 @@ TEST_F(J1939Editors, MalformedFileIsReportedAndUnwritableFileKeepsDialogOpen)
     EXPECT_TRUE(d.isVisible());
 }
 
-// A table file past a bound of the reader: one error box with the bound's message, and nothing
-// of the file in the grid; at the bounds the file's rows are shown.
+// A table file past a bound of the reader: one error box with the file and the bound's message,
+// and nothing of the file in the grid; at the bounds the file's rows are shown.
 TEST_F(J1939Editors, FilesPastTheReadersBoundsShowTheirReasonAndLoadNothing)
 {
     Use_Model(MODEL_LUNTAR);
@@ -406,7 +407,7 @@ TEST_F(J1939Editors, FilesPastTheReadersBoundsShowTheirReasonAndLoadNothing)
         Open(d);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-        EXPECT_EQ(boxes[0].text, s.error);
+        EXPECT_EQ(boxes[0].text, Unread_File_Text(Project_Path(Project_File::J1939_Receive), s.error));
         EXPECT_EQ(d.sga->Cell(2, 1), "");
         EXPECT_EQ(d.sga->Cell(3, 1), "");
     }

@@ -2,6 +2,7 @@
 // model's file, validation messages, Cancel's question, the "." chain, the variant layouts.
 #include "project/ParGen_File.h"
 #include "editors/pargen/UParGen.h"
+#include "editors/common/unread_files.h"
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 #include "forms/message_box.h"
@@ -304,8 +305,9 @@ TEST_F(ParGenDialog, MalformedFileReportedOnceAndDefaultsShown)
     EXPECT_EQ(Edit("E_TO_J1939")->text(), "0");
     EXPECT_EQ(Edit("E_ID_Modbus_Slave")->text(), "10");
     boxes.clear();
-    Click("Btn_OK"); // the defaults replace the broken file
-    EXPECT_TRUE(boxes.isEmpty());
+    Click("Btn_OK"); // asked, and answered Yes: the defaults replace the broken file
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Question);
     EXPECT_EQ(Value(File_Elements(Project_Path(Project_File::ParGen)), "J1939_TIMEOUT"), "0");
 }
 
@@ -323,8 +325,7 @@ TEST_F(ParGenDialog, FilesPastTheReadersBoundsShowTheDefaults)
         Show();
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-        EXPECT_EQ(boxes[0].text, QStringLiteral("The general parameters file %1 cannot be read: %2\nThe default values are shown.")
-                                     .arg(Project_Path(Project_File::ParGen), s.error));
+        EXPECT_EQ(boxes[0].text, Unread_File_Text(Project_Path(Project_File::ParGen), s.error, Unread_Shown::Defaults));
         EXPECT_EQ(Edit("E_TO_J1939")->text(), "0");
         EXPECT_EQ(Edit("E_ID_Modbus_Slave")->text(), "10");
     }

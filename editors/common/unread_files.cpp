@@ -1,0 +1,40 @@
+#include "editors/common/unread_files.h"
+
+#include "forms/message_box.h"
+
+QString Unread_File_Text(const QString& path, const QString& error, Unread_Shown shown)
+{
+    const QString instead = shown == Unread_Shown::Defaults ? QStringLiteral("this window shows the default values")
+                                                            : QStringLiteral("this window shows none of it");
+    return QStringLiteral("The file \"%1\" cannot be read: %2\n\n"
+                          "Nothing of it could be read: %3. OK asks before it replaces the file with what the window shows.")
+        .arg(path, error, instead);
+}
+
+QString Unloaded_Rows_Text(const QString& error)
+{
+    return QStringLiteral("%1.\n\nNothing of it was loaded, and OK will not replace it.").arg(error);
+}
+
+QString Replace_Unread_File_Text(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" could not be read when this window was opened.\n\n"
+                          "Replace it with what this window shows? What the file holds now is then lost. "
+                          "No keeps the file as it is and the window open.")
+        .arg(path);
+}
+
+QString Unread_Files::Note(const QString& path, const QString& error, Unread_Shown shown)
+{
+    Paths.insert(path);
+    return Unread_File_Text(path, error, shown);
+}
+
+bool Unread_Files::May_Replace(QWidget* parent, const QStringList& paths) const
+{
+    for (const QString& path : paths) {
+        if (Holds(path) && !Question_Box(parent, Replace_Unread_File_Text(path)))
+            return false;
+    }
+    return true;
+}
