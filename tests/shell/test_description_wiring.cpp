@@ -61,6 +61,16 @@ TEST_F(Description_Wiring, EdsButtonWritesTheChosenFile)
     EXPECT_TRUE(eds.contains("\r\nNrOfRXPDO=1\r\n")) << eds.left(200).constData();
     EXPECT_TRUE(eds.contains("[1400sub1]\r\nParameterName=COB-ID\r\nObjectType=0x07\r\nDataType=0x0007\r\nAccessType=rw\r\n"
                              "DefaultValue=0x00000201\r\n"));
+
+    // A COB-ID the writer refuses: its message in an error box, the file left as it was.
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::CANopen_RPDO),
+                                "<Define_RPDO><row COB-ID=\"0x1FFFFFFF\" Dimension=\"8\"/></Define_RPDO>"));
+    w->Btn_CANopen_EDSFile->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+    EXPECT_EQ(boxes[0].second, "Error in row 1 of CANopen_RPDO.xml: COB-ID \"0x1FFFFFFF\" must be between 0x000 and 0x7FF. "
+                               "The EDS file was not written.");
+    EXPECT_EQ(Read_Test_File(path), eds);
 }
 
 TEST_F(Description_Wiring, SulvoCheckAndGsdButton)
