@@ -9,6 +9,7 @@
 #include "shell/app/app_dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -116,6 +117,18 @@ TEST_F(Description_Wiring, SulvoCheckAndGsdButton)
     EXPECT_TRUE(Read_Test_File(path).contains("\r\nMax_Module=60\r\n"));
     w->Btn_CreateBin->click();
     EXPECT_EQ(steps, (std::vector<QString>{"Compile", "Save"}));
+
+    // A module the writer refuses ("01" passes the checks): its message, no file.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><Profi_Module>01</Profi_Module><Profi_Send_J1939>0</Profi_Send_J1939></Par_Gen>"));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive),
+                                "<ReceiveNMEA2000><row PGN=\"1\" TransportProtocol=\"Y\" NumBytes=\"100\"/></ReceiveNMEA2000>"));
+    boxes.clear();
+    w->Btn_GSD_File->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+    EXPECT_EQ(boxes[0].second, "The J1939 receive frame 1 has 100 data bytes: its module can hold 1 to 64 bytes.");
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(Description_Wiring, CanFrameDialogsAreCreated)
