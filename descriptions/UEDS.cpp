@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 
 #include <utility>
 
@@ -22,6 +21,19 @@ constexpr int Max_COB_ID = 0x7FF;
 QString Hex(uint32_t x, int width)
 {
     return QString::number(x, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
+// One number for a server SDO's Index and SubIndex (in their ranges).
+uint32_t SDO_Pair(int index, int sub)
+{
+    return (uint32_t(index) << 8) | uint32_t(sub);
+}
+
+// The message for a table row that the writer refuses: the row (from 1), the file and what is
+// wrong with it (a sentence).
+QString Row_Error(int row, const QString& path, const QString& what)
+{
+    return QStringLiteral("Error in row %1 of %2: %3 The EDS file was not written.").arg(row).arg(QFileInfo(path).fileName(), what);
 }
 
 // The PDOs of one file (none when the file does not exist), or the reader's message when the
@@ -56,10 +68,8 @@ PDO_File_Read Read_PDO_File(const QString& path)
         int cob = 0x201;
         if (Try_Str_To_Int(cob_text, cob) && (cob < 0 || cob > Max_COB_ID)) {
             read.ok = false;
-            read.error = QStringLiteral("Error in row %1 of %2: COB-ID \"%3\" must be between 0x000 and 0x7FF. "
-                                        "The EDS file was not written.")
-                             .arg(read.entries.size() + 1)
-                             .arg(QFileInfo(path).fileName(), cob_text);
+            read.error = Row_Error(static_cast<int>(read.entries.size()) + 1, path,
+                                   QStringLiteral("COB-ID \"%1\" must be between 0x000 and 0x7FF.").arg(cob_text));
             return read;
         }
         e.Cob_ID = static_cast<uint16_t>(cob);
@@ -76,7 +86,7 @@ PDO_File_Read Read_PDO_File(const QString& path)
 }
 
 // The server SDOs of one file in row order (none when the file does not exist), or the message
-// of the first row that cannot be read.
+// of the first row that cannot be read or that the editors would not have let through.
 struct SDO_File_Read {
     bool ok = true;
     QString error;
@@ -99,20 +109,44 @@ SDO_File_Read Read_SDO_File(const QString& path, bool readonly)
         read.error = file.error;
         return read;
     }
+    // The row (from 1) of each pair of Index and SubIndex, compared as numbers.
+    QHash<uint32_t, int> rows_of_pairs;
+    int row_number = 0;
     for (const Xml_Row_View row : file.Row_Views()) {
+        ++row_number;
         // Strict: a missing attribute or a text that is no integer stops with the message
         // naming the text.
         int values[3] = {};
+        QString texts[3];
         const QStringList& a = CANopen_Table_Schema(readonly ? CANopen_Table::SDO_Server_Read : CANopen_Table::SDO_Server_Write).attributes;
         const QString names[3] = {a.at(SDO_COL_INDEX), a.at(SDO_COL_SUB_INDEX), a.at(SDO_COL_DIMENSION)};
         for (int k = 0; k < 3; ++k) {
-            const QString text = row.Value(names[k]);
-            if (!Try_Str_To_Int(text, values[k])) {
+            texts[k] = row.Value(names[k]);
+            if (!Try_Str_To_Int(texts[k], values[k])) {
                 read.ok = false;
-                read.error = Strict_Int_Message(text);
+                read.error = Strict_Int_Message(texts[k]);
                 return read;
             }
         }
+        // The editors' checks, in their order. An Index outside the manufacturer's range would
+        // give a section that a fixed or PDO object has or an index past 16 bits, a SubIndex past
+        // its byte a sub-index of another row, a pair twice two sections of one name.
+        QString refused;
+        const uint32_t pair = SDO_Pair(values[0], values[1]);
+        if (values[0] < SDO_Index_Min || values[0] > SDO_Index_Max)
+            refused = QStringLiteral("Index \"%1\" must be between 0x2000 and 0x5FFF.").arg(texts[0]);
+        else if (values[1] < 0 || values[1] > SDO_Sub_Index_Max)
+            refused = QStringLiteral("SubIndex \"%1\" must be between 0 and 255.").arg(texts[1]);
+        else if (rows_of_pairs.contains(pair))
+            refused = QStringLiteral("Index \"%1\" and SubIndex \"%2\" are already used in row %3.")
+                          .arg(texts[0], texts[1])
+                          .arg(rows_of_pairs.value(pair));
+        if (!refused.isEmpty()) {
+            read.ok = false;
+            read.error = Row_Error(row_number, path, refused);
+            return read;
+        }
+        rows_of_pairs.insert(pair, row_number);
         SDO_Sub_Type s;
         s.Sub = static_cast<uint8_t>(values[1]);
         s.Quantity = static_cast<uint8_t>(values[2]);
@@ -205,10 +239,9 @@ EDS_Result Load_PDO_Tables(EDS_Tables& tables, const QString& rpdo_path, const Q
 
 EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const QString& write_path)
 {
-    // The Dimension of each index and sub-index pair of the read file, by its first row there.
+    // The Dimension of each index and sub-index pair of the read file (each pair stands once
+    // in a file).
     QHash<uint32_t, int> read_dimensions;
-    QSet<uint32_t> in_both;
-    const auto key = [](uint16_t index, uint8_t sub) { return (uint32_t(index) << 8) | sub; };
     // A row whose index is in the list already adds its sub-index to that index's entry. A pair
     // of the write file that the read file holds too is one variable that the master reads and
     // writes: its entry of the read file becomes read-write, with the one Dimension of both.
@@ -217,12 +250,11 @@ EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const Q
         if (!read.ok)
             return EDS_Result::Failure(read.error);
         for (const SDO_File_Read::Row& row : read.rows) {
-            const uint32_t pair = key(row.index, row.sub.Sub);
+            const uint32_t pair = SDO_Pair(row.index, row.sub.Sub);
             int pos = Find_SDO_Index(tables.SDO_List, row.index);
             if (readonly) {
-                if (!read_dimensions.contains(pair))
-                    read_dimensions.insert(pair, row.dimension);
-            } else if (read_dimensions.contains(pair) && !in_both.contains(pair)) {
+                read_dimensions.insert(pair, row.dimension);
+            } else if (read_dimensions.contains(pair)) {
                 const int read_dimension = read_dimensions.value(pair);
                 if (read_dimension != row.dimension)
                     return EDS_Result::Failure(
@@ -235,9 +267,8 @@ EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const Q
                             .arg(QFileInfo(read_path).fileName())
                             .arg(row.dimension)
                             .arg(QFileInfo(path).fileName()));
-                in_both.insert(pair);
                 for (SDO_Sub_Type& sub : tables.SDO_List[pos].Sub_Indexs) {
-                    if (sub.Sub == row.sub.Sub && sub.Readonly) {
+                    if (sub.Sub == row.sub.Sub) {
                         sub.Readonly = false;
                         break;
                     }

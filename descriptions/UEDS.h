@@ -52,10 +52,12 @@ EDS_Result Load_PDO_Tables(EDS_Tables& tables, const QString& rpdo_path, const Q
 
 // Appends the server SDOs of the read file (read-only) and then those of the write file, each
 // only when it exists. Index, SubIndex and Dimension have no default: a missing attribute or
-// text that is not a number ends the load with the conversion's message. A pair of Index and
-// SubIndex that both files hold is one entry, at its place from the read file, not read-only;
-// when the two rows' Dimensions differ the load ends with a message naming the pair and the
-// two files.
+// text that is not a number ends the load with the conversion's message. A row that the
+// editors refuse (an Index outside 0x2000..0x5FFF, a SubIndex outside 0..255, a pair of Index
+// and SubIndex that an earlier row of the same file holds, compared as numbers) ends the load
+// with a message naming the file, the row and the values. A pair that both files hold is one
+// entry, at its place from the read file, not read-only; when the two rows' Dimensions differ
+// the load ends with a message naming the pair and the two files.
 EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const QString& write_path);
 
 // Position of the index in the SDO list, or -1.

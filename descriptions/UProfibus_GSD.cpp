@@ -63,6 +63,9 @@ GSD_Result Read_ParGen_Once(const QString& path, ParGen_Texts& file)
 // words, bit 7 asks for consistency).
 constexpr int Max_Module_Length = 64;
 
+// A module's number is its last configuration byte.
+constexpr int Max_Modules = 255;
+
 int Num_Bytes(const Xml_Row_View& row)
 {
     return Str_To_Int_Def(row.Value(J1939_Rx_Attribute(Naming::Common, RX_COL_NUM_BYTES)), 0);
@@ -142,7 +145,8 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
     }
     // The writer refuses a module that its length byte cannot hold. Only the modules per
     // receive frame and the send modules can be such; the others have 8 or at most 64 bytes.
-    for (const GSD_Module& m : GSD_Modules(d)) {
+    const QList<GSD_Module> modules = GSD_Modules(d);
+    for (const GSD_Module& m : modules) {
         if (m.length >= 1 && m.length <= Max_Module_Length)
             continue;
         if (m.send)
@@ -155,6 +159,11 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
                            .arg(m.length)
                            .arg(Max_Module_Length)};
     }
+    // It refuses too a module list whose numbers do not fit their configuration byte.
+    if (modules.size() > Max_Modules)
+        return {false, QStringLiteral("The GSD file would have %1 modules: a module's number is one configuration byte, so there can be at most %2 modules.")
+                           .arg(modules.size())
+                           .arg(Max_Modules)};
     return {};
 }
 

@@ -31,7 +31,8 @@ using GSD_Result = Op_Result;
 // missing table file has no rows). Fails for a general parameters or table file that is not
 // well-formed XML (the parser's message), and for a module that a DP length byte cannot hold
 // (1 to 64 bytes): with one module per frame, a receive frame of another length, or send bits
-// of more than 64 bytes; the message names the frame or the send bits.
+// of more than 64 bytes; the message names the frame or the send bits. Fails too for more
+// modules than a module's number byte can count (255), naming their number.
 GSD_Result Load_GSD_Data(GSD_Data& data, const QString& pargen_path, const QString& receive_path, const QString& transmit_path);
 
 // One module of the module list.

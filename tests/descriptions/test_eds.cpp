@@ -73,6 +73,20 @@ protected:
         lines.removeLast();
         return lines;
     }
+    // The EDS command with an existing file chosen: one error box with the message, the file
+    // left as it was.
+    void Expect_Command_Refuses(const QString& message)
+    {
+        const QString path = Project_Folder + "/old.eds";
+        ASSERT_TRUE(Write_Test_File(path, "old"));
+        Set_Save_File_Hook([path](const Save_File_Request&) { return path; });
+        boxes.clear();
+        Create_EDS(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].second, message);
+        EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+    }
     QTemporaryDir dir;
     int count = 0;
     QByteArray bytes;
@@ -422,13 +436,67 @@ TEST_F(EDS, PairInBothFilesWithTwoDimensionsWritesNoFile)
     EXPECT_FALSE(QFileInfo::exists(path));
 
     // Through the command: the error box, an existing file left as it was.
-    ASSERT_TRUE(Write_Test_File(path, "old"));
-    Set_Save_File_Hook([&](const Save_File_Request&) { return path; });
-    Create_EDS(nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, message);
-    EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+    Expect_Command_Refuses(message);
+}
+
+// A server SDO row that the editors refuse stops the writer, naming the file, the row and the
+// values: an Index outside 0x2000..0x5FFF (a fixed or PDO object's section, or past 16 bits), a
+// SubIndex outside 0..255 (past its byte), a pair of Index and SubIndex that an earlier row of
+// the same file holds, compared as numbers (two sections of one name). The bounds are written.
+TEST_F(EDS, ServerSdoRowsTheEditorsRefuseWriteNoFile)
+{
+    struct Case {
+        const char* file; // sdo_read or sdo_write: the file of the rows
+        QStringList rows;
+        QString message;   // empty: written
+        QStringList names; // written: the SDO sections
+    };
+    const QString read = "Error in row %1 of CANopen_Define_Server_SDO_Read.xml: %2 The EDS file was not written.";
+    const QString write = "Error in row %1 of CANopen_Define_Server_SDO_Write.xml: %2 The EDS file was not written.";
+    const std::vector<Case> cases = {
+        {"sdo_read", {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x2001", "1", "2"), Sdo_Row("8192", "1", "2")},
+         read.arg(3).arg("Index \"8192\" and SubIndex \"1\" are already used in row 1."), {}},
+        {"sdo_write", {Sdo_Row("0x2000", "1", "0"), Sdo_Row("0x2000", "0x1", "1")},
+         write.arg(2).arg("Index \"0x2000\" and SubIndex \"0x1\" are already used in row 1."), {}},
+        {"sdo_write", {Sdo_Row("$5FFF", "255", "0"), Sdo_Row("0x2000", "2", "0"), Sdo_Row("24575", "0xFF", "0")},
+         write.arg(3).arg("Index \"24575\" and SubIndex \"0xFF\" are already used in row 1."), {}},
+        {"sdo_read", {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x1FFF", "1", "2")},
+         read.arg(2).arg("Index \"0x1FFF\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_write", {Sdo_Row("0x6000", "1", "2")}, write.arg(1).arg("Index \"0x6000\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_read", {Sdo_Row("0x10000", "1", "2")}, read.arg(1).arg("Index \"0x10000\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_read", {Sdo_Row("4096", "0", "2")}, read.arg(1).arg("Index \"4096\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_write", {Sdo_Row("0x2000", "0", "2"), Sdo_Row("0x2000", "256", "2")},
+         write.arg(2).arg("SubIndex \"256\" must be between 0 and 255."), {}},
+        {"sdo_read", {Sdo_Row("0x2000", "-1", "2")}, read.arg(1).arg("SubIndex \"-1\" must be between 0 and 255."), {}},
+        {"sdo_read", {Sdo_Row("0x2000", "0", "2"), Sdo_Row("0x5FFF", "255", "1"), Sdo_Row("0x2000", "255", "0")}, "",
+         {"2000", "2000SUB0", "2000SUBFF", "5FFF", "5FFFSUBFF"}},
+        {"sdo_write", {Sdo_Row("8192", "0", "2"), Sdo_Row("24575", "0xFF", "1")}, "", {"2000", "2000SUB0", "5FFF", "5FFFSUBFF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.rows.join(" | ").toStdString());
+        Use({{c.file, Pdo(QString(c.file) == "sdo_read" ? "DefineSDOServerRecJ1939" : "DefineSDOServerTraJ1939", c.rows)}});
+        const QString path = Project_Folder + "/out.eds";
+        if (c.message.isEmpty()) {
+            const Eds_File f = Read_Eds(Write());
+            Expect_Readable_Eds(f);
+            EXPECT_EQ(f.order.mid(f.order.indexOf("1280SUB3") + 1), c.names);
+            continue;
+        }
+        const EDS_Result r = Create_EDS_File(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        const QString old = Project_Folder + "/old.eds";
+        ASSERT_TRUE(Write_Test_File(old, "old"));
+        EXPECT_EQ(Create_EDS_File(old).error, c.message);
+        EXPECT_EQ(Read_Test_File(old), QByteArray("old"));
+    }
+
+    // Through the command: the message in an error box, an existing file left as it was; the
+    // pair repeated in the write file while the read file holds it too.
+    Use({{"sdo_read", Pdo("DefineSDOServerRecJ1939", {Sdo_Row("0x2000", "1", "2")})},
+         {"sdo_write", Pdo("DefineSDOServerTraJ1939", {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x2001", "1", "2"), Sdo_Row("8192", "1", "2")})}});
+    Expect_Command_Refuses(write.arg(3).arg("Index \"8192\" and SubIndex \"1\" are already used in row 1."));
 }
 
 // A PDO COB-ID that is a number outside the editors' 11 bits stops the writer naming the file
@@ -494,14 +562,7 @@ TEST_F(EDS, ConversionFailureWritesNoFile)
         EXPECT_FALSE(QFileInfo::exists(path)) << c.row;
     }
     // Through the command: the message in an error box, an existing file left as it was.
-    const QString path = Project_Folder + "/old.eds";
-    ASSERT_TRUE(Write_Test_File(path, "old"));
-    Set_Save_File_Hook([&](const Save_File_Request&) { return path; });
-    Create_EDS(nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, "'4 bytes' is not a valid integer value");
-    EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+    Expect_Command_Refuses("'4 bytes' is not a valid integer value");
 }
 
 TEST_F(EDS, SaveCommandUsesTheChosenNameAndReplacesWithoutAsking)

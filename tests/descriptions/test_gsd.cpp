@@ -32,6 +32,19 @@ struct Frame {
     QString bytes; // NumBytes
 };
 
+// A project as the fixture's Use takes it.
+struct Project {
+    const char* module;
+    const char* send;
+    QList<Frame> rx;
+    int tx;
+};
+
+std::string Describe(const Project& p)
+{
+    return std::string(p.module) + "/" + p.send + ", " + std::to_string(p.rx.size()) + " receive, " + std::to_string(p.tx) + " transmit";
+}
+
 class GSD : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,6 +83,7 @@ protected:
         }
         Write_Project_Folder(Project_Folder, files);
     }
+    void Use(const Project& p) { Use(p.module, p.send, p.rx, p.tx); }
     QStringList Write()
     {
         const QString path = Project_Folder + "/out.gsd";
@@ -81,6 +95,19 @@ protected:
         QStringList lines = QString::fromLatin1(bytes).split("\r\n");
         lines.removeLast();
         return lines;
+    }
+    // The GSD command with a new file chosen: the checks pass and the writer refuses, one error
+    // box with its message, no file.
+    void Expect_Command_Refuses(const QString& message)
+    {
+        const QString chosen = Project_Folder + "/dev.gsd";
+        Set_Save_File_Hook([chosen](const Save_File_Request&) { return chosen; });
+        boxes.clear();
+        Check_Create_GSD(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].second, message);
+        EXPECT_FALSE(QFileInfo::exists(chosen));
     }
     GSD_Result Check() { return Check_Modules(Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit)); }
     QTemporaryDir dir;
@@ -493,20 +520,17 @@ TEST_F(GSD, ModuleLengthMustFitItsConfigurationByte)
     EXPECT_FALSE(send.ok);
     EXPECT_EQ(send.error, "The send bits of the 513 J1939 transmit frames take 65 bytes: their module can hold 1 to 64 bytes.");
     EXPECT_FALSE(QFileInfo::exists(Project_Folder + "/out.gsd"));
+    // 512 take 64 bytes, but with one module per frame they make more modules than their
+    // numbers' byte counts.
     Use("1", "1", Frames(1), 512);
-    EXPECT_TRUE(Write_GSD_File(Project_Folder + "/out.gsd").ok);
-    EXPECT_TRUE(Read_Test_File(Project_Folder + "/out.gsd").contains("Module=\"DI  (PORT2)    \" 0x42,0x3F,0x00,0x02\r\n"));
+    const GSD_Result count = Write_GSD_File(Project_Folder + "/out.gsd");
+    EXPECT_FALSE(count.ok);
+    EXPECT_EQ(count.error, "The GSD file would have 515 modules: a module's number is one configuration byte, so there can be at most 255 modules.");
+    EXPECT_FALSE(QFileInfo::exists(Project_Folder + "/out.gsd"));
 
     // Through the command: "01" passes the checks, the writer's message in an error box, no file.
     Use("01", "0", {{"N", "8"}, {"Y", "100"}}, 1);
-    const QString chosen = Project_Folder + "/dev.gsd";
-    Set_Save_File_Hook([&](const Save_File_Request&) { return chosen; });
-    boxes.clear();
-    Check_Create_GSD(nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, "The J1939 receive frame 2 has 100 data bytes: its module can hold 1 to 64 bytes.");
-    EXPECT_FALSE(QFileInfo::exists(chosen));
+    Expect_Command_Refuses("The J1939 receive frame 2 has 100 data bytes: its module can hold 1 to 64 bytes.");
 }
 
 // Both options on without a transmit frame: no send bits, so no send module; Max_Module counts
@@ -531,14 +555,8 @@ TEST_F(GSD, NoSendModuleWithoutTransmitFrames)
 // order, and Max_Module is their number.
 TEST_F(GSD, EveryConfigurationByteIsAByte)
 {
-    struct Case {
-        const char* module;
-        const char* send;
-        QList<Frame> rx;
-        int tx;
-    };
     QList<Frame> mixed = {{"Y", "64"}, {"N", "8"}, {"Y", "1"}, {"y", "33"}, {"", "x"}};
-    const std::vector<Case> cases = {
+    const std::vector<Project> cases = {
         {"1", "1", Frames(3), 0},  {"1", "1", mixed, 0},   {"1", "1", {}, 0},      {"1", "1", {}, -1},
         {"1", "1", mixed, 1},      {"1", "1", Frames(29), 30}, {"1", "0", mixed, 7}, {"1", "0", {}, 0},
         {"0", "1", Frames(17), 9}, {"0", "1", {}, 0},      {"0", "1", {}, 1},      {"0", "0", mixed, 30},
@@ -546,11 +564,11 @@ TEST_F(GSD, EveryConfigurationByteIsAByte)
     };
     const QRegularExpression line("^Module=\"D([IO])  \\(PORT(\\d+)\\)    \" (.*)$");
     const QRegularExpression byte("^0x[0-9A-F]{2}$");
-    for (const Case& c : cases) {
-        Use(c.module, c.send, c.rx, c.tx);
+    for (const Project& c : cases) {
+        Use(c);
         const QStringList l = Write();
         const QStringList modules = Starting(l, "Module=");
-        SCOPED_TRACE(std::string(c.module) + "/" + c.send + ", " + std::to_string(c.rx.size()) + " receive, " + std::to_string(c.tx) + " transmit");
+        SCOPED_TRACE(Describe(c));
         EXPECT_EQ(Starting(l, "Max_Module="), QStringList({"Max_Module=" + QString::number(modules.size())}));
         for (int n = 1; n <= modules.size(); ++n) {
             const QRegularExpressionMatch m = line.match(modules[n - 1]);
@@ -566,6 +584,57 @@ TEST_F(GSD, EveryConfigurationByteIsAByte)
             EXPECT_EQ(bytes[3].mid(2).toInt(nullptr, 16), n);
         }
     }
+}
+
+// A module's number is its last configuration byte: a module list of 255 modules is written,
+// one of more is refused naming their number, whichever option makes the modules, and no file
+// is written (an existing one is left as it was).
+TEST_F(GSD, ModuleNumbersMustFitTheirConfigurationByte)
+{
+    struct Case {
+        Project project;
+        int modules;
+    };
+    const std::vector<Case> cases = {
+        {{"1", "0", Frames(255), 0}, 255},
+        {{"1", "0", Frames(256), 0}, 256},
+        {{"1", "0", Frames(300), 0}, 300}, // a module number 0x12C
+        {{"1", "0", Frames(200), 55}, 255},
+        {{"1", "0", Frames(200), 56}, 256},
+        {{"1", "1", Frames(252), 1}, 255},
+        {{"1", "1", Frames(253), 1}, 256},
+        {{"01", "0", Frames(256), -1}, 256},
+        {{"0", "0", Frames(255, {"Y", "64"}), 0}, 255},
+        {{"0", "0", Frames(256, {"Y", "64"}), 0}, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.project));
+        Use(c.project);
+        const QString path = Project_Folder + "/out.gsd";
+        if (c.modules <= 255) {
+            const QStringList l = Write();
+            const QStringList modules = Starting(l, "Module=");
+            ASSERT_EQ(modules.size(), c.modules);
+            EXPECT_TRUE(modules.last().endsWith(",0x00,0xFF")) << modules.last().toStdString();
+            EXPECT_EQ(Starting(l, "Max_Module="), QStringList({"Max_Module=255"}));
+            continue;
+        }
+        const QString message = QString("The GSD file would have %1 modules: a module's number is one configuration byte, "
+                                        "so there can be at most 255 modules.")
+                                    .arg(c.modules);
+        const GSD_Result r = Write_GSD_File(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, message);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_TRUE(Write_Test_File(path, "old"));
+        EXPECT_EQ(Write_GSD_File(path).error, message);
+        EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+    }
+
+    // Through the command: the checks pass (one module per frame without send bits), the
+    // writer's message in an error box, no file.
+    Use("1", "0", Frames(256), 0);
+    Expect_Command_Refuses("The GSD file would have 256 modules: a module's number is one configuration byte, so there can be at most 255 modules.");
 }
 
 TEST_F(GSD, FileNameRuleLooksAtTheNameOnly)
