@@ -9,14 +9,31 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 #include <utility>
 
 namespace {
 
+// The largest COB-ID the PDO editors accept (11 bits).
+constexpr int Max_COB_ID = 0x7FF;
+
 QString Hex(uint32_t x, int width)
 {
     return QString::number(x, 16).toUpper().rightJustified(width, QLatin1Char('0'));
+}
+
+// One number for a server SDO's Index and SubIndex (in their ranges).
+uint32_t SDO_Pair(int index, int sub)
+{
+    return (uint32_t(index) << 8) | uint32_t(sub);
+}
+
+// The message for a table row that the writer refuses: the row (from 1), the file and what is
+// wrong with it (a sentence).
+QString Row_Error(int row, const QString& path, const QString& what)
+{
+    return QStringLiteral("Error in row %1 of %2: %3 The EDS file was not written.").arg(row).arg(QFileInfo(path).fileName(), what);
 }
 
 // The PDOs of one file (none when the file does not exist), or the reader's message when the
@@ -44,7 +61,18 @@ PDO_File_Read Read_PDO_File(const QString& path)
         PDO_Entry e;
         // Both PDO tables begin with the identifier and the length.
         const QStringList& a = CANopen_Table_Schema(CANopen_Table::TPDO).attributes;
-        e.Cob_ID = static_cast<uint16_t>(Tolerant_Int(row.Value(a.at(PDO_COL_COB_ID)), 0x201));
+        // A COB-ID that is missing or no number is 0x201. A number outside the 11-bit range
+        // the editors allow would not survive the 16 bits it is kept in (0x1FFFFFFF would
+        // become 0xFFFF, 0x80000181 a valid 0x181), so it stops the writer.
+        const QString cob_text = row.Value(a.at(PDO_COL_COB_ID));
+        int cob = 0x201;
+        if (Try_Str_To_Int(cob_text, cob) && (cob < 0 || cob > Max_COB_ID)) {
+            read.ok = false;
+            read.error = Row_Error(static_cast<int>(read.entries.size()) + 1, path,
+                                   QStringLiteral("COB-ID \"%1\" must be between 0x000 and 0x7FF.").arg(cob_text));
+            return read;
+        }
+        e.Cob_ID = static_cast<uint16_t>(cob);
         const QString& dimension = a.at(PDO_COL_DIMENSION);
         int dim = row.Has(dimension) ? Tolerant_Int(row.Value(dimension), 8) : 8;
         if (dim > 8)
@@ -58,11 +86,16 @@ PDO_File_Read Read_PDO_File(const QString& path)
 }
 
 // The server SDOs of one file in row order (none when the file does not exist), or the message
-// of the first row that cannot be read.
+// of the first row that cannot be read or that the editors would not have let through.
 struct SDO_File_Read {
     bool ok = true;
     QString error;
-    QList<std::pair<uint16_t, SDO_Sub_Type>> rows; // each row: its index and its sub-index entry
+    struct Row {
+        uint16_t index = 0;
+        SDO_Sub_Type sub;
+        int dimension = 0; // the Dimension as read (sub.Quantity keeps its low byte)
+    };
+    QList<Row> rows;
 };
 
 SDO_File_Read Read_SDO_File(const QString& path, bool readonly)
@@ -76,25 +109,49 @@ SDO_File_Read Read_SDO_File(const QString& path, bool readonly)
         read.error = file.error;
         return read;
     }
+    // The row (from 1) of each pair of Index and SubIndex, compared as numbers.
+    QHash<uint32_t, int> rows_of_pairs;
+    int row_number = 0;
     for (const Xml_Row_View row : file.Row_Views()) {
+        ++row_number;
         // Strict: a missing attribute or a text that is no integer stops with the message
         // naming the text.
         int values[3] = {};
+        QString texts[3];
         const QStringList& a = CANopen_Table_Schema(readonly ? CANopen_Table::SDO_Server_Read : CANopen_Table::SDO_Server_Write).attributes;
         const QString names[3] = {a.at(SDO_COL_INDEX), a.at(SDO_COL_SUB_INDEX), a.at(SDO_COL_DIMENSION)};
         for (int k = 0; k < 3; ++k) {
-            const QString text = row.Value(names[k]);
-            if (!Try_Str_To_Int(text, values[k])) {
+            texts[k] = row.Value(names[k]);
+            if (!Try_Str_To_Int(texts[k], values[k])) {
                 read.ok = false;
-                read.error = Strict_Int_Message(text);
+                read.error = Strict_Int_Message(texts[k]);
                 return read;
             }
         }
+        // The editors' checks, in their order. An Index outside the manufacturer's range would
+        // give a section that a fixed or PDO object has or an index past 16 bits, a SubIndex past
+        // its byte a sub-index of another row, a pair twice two sections of one name.
+        QString refused;
+        const uint32_t pair = SDO_Pair(values[0], values[1]);
+        if (values[0] < SDO_Index_Min || values[0] > SDO_Index_Max)
+            refused = QStringLiteral("Index \"%1\" must be between 0x2000 and 0x5FFF.").arg(texts[0]);
+        else if (values[1] < 0 || values[1] > SDO_Sub_Index_Max)
+            refused = QStringLiteral("SubIndex \"%1\" must be between 0 and 255.").arg(texts[1]);
+        else if (rows_of_pairs.contains(pair))
+            refused = QStringLiteral("Index \"%1\" and SubIndex \"%2\" are already used in row %3.")
+                          .arg(texts[0], texts[1])
+                          .arg(rows_of_pairs.value(pair));
+        if (!refused.isEmpty()) {
+            read.ok = false;
+            read.error = Row_Error(row_number, path, refused);
+            return read;
+        }
+        rows_of_pairs.insert(pair, row_number);
         SDO_Sub_Type s;
         s.Sub = static_cast<uint8_t>(values[1]);
         s.Quantity = static_cast<uint8_t>(values[2]);
         s.Readonly = readonly;
-        read.rows.append({static_cast<uint16_t>(values[0]), s});
+        read.rows.append({static_cast<uint16_t>(values[0]), s, values[2]});
     }
     return read;
 }
@@ -123,12 +180,13 @@ public:
             Empty();
     }
 
-    void Record(const QString& name, int sub_number, const QString& param, bool array = false)
+    // A record (object type "0x09"; the server SDO records "0x9") or array ("0x08") section.
+    void Record(const QString& name, int sub_number, const QString& param, const char* object_type = "0x09")
     {
         Line(QLatin1Char('[') + name + QLatin1Char(']'));
         Line(QStringLiteral("SubNumber=") + QString::number(sub_number));
         Line(QStringLiteral("ParameterName=") + param);
-        Line(array ? QStringLiteral("ObjectType=0x08") : QStringLiteral("ObjectType=0x09"));
+        Line(QStringLiteral("ObjectType=") + QLatin1String(object_type));
         Empty();
     }
 };
@@ -181,20 +239,49 @@ EDS_Result Load_PDO_Tables(EDS_Tables& tables, const QString& rpdo_path, const Q
 
 EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const QString& write_path)
 {
-    // A row whose index is in the list already adds its sub-index to that index's entry.
-    const auto load = [&tables](const QString& path, bool readonly) {
+    // The Dimension of each index and sub-index pair of the read file (each pair stands once
+    // in a file).
+    QHash<uint32_t, int> read_dimensions;
+    // A row whose index is in the list already adds its sub-index to that index's entry. A pair
+    // of the write file that the read file holds too is one variable that the master reads and
+    // writes: its entry of the read file becomes read-write, with the one Dimension of both.
+    const auto load = [&](const QString& path, bool readonly) {
         const SDO_File_Read read = Read_SDO_File(path, readonly);
         if (!read.ok)
             return EDS_Result::Failure(read.error);
-        for (const auto& [index, sub] : read.rows) {
-            int pos = Find_SDO_Index(tables.SDO_List, index);
+        for (const SDO_File_Read::Row& row : read.rows) {
+            const uint32_t pair = SDO_Pair(row.index, row.sub.Sub);
+            int pos = Find_SDO_Index(tables.SDO_List, row.index);
+            if (readonly) {
+                read_dimensions.insert(pair, row.dimension);
+            } else if (read_dimensions.contains(pair)) {
+                const int read_dimension = read_dimensions.value(pair);
+                if (read_dimension != row.dimension)
+                    return EDS_Result::Failure(
+                        QStringLiteral("Error: the server SDO with Index 0x%1 and SubIndex %2 has Dimension %3 in %4 and "
+                                       "Dimension %5 in %6; an SDO in both tables must have one Dimension. "
+                                       "The EDS file was not written.")
+                            .arg(Hex(row.index, 4))
+                            .arg(row.sub.Sub)
+                            .arg(read_dimension)
+                            .arg(QFileInfo(read_path).fileName())
+                            .arg(row.dimension)
+                            .arg(QFileInfo(path).fileName()));
+                for (SDO_Sub_Type& sub : tables.SDO_List[pos].Sub_Indexs) {
+                    if (sub.Sub == row.sub.Sub) {
+                        sub.Readonly = false;
+                        break;
+                    }
+                }
+                continue;
+            }
             if (pos < 0) {
                 SDO_Index entry;
-                entry.Index = index;
+                entry.Index = row.index;
                 tables.SDO_List.append(entry);
                 pos = static_cast<int>(tables.SDO_List.size()) - 1;
             }
-            tables.SDO_List[pos].Sub_Indexs.append(sub);
+            tables.SDO_List[pos].Sub_Indexs.append(row.sub);
         }
         return EDS_Result::Success();
     };
@@ -280,8 +367,11 @@ QStringList EDS_Lines(const EDS_Tables& t)
     object(0x6050, tx);
     b.Empty();
 
+    // The server SDO indexes are the manufacturer's objects.
     L(QStringLiteral("[ManufacturerObjects]"));
-    L(QStringLiteral("SupportedObjects=0"));
+    L(QStringLiteral("SupportedObjects=") + QString::number(t.SDO_List.size()));
+    for (int m = 0; m < t.SDO_List.size(); ++m)
+        L(QString::number(m + 1) + QStringLiteral("=0x") + Hex(t.SDO_List[m].Index, 4));
     b.Empty();
 
     // Fixed objects.
@@ -340,7 +430,7 @@ QStringList EDS_Lines(const EDS_Tables& t)
     for (int n = 1; n <= rx; ++n) {
         const int dim = t.RPDO_Table[n - 1].Dimension;
         const QString base = "600" + num(n - 1);
-        b.Record(base, dim + 1, "RPDO" + num(n), true);
+        b.Record(base, dim + 1, "RPDO" + num(n), "0x08");
         b.Variable(base + "sub0", "Number of Entries", "0x0005", n <= 2 ? "ro" : "rw", "0x" + num(dim), 0);
         for (int s = 1; s <= dim; ++s)
             b.Variable(base + "sub" + num(s), QLatin1Char(Rpdo_Letters[n - 1]) + num(s), "0x0005", "rww", "0x0", 1);
@@ -348,14 +438,15 @@ QStringList EDS_Lines(const EDS_Tables& t)
     for (int n = 1; n <= tx; ++n) {
         const int dim = t.TPDO_Table[n - 1].Dimension;
         const QString base = "605" + num(n - 1);
-        b.Record(base, dim + 1, "TPDO" + num(n), true);
+        b.Record(base, dim + 1, "TPDO" + num(n), "0x08");
         b.Variable(base + "sub0", "Number of Entries", "0x0005", "rw", "0x" + num(dim), 0);
         for (int s = 1; s <= dim; ++s)
             b.Variable(base + "sub" + num(s), QLatin1Char(Tpdo_Letters[n - 1]) + num(s), "0x0005", "rwr", "0x0", 1);
     }
 
-    // Server SDO variables.
+    // Server SDO variables: each index a record of its sub-entries.
     for (const SDO_Index& index : t.SDO_List) {
+        b.Record(Hex(index.Index, 4), static_cast<int>(index.Sub_Indexs.size()), QStringLiteral("Application Variables"), "0x9");
         for (const SDO_Sub_Type& sub : index.Sub_Indexs) {
             L("[" + Hex(index.Index, 4) + "sub" + QString::number(sub.Sub, 16).toUpper() + "]");
             L(QStringLiteral("ParameterName=Application Variable"));

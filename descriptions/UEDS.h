@@ -46,12 +46,18 @@ using EDS_Result = Op_Result;
 
 // Reads the receive and the transmit PDO file (each only when it exists; at most 10 rows of
 // each). A row's COB-ID is 0x201 when missing or not a number, its Dimension 8 when missing,
-// not a number or above 8.
+// not a number or above 8. A COB-ID that is a number outside 0x000..0x7FF ends the load with a
+// message naming the file and the row.
 EDS_Result Load_PDO_Tables(EDS_Tables& tables, const QString& rpdo_path, const QString& tpdo_path);
 
 // Appends the server SDOs of the read file (read-only) and then those of the write file, each
 // only when it exists. Index, SubIndex and Dimension have no default: a missing attribute or
-// text that is not a number ends the load with the conversion's message.
+// text that is not a number ends the load with the conversion's message. A row that the
+// editors refuse (an Index outside 0x2000..0x5FFF, a SubIndex outside 0..255, a pair of Index
+// and SubIndex that an earlier row of the same file holds, compared as numbers) ends the load
+// with a message naming the file, the row and the values. A pair that both files hold is one
+// entry, at its place from the read file, not read-only; when the two rows' Dimensions differ
+// the load ends with a message naming the pair and the two files.
 EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const QString& write_path);
 
 // Position of the index in the SDO list, or -1.

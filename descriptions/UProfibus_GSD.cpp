@@ -59,8 +59,12 @@ GSD_Result Read_ParGen_Once(const QString& path, ParGen_Texts& file)
     return {};
 }
 
-// The configuration byte of a module line holds its length less 1.
-constexpr int Max_Module_Length = 256;
+// A DP length byte holds 1 to 64 bytes: its low six bits are the length less one (bit 6 counts
+// words, bit 7 asks for consistency).
+constexpr int Max_Module_Length = 64;
+
+// A module's number is its last configuration byte.
+constexpr int Max_Modules = 255;
 
 int Num_Bytes(const Xml_Row_View& row)
 {
@@ -124,11 +128,6 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
     d.rx = static_cast<int>(rec.file.rows.size());
     for (const Xml_Row_View row : rec.file.Row_Views()) {
         const int size = Flag_Y(Transport(row)) ? Num_Bytes(row) : 8;
-        if (d.Profi_Module && (size < 1 || size > Max_Module_Length))
-            return {false, QStringLiteral("The J1939 receive frame %1 has %2 data bytes: its module can hold 1 to %3 bytes.")
-                               .arg(d.GSD_Module_Sizes.size() + 1)
-                               .arg(size)
-                               .arg(Max_Module_Length)};
         d.GSD_Module_Sizes.append(size);
         d.in_len += size;
     }
@@ -144,7 +143,60 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
         d.in_mods = d.in_len > 0 ? (d.in_len + 63) / 64 : 0;
         d.out_mods = d.out_len > 0 ? (d.out_len + 63) / 64 : 0;
     }
+    // The writer refuses a module that its length byte cannot hold. Only the modules per
+    // receive frame and the send modules can be such; the others have 8 or at most 64 bytes.
+    const QList<GSD_Module> modules = GSD_Modules(d);
+    for (const GSD_Module& m : modules) {
+        if (m.length >= 1 && m.length <= Max_Module_Length)
+            continue;
+        if (m.send)
+            return {false, QStringLiteral("The send bits of the %1 J1939 transmit frames take %2 bytes: their module can hold 1 to %3 bytes.")
+                               .arg(d.tx)
+                               .arg(m.length)
+                               .arg(Max_Module_Length)};
+        return {false, QStringLiteral("The J1939 receive frame %1 has %2 data bytes: its module can hold 1 to %3 bytes.")
+                           .arg(m.receive_frame)
+                           .arg(m.length)
+                           .arg(Max_Module_Length)};
+    }
+    // It refuses too a module list whose numbers do not fit their configuration byte.
+    if (modules.size() > Max_Modules)
+        return {false, QStringLiteral("The GSD file would have %1 modules: a module's number is one configuration byte, so there can be at most %2 modules.")
+                           .arg(modules.size())
+                           .arg(Max_Modules)};
     return {};
+}
+
+QList<GSD_Module> GSD_Modules(const GSD_Data& d)
+{
+    QList<GSD_Module> modules;
+    auto module = [&modules](bool input, int length, int receive_frame = 0, bool send = false) {
+        modules.append({input, length, receive_frame, send});
+    };
+    if (d.Profi_Module) {
+        for (int i = 0; i < d.GSD_Module_Sizes.size(); ++i)
+            module(true, d.GSD_Module_Sizes[i], i + 1);
+        // No transmit frame, no send bits: a module of no bytes has no length byte.
+        const bool send = d.Profi_Send_J1939 && d.send_bytes > 0;
+        if (send)
+            module(true, d.send_bytes, 0, true);
+        for (int i = 0; i < d.tx; ++i)
+            module(false, 8);
+        if (send)
+            module(false, d.send_bytes, 0, true);
+    } else {
+        if (d.in_len >= 1) {
+            for (int i = 0; i < d.in_mods - 1; ++i)
+                module(true, 64);
+            module(true, d.in_len - 64 * (d.in_mods - 1));
+        }
+        if (d.out_len > 0) {
+            for (int i = 0; i < d.out_mods - 1; ++i)
+                module(false, 64);
+            module(false, d.out_len - 64 * (d.out_mods - 1));
+        }
+    }
+    return modules;
 }
 
 GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path, const QString& transmit_path)
@@ -282,7 +334,8 @@ QStringList GSD_Lines(const GSD_Data& d)
     l << QStringLiteral("Modular_Station=1");
     const bool both = d.Profi_Module && d.Profi_Send_J1939;
     const int mods = d.in_mods + d.out_mods;
-    l << QStringLiteral("Max_Module=") + QString::number(both ? mods + 2 : mods);
+    const QList<GSD_Module> modules = GSD_Modules(d);
+    l << QStringLiteral("Max_Module=") + QString::number(modules.size());
     l << QStringLiteral("Modul_Offset=1");
     l << QStringLiteral("Max_Input_Len=") + QString::number(both ? d.in_len + d.send_bytes : d.in_len);
     l << QStringLiteral("Max_Output_Len=") + QString::number(both ? d.out_len + d.send_bytes : d.out_len);
@@ -307,31 +360,9 @@ QStringList GSD_Lines(const GSD_Data& d)
 
     Heading(l, QStringLiteral("Module-Definition-List"), 79);
     l << QString();
-    int n = 0;
-    auto module = [&](bool input, int length) {
-        ++n;
-        l << Module_Line(input, n, length) << QString::number(n) << QStringLiteral("EndModule");
-    };
-    if (d.Profi_Module) {
-        for (int size : d.GSD_Module_Sizes)
-            module(true, size);
-        if (d.Profi_Send_J1939)
-            module(true, d.send_bytes);
-        for (int i = 0; i < d.tx; ++i)
-            module(false, 8);
-        if (d.Profi_Send_J1939)
-            module(false, d.send_bytes);
-    } else {
-        if (d.in_len >= 1) {
-            for (int i = 0; i < d.in_mods - 1; ++i)
-                module(true, 64);
-            module(true, d.in_len - 64 * (d.in_mods - 1));
-        }
-        if (d.out_len > 0) {
-            for (int i = 0; i < d.out_mods - 1; ++i)
-                module(false, 64);
-            module(false, d.out_len - 64 * (d.out_mods - 1));
-        }
+    for (int n = 1; n <= modules.size(); ++n) {
+        const GSD_Module& m = modules[n - 1];
+        l << Module_Line(m.input, n, m.length) << QString::number(n) << QStringLiteral("EndModule");
     }
     l << QString() << QString() << QString();
     l << QStringLiteral("SlotDefinition");

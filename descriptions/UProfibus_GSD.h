@@ -29,9 +29,23 @@ using GSD_Result = Op_Result;
 
 // Fills the data from the general parameters and the J1939 receive and transmit files (a
 // missing table file has no rows). Fails for a general parameters or table file that is not
-// well-formed XML (the parser's message), and, with one module per frame, for a receive frame
-// whose length its module line cannot hold (1 to 256 bytes).
+// well-formed XML (the parser's message), and for a module that a DP length byte cannot hold
+// (1 to 64 bytes): with one module per frame, a receive frame of another length, or send bits
+// of more than 64 bytes; the message names the frame or the send bits. Fails too for more
+// modules than a module's number byte can count (255), naming their number.
 GSD_Result Load_GSD_Data(GSD_Data& data, const QString& pargen_path, const QString& receive_path, const QString& transmit_path);
+
+// One module of the module list.
+struct GSD_Module {
+    bool input = true;
+    int length = 0;        // data bytes
+    int receive_frame = 0; // with one module per frame: the receive frame (from 1); else 0
+    bool send = false;     // the module of the send bits
+};
+
+// The modules in the order written (numbered from 1 in that order). A send module is written
+// only when there are send bytes.
+QList<GSD_Module> GSD_Modules(const GSD_Data& data);
 
 // The module checks: ok, or the message of the first failing check. A missing general
 // parameters file passes.

@@ -137,10 +137,10 @@ QString Check_SDO_Entry(SDO_Direction direction, const SDO_Frame_List& frames, c
                         const QString& subindex_text, int frame, int entry)
 {
     const int index = Str_To_Int_Def(index_text, -1);
-    if (index < 0x2000 || index > 0x5FFF)
+    if (index < SDO_Index_Min || index > SDO_Index_Max)
         return LT(Index_Range_Text(direction));
     const int sub = Str_To_Int_Def(subindex_text, -1);
-    if (sub < 0 || sub > 255)
+    if (sub < 0 || sub > SDO_Sub_Index_Max)
         return LT(Sub_Range_Text(direction));
     if (Check_SDO_in_Use(frames, index, sub, entry < 0 ? -1 : frame, entry))
         return LT(Used_Text(direction));

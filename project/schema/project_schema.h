@@ -237,6 +237,10 @@ enum Server_SDO_Column {
     SDO_COL_B1, // B1 .. B4: SDO_COL_B1 + 0 .. 3
     SDO_COL_SEND_SDO = SDO_COL_B1 + 4, // the write table only
 };
+// The values a server SDO's Index (the manufacturer's objects) and SubIndex (one byte) may take.
+constexpr int SDO_Index_Min = 0x2000;
+constexpr int SDO_Index_Max = 0x5FFF;
+constexpr int SDO_Sub_Index_Max = 255;
 // Column positions (0-based) in the SDO-client and node-guarding frame tables.
 enum Five_Frames_Column {
     FRAMES_COL_PRIORITY,

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // Readable failures for text lists.
@@ -71,6 +72,20 @@ protected:
         EXPECT_EQ(lines.last(), QString());
         lines.removeLast();
         return lines;
+    }
+    // The EDS command with an existing file chosen: one error box with the message, the file
+    // left as it was.
+    void Expect_Command_Refuses(const QString& message)
+    {
+        const QString path = Project_Folder + "/old.eds";
+        ASSERT_TRUE(Write_Test_File(path, "old"));
+        Set_Save_File_Hook([path](const Save_File_Request&) { return path; });
+        boxes.clear();
+        Create_EDS(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].second, message);
+        EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
     }
     QTemporaryDir dir;
     int count = 0;
@@ -235,7 +250,13 @@ TEST_F(EDS, SdoVariablesGroupedByIndex)
     Use({{"sdo_read", read}, {"sdo_write", write}});
     const QStringList l = Write();
     const QStringList names = Names(l);
-    EXPECT_EQ(names.mid(names.indexOf("[1280sub3]") + 1), QStringList({"[2000sub1]", "[2000sub2]", "[3000subA]"}));
+    EXPECT_EQ(names.mid(names.indexOf("[1280sub3]") + 1),
+              QStringList({"[2000]", "[2000sub1]", "[2000sub2]", "[3000]", "[3000subA]"}));
+    EXPECT_EQ(Section(l, "2000"), QStringList({"SubNumber=2", "ParameterName=Application Variables", "ObjectType=0x9"}));
+    EXPECT_EQ(Section(l, "3000"), QStringList({"SubNumber=1", "ParameterName=Application Variables", "ObjectType=0x9"}));
+    EXPECT_EQ(l[l.indexOf("[2000]") + 4], ""); // the record's empty line
+    EXPECT_EQ(Section(l, "ManufacturerObjects"), QStringList({"SupportedObjects=2", "1=0x2000", "2=0x3000"}));
+    EXPECT_EQ(l[l.indexOf("[ManufacturerObjects]") + 4], "");
     EXPECT_EQ(Section(l, "2000sub1"), QStringList({"ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0005",
                                                    "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00", "AccessType=ro",
                                                    "PDOMapping=0"}));
@@ -243,7 +264,7 @@ TEST_F(EDS, SdoVariablesGroupedByIndex)
                                                    "LowLimit=0x00000000", "HighLimit=0xFFFFFFFF", "DefaultValue=0x00000000",
                                                    "AccessType=rw", "PDOMapping=0"}));
     EXPECT_EQ(Section(l, "3000subA").mid(2, 4), QStringList({"DataType=0x0006", "LowLimit=0x0000", "HighLimit=0xFFFF", "DefaultValue=0x0000"}));
-    EXPECT_EQ(Section(l, "OptionalObjects").at(0), "SupportedObjects=5"); // SDO indexes are not listed
+    EXPECT_EQ(Section(l, "OptionalObjects").at(0), "SupportedObjects=5"); // SDO indexes are the manufacturer's
     EXPECT_EQ(l.mid(l.size() - 3), QStringList({"PDOMapping=0", "", ""}));
 
     EDS_Tables t;
@@ -255,6 +276,266 @@ TEST_F(EDS, SdoVariablesGroupedByIndex)
     EXPECT_TRUE(t.SDO_List[0].Sub_Indexs[0].Readonly);
     EXPECT_FALSE(t.SDO_List[0].Sub_Indexs[1].Readonly);
     EXPECT_TRUE(t.SDO_List[0].Sub_Indexs[1].Mnemonic.isEmpty());
+}
+
+// The file as a reader of EDS files takes it: sections with their keys, each name once.
+struct Eds_File {
+    QStringList order;                          // section names in file order
+    QMap<QString, QMap<QString, QString>> keys; // section name -> key -> value
+    QStringList repeated;                       // names that stand more than once
+    QStringList stray;                          // lines outside a section or without "="
+};
+
+Eds_File Read_Eds(const QStringList& lines)
+{
+    Eds_File f;
+    QString current;
+    for (const QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith('[') && line.endsWith(']')) {
+            current = line.mid(1, line.size() - 2).toUpper();
+            if (f.keys.contains(current))
+                f.repeated.append(current);
+            f.order.append(current);
+            f.keys[current];
+            continue;
+        }
+        const int eq = line.indexOf('=');
+        if (current.isEmpty() || eq <= 0) {
+            f.stray.append(line);
+            continue;
+        }
+        f.keys[current][line.left(eq).toUpper()] = line.mid(eq + 1);
+    }
+    return f;
+}
+
+int Number(const QString& text)
+{
+    bool ok = false;
+    const int v = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toInt(&ok, 16) : text.toInt(&ok);
+    return ok ? v : -1;
+}
+
+// What a CANopen master's tool asks of the file's objects: each section once; every sub-entry
+// section of an object that has its own section, whose SubNumber counts the sub-entries; every
+// object in exactly one of the three lists and every listed object with its section; every
+// list's SupportedObjects the number of its lines.
+void Expect_Readable_Eds(const Eds_File& f)
+{
+    EXPECT_TRUE(f.repeated.isEmpty()) << f.repeated.join(", ").toStdString();
+    EXPECT_TRUE(f.stray.isEmpty()) << f.stray.join(" | ").toStdString();
+    const QRegularExpression object("^[0-9A-F]{4}$");
+    const QRegularExpression sub("^([0-9A-F]{4})SUB([0-9A-F]+)$");
+    QMap<QString, int> subs;
+    for (const QString& name : f.order) {
+        const QRegularExpressionMatch m = sub.match(name);
+        if (m.hasMatch()) {
+            EXPECT_TRUE(f.keys.contains(m.captured(1))) << "[" << name.toStdString() << "] has no object section";
+            ++subs[m.captured(1)];
+        }
+    }
+    QMap<QString, int> listed;
+    for (const char* list : {"MANDATORYOBJECTS", "OPTIONALOBJECTS", "MANUFACTUREROBJECTS"}) {
+        ASSERT_TRUE(f.keys.contains(list)) << list;
+        const QMap<QString, QString>& entries = f.keys[list];
+        const int supported = Number(entries.value("SUPPORTEDOBJECTS"));
+        EXPECT_EQ(supported, entries.size() - 1) << list;
+        for (int k = 1; k <= supported; ++k) {
+            const QString value = entries.value(QString::number(k));
+            EXPECT_TRUE(QRegularExpression("^0x[0-9A-F]{4}$").match(value).hasMatch()) << list << " line " << k << ": " << value.toStdString();
+            const QString index = value.mid(2).toUpper();
+            ++listed[index];
+            EXPECT_TRUE(f.keys.contains(index)) << list << " lists " << value.toStdString() << " without its section";
+        }
+    }
+    for (const QString& name : f.order) {
+        if (!object.match(name).hasMatch())
+            continue;
+        EXPECT_EQ(listed.value(name), 1) << "[" << name.toStdString() << "] in the object lists";
+        const QMap<QString, QString>& k = f.keys[name];
+        if (k.contains("SUBNUMBER")) {
+            EXPECT_EQ(Number(k["SUBNUMBER"]), subs.value(name)) << "[" << name.toStdString() << "]";
+        } else {
+            EXPECT_EQ(subs.value(name), 0) << "[" << name.toStdString() << "] has sub-entries but no SubNumber";
+        }
+    }
+}
+
+QString Sdo_Row(const char* index, const char* sub, const char* dimension)
+{
+    return QString("NrPdo=\"1\" Index=\"%1\" SubIndex=\"%2\" Dimension=\"%3\" B1=\"1\"").arg(index, sub, dimension);
+}
+
+TEST_F(EDS, ServerSdoProjectsReadAsEdsFiles)
+{
+    struct Case {
+        const char* name;
+        QStringList read, write;   // rows of the two server SDO files (empty: no file)
+        QStringList sdo_sections;  // the SDO sections, in file order
+        QStringList manufacturer;  // [ManufacturerObjects]
+        QMap<QString, QString> access; // AccessType of some SDO sections
+    };
+    const std::vector<Case> cases = {
+        {"no server SDO", {}, {}, {}, {"SupportedObjects=0"}, {}},
+        {"one index, read file only",
+         {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x2000", "2", "1")}, {},
+         {"2000", "2000SUB1", "2000SUB2"}, {"SupportedObjects=1", "1=0x2000"}, {{"2000SUB2", "ro"}}},
+        {"one index, write file only",
+         {}, {Sdo_Row("0x5FFF", "255", "0")},
+         {"5FFF", "5FFFSUBFF"}, {"SupportedObjects=1", "1=0x5FFF"}, {{"5FFFSUBFF", "rw"}}},
+        {"several indexes interleaved between the files, a sub-index 0",
+         {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x3000", "1", "1"), Sdo_Row("0x2000", "2", "0")},
+         {Sdo_Row("0x4000", "0", "2"), Sdo_Row("0x2000", "10", "1"), Sdo_Row("12288", "$2", "0")},
+         {"2000", "2000SUB1", "2000SUB2", "2000SUBA", "3000", "3000SUB1", "3000SUB2", "4000", "4000SUB0"},
+         {"SupportedObjects=3", "1=0x2000", "2=0x3000", "3=0x4000"},
+         {{"2000SUB2", "ro"}, {"2000SUBA", "rw"}, {"4000SUB0", "rw"}}},
+        {"one pair in both files with one Dimension",
+         {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x2001", "1", "0"), Sdo_Row("0x2000", "3", "1")},
+         {Sdo_Row("0x2001", "2", "0"), Sdo_Row("8192", "0x1", "2")},
+         {"2000", "2000SUB1", "2000SUB3", "2001", "2001SUB1", "2001SUB2"},
+         {"SupportedObjects=2", "1=0x2000", "2=0x2001"},
+         {{"2000SUB1", "rw"}, {"2000SUB3", "ro"}, {"2001SUB1", "ro"}, {"2001SUB2", "rw"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QString> files = {{"rpdo", Pdo("Define_RPDO", {"COB-ID=\"0x201\" Dimension=\"8\"", "COB-ID=\"0x202\" Dimension=\"1\""})},
+                                        {"tpdo", Pdo("Define_TPDO", {"COB-ID=\"0x181\" Dimension=\"2\""})}};
+        if (!c.read.isEmpty())
+            files["sdo_read"] = Pdo("DefineSDOServerRecJ1939", c.read);
+        if (!c.write.isEmpty())
+            files["sdo_write"] = Pdo("DefineSDOServerTraJ1939", c.write);
+        Use(files);
+        const QStringList l = Write();
+        const Eds_File f = Read_Eds(l);
+        Expect_Readable_Eds(f);
+        EXPECT_EQ(f.order.mid(f.order.indexOf("6050SUB2") + 1), c.sdo_sections);
+        EXPECT_EQ(Section(l, "ManufacturerObjects"), c.manufacturer);
+        for (auto it = c.access.begin(); it != c.access.end(); ++it)
+            EXPECT_EQ(f.keys[it.key()].value("ACCESSTYPE"), it.value()) << it.key().toStdString();
+    }
+    // The pair in both files: one variable of the Dimension's type, read and written.
+    EXPECT_EQ(Section(Write(), "2000sub1"), QStringList({"ParameterName=Application Variable", "ObjectType=0x7", "DataType=0x0005",
+                                                         "LowLimit=0x00", "HighLimit=0xFF", "DefaultValue=0x00", "AccessType=rw",
+                                                         "PDOMapping=0"}));
+}
+
+TEST_F(EDS, PairInBothFilesWithTwoDimensionsWritesNoFile)
+{
+    Use({{"sdo_read", Pdo("DefineSDOServerRecJ1939", {Sdo_Row("0x2000", "1", "0"), Sdo_Row("0x2001", "10", "2")})},
+         {"sdo_write", Pdo("DefineSDOServerTraJ1939", {Sdo_Row("0x2000", "2", "1"), Sdo_Row("8193", "0xA", "1")})}});
+    const QString message =
+        "Error: the server SDO with Index 0x2001 and SubIndex 10 has Dimension 2 in CANopen_Define_Server_SDO_Read.xml and "
+        "Dimension 1 in CANopen_Define_Server_SDO_Write.xml; an SDO in both tables must have one Dimension. "
+        "The EDS file was not written.";
+    const QString path = Project_Folder + "/out.eds";
+    const EDS_Result r = Create_EDS_File(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, message);
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    // Through the command: the error box, an existing file left as it was.
+    Expect_Command_Refuses(message);
+}
+
+// A server SDO row that the editors refuse stops the writer, naming the file, the row and the
+// values: an Index outside 0x2000..0x5FFF (a fixed or PDO object's section, or past 16 bits), a
+// SubIndex outside 0..255 (past its byte), a pair of Index and SubIndex that an earlier row of
+// the same file holds, compared as numbers (two sections of one name). The bounds are written.
+TEST_F(EDS, ServerSdoRowsTheEditorsRefuseWriteNoFile)
+{
+    struct Case {
+        const char* file; // sdo_read or sdo_write: the file of the rows
+        QStringList rows;
+        QString message;   // empty: written
+        QStringList names; // written: the SDO sections
+    };
+    const QString read = "Error in row %1 of CANopen_Define_Server_SDO_Read.xml: %2 The EDS file was not written.";
+    const QString write = "Error in row %1 of CANopen_Define_Server_SDO_Write.xml: %2 The EDS file was not written.";
+    const std::vector<Case> cases = {
+        {"sdo_read", {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x2001", "1", "2"), Sdo_Row("8192", "1", "2")},
+         read.arg(3).arg("Index \"8192\" and SubIndex \"1\" are already used in row 1."), {}},
+        {"sdo_write", {Sdo_Row("0x2000", "1", "0"), Sdo_Row("0x2000", "0x1", "1")},
+         write.arg(2).arg("Index \"0x2000\" and SubIndex \"0x1\" are already used in row 1."), {}},
+        {"sdo_write", {Sdo_Row("$5FFF", "255", "0"), Sdo_Row("0x2000", "2", "0"), Sdo_Row("24575", "0xFF", "0")},
+         write.arg(3).arg("Index \"24575\" and SubIndex \"0xFF\" are already used in row 1."), {}},
+        {"sdo_read", {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x1FFF", "1", "2")},
+         read.arg(2).arg("Index \"0x1FFF\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_write", {Sdo_Row("0x6000", "1", "2")}, write.arg(1).arg("Index \"0x6000\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_read", {Sdo_Row("0x10000", "1", "2")}, read.arg(1).arg("Index \"0x10000\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_read", {Sdo_Row("4096", "0", "2")}, read.arg(1).arg("Index \"4096\" must be between 0x2000 and 0x5FFF."), {}},
+        {"sdo_write", {Sdo_Row("0x2000", "0", "2"), Sdo_Row("0x2000", "256", "2")},
+         write.arg(2).arg("SubIndex \"256\" must be between 0 and 255."), {}},
+        {"sdo_read", {Sdo_Row("0x2000", "-1", "2")}, read.arg(1).arg("SubIndex \"-1\" must be between 0 and 255."), {}},
+        {"sdo_read", {Sdo_Row("0x2000", "0", "2"), Sdo_Row("0x5FFF", "255", "1"), Sdo_Row("0x2000", "255", "0")}, "",
+         {"2000", "2000SUB0", "2000SUBFF", "5FFF", "5FFFSUBFF"}},
+        {"sdo_write", {Sdo_Row("8192", "0", "2"), Sdo_Row("24575", "0xFF", "1")}, "", {"2000", "2000SUB0", "5FFF", "5FFFSUBFF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.rows.join(" | ").toStdString());
+        Use({{c.file, Pdo(QString(c.file) == "sdo_read" ? "DefineSDOServerRecJ1939" : "DefineSDOServerTraJ1939", c.rows)}});
+        const QString path = Project_Folder + "/out.eds";
+        if (c.message.isEmpty()) {
+            const Eds_File f = Read_Eds(Write());
+            Expect_Readable_Eds(f);
+            EXPECT_EQ(f.order.mid(f.order.indexOf("1280SUB3") + 1), c.names);
+            continue;
+        }
+        const EDS_Result r = Create_EDS_File(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, c.message);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        const QString old = Project_Folder + "/old.eds";
+        ASSERT_TRUE(Write_Test_File(old, "old"));
+        EXPECT_EQ(Create_EDS_File(old).error, c.message);
+        EXPECT_EQ(Read_Test_File(old), QByteArray("old"));
+    }
+
+    // Through the command: the message in an error box, an existing file left as it was; the
+    // pair repeated in the write file while the read file holds it too.
+    Use({{"sdo_read", Pdo("DefineSDOServerRecJ1939", {Sdo_Row("0x2000", "1", "2")})},
+         {"sdo_write", Pdo("DefineSDOServerTraJ1939", {Sdo_Row("0x2000", "1", "2"), Sdo_Row("0x2001", "1", "2"), Sdo_Row("8192", "1", "2")})}});
+    Expect_Command_Refuses(write.arg(3).arg("Index \"8192\" and SubIndex \"1\" are already used in row 1."));
+}
+
+// A PDO COB-ID that is a number outside the editors' 11 bits stops the writer naming the file
+// and the row; the 16 bits it is kept in would make another, valid-looking COB-ID of it.
+TEST_F(EDS, PdoCobIdOutsideElevenBitsWritesNoFile)
+{
+    struct Case {
+        const char* file; // rpdo or tpdo
+        QString cob_id;
+        QString written; // the [1x01sub1] DefaultValue; empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"rpdo", "0x1FFFFFFF", ""},
+        {"tpdo", "0x1FFFFFFF", ""},
+        {"tpdo", "0x80000181", ""},
+        {"rpdo", "0x800", ""},
+        {"rpdo", "2048", ""},
+        {"tpdo", "-1", ""},
+        {"rpdo", "0x7FF", "DefaultValue=0x000007FF"},
+        {"tpdo", "0", "DefaultValue=0x40000000"},
+        {"rpdo", "0x", "DefaultValue=0x00000201"}, // not a number
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.cob_id.toStdString());
+        const bool rpdo = QString(c.file) == "rpdo";
+        const QString root = rpdo ? "Define_RPDO" : "Define_TPDO";
+        Use({{c.file, Pdo(root, {"COB-ID=\"0x201\" Dimension=\"8\"", "COB-ID=\"" + c.cob_id + "\" Dimension=\"8\""})}});
+        const QString path = Project_Folder + "/out.eds";
+        const EDS_Result r = Create_EDS_File(path);
+        if (c.written.isEmpty()) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, QString("Error in row 2 of %1: COB-ID \"%2\" must be between 0x000 and 0x7FF. The EDS file was not written.")
+                                   .arg(rpdo ? "CANopen_RPDO.xml" : "CANopen_TPDO.xml", c.cob_id));
+            EXPECT_FALSE(QFileInfo::exists(path));
+        } else {
+            ASSERT_TRUE(r.ok) << r.error.toStdString();
+            EXPECT_EQ(Section(Write(), rpdo ? "1401sub1" : "1801sub1").at(4), c.written);
+        }
+    }
 }
 
 TEST_F(EDS, ConversionFailureWritesNoFile)
@@ -281,14 +562,7 @@ TEST_F(EDS, ConversionFailureWritesNoFile)
         EXPECT_FALSE(QFileInfo::exists(path)) << c.row;
     }
     // Through the command: the message in an error box, an existing file left as it was.
-    const QString path = Project_Folder + "/old.eds";
-    ASSERT_TRUE(Write_Test_File(path, "old"));
-    Set_Save_File_Hook([&](const Save_File_Request&) { return path; });
-    Create_EDS(nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, "'4 bytes' is not a valid integer value");
-    EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+    Expect_Command_Refuses("'4 bytes' is not a valid integer value");
 }
 
 TEST_F(EDS, SaveCommandUsesTheChosenNameAndReplacesWithoutAsking)

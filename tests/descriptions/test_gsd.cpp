@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 QT_BEGIN_NAMESPACE
@@ -30,6 +31,19 @@ struct Frame {
     QString tp;    // TransportProtocol ("" leaves the attribute out)
     QString bytes; // NumBytes
 };
+
+// A project as the fixture's Use takes it.
+struct Project {
+    const char* module;
+    const char* send;
+    QList<Frame> rx;
+    int tx;
+};
+
+std::string Describe(const Project& p)
+{
+    return std::string(p.module) + "/" + p.send + ", " + std::to_string(p.rx.size()) + " receive, " + std::to_string(p.tx) + " transmit";
+}
 
 class GSD : public ::testing::Test {
 protected:
@@ -69,6 +83,7 @@ protected:
         }
         Write_Project_Folder(Project_Folder, files);
     }
+    void Use(const Project& p) { Use(p.module, p.send, p.rx, p.tx); }
     QStringList Write()
     {
         const QString path = Project_Folder + "/out.gsd";
@@ -80,6 +95,19 @@ protected:
         QStringList lines = QString::fromLatin1(bytes).split("\r\n");
         lines.removeLast();
         return lines;
+    }
+    // The GSD command with a new file chosen: the checks pass and the writer refuses, one error
+    // box with its message, no file.
+    void Expect_Command_Refuses(const QString& message)
+    {
+        const QString chosen = Project_Folder + "/dev.gsd";
+        Set_Save_File_Hook([chosen](const Save_File_Request&) { return chosen; });
+        boxes.clear();
+        Check_Create_GSD(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].second, message);
+        EXPECT_FALSE(QFileInfo::exists(chosen));
     }
     GSD_Result Check() { return Check_Modules(Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit)); }
     QTemporaryDir dir;
@@ -446,29 +474,35 @@ TEST_F(GSD, BrokenGeneralParametersStopWithTheParserMessage)
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 
-// One module per frame: the configuration byte holds the frame's length less 1, so a frame of
-// 1 to 256 bytes fits and any other is refused by the writer, naming the frame.
+// One module per frame: a DP length byte holds 1 to 64 bytes (its low six bits are the length
+// less one), so a frame of another length is refused by the writer, naming the frame, whatever
+// text turned the option on; the checks look only at an option of exactly "1".
 TEST_F(GSD, ModuleLengthMustFitItsConfigurationByte)
 {
     struct Case {
+        QString module; // Profi_Module
         QString bytes;
         QString config; // module line of the second frame; empty: refused
     };
     const std::vector<Case> cases = {
-        {"1", "0x42,0x00,0x00,0x02"},
-        {"256", "0x42,0xFF,0x00,0x02"},
-        {"257", ""},
-        {"300", ""},
-        {"0", ""},
-        {"", ""},
+        {"1", "1", "0x42,0x00,0x00,0x02"},
+        {"1", "64", "0x42,0x3F,0x00,0x02"},
+        {"01", "64", "0x42,0x3F,0x00,0x02"},
+        {"1", "65", ""},
+        {"1", "256", ""},
+        {"01", "100", ""},
+        {"0x1", "100", ""},
+        {"1", "0", ""},
+        {"1", "", ""},
     };
     for (const Case& k : cases) {
-        Use("1", "0", {{"N", "8"}, {"Y", k.bytes}}, 1);
+        SCOPED_TRACE((k.module + " " + k.bytes).toStdString());
+        Use(k.module.toLatin1().constData(), "0", {{"N", "8"}, {"Y", k.bytes}}, 1);
         const QString path = Project_Folder + "/out.gsd";
         const GSD_Result r = Write_GSD_File(path);
         if (k.config.isEmpty()) {
-            EXPECT_FALSE(r.ok) << k.bytes.toStdString();
-            EXPECT_EQ(r.error, QString("The J1939 receive frame 2 has %1 data bytes: its module can hold 1 to 256 bytes.")
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(r.error, QString("The J1939 receive frame 2 has %1 data bytes: its module can hold 1 to 64 bytes.")
                                    .arg(Str_To_Int_Def(k.bytes, 0)));
             EXPECT_FALSE(QFileInfo::exists(path));
         } else {
@@ -479,6 +513,128 @@ TEST_F(GSD, ModuleLengthMustFitItsConfigurationByte)
     // Without one module per frame the data is cut into modules of 64 bytes.
     Use("0", "0", {{"Y", "300"}}, 0);
     EXPECT_TRUE(Write_GSD_File(Project_Folder + "/out.gsd").ok);
+
+    // The send bits of more than 512 transmit frames take more than 64 bytes.
+    Use("1", "1", Frames(1), 513);
+    const GSD_Result send = Write_GSD_File(Project_Folder + "/out.gsd");
+    EXPECT_FALSE(send.ok);
+    EXPECT_EQ(send.error, "The send bits of the 513 J1939 transmit frames take 65 bytes: their module can hold 1 to 64 bytes.");
+    EXPECT_FALSE(QFileInfo::exists(Project_Folder + "/out.gsd"));
+    // 512 take 64 bytes, but with one module per frame they make more modules than their
+    // numbers' byte counts.
+    Use("1", "1", Frames(1), 512);
+    const GSD_Result count = Write_GSD_File(Project_Folder + "/out.gsd");
+    EXPECT_FALSE(count.ok);
+    EXPECT_EQ(count.error, "The GSD file would have 515 modules: a module's number is one configuration byte, so there can be at most 255 modules.");
+    EXPECT_FALSE(QFileInfo::exists(Project_Folder + "/out.gsd"));
+
+    // Through the command: "01" passes the checks, the writer's message in an error box, no file.
+    Use("01", "0", {{"N", "8"}, {"Y", "100"}}, 1);
+    Expect_Command_Refuses("The J1939 receive frame 2 has 100 data bytes: its module can hold 1 to 64 bytes.");
+}
+
+// Both options on without a transmit frame: no send bits, so no send module; Max_Module counts
+// the modules written and their numbers run over them.
+TEST_F(GSD, NoSendModuleWithoutTransmitFrames)
+{
+    for (const int tx : {0, -1}) {
+        SCOPED_TRACE(tx);
+        Use("1", "1", {{"N", "8"}, {"Y", "20"}}, tx);
+        const QStringList l = Write();
+        const QStringList modules = Modules(l);
+        EXPECT_EQ(modules.mid(1, 6), QStringList({"Module=\"DI  (PORT1)    \" 0x42,0x07,0x00,0x01", "1", "EndModule",
+                                                  "Module=\"DI  (PORT2)    \" 0x42,0x13,0x00,0x02", "2", "EndModule"}));
+        EXPECT_EQ(modules.mid(7, 4), QStringList({"", "", "", "SlotDefinition"}));
+        EXPECT_EQ(Starting(l, "Slot("), QStringList({"Slot(1) = \"Slot 1\" 1 1", "Slot(2) = \"Slot 2\" 2 2"}));
+        EXPECT_EQ(Starting(l, "Max_").mid(0, 4), QStringList({"Max_Module=2", "Max_Input_Len=28", "Max_Output_Len=0", "Max_Data_Len=28"}));
+    }
+}
+
+// Over a table of projects: every configuration byte of every module line is a byte of two
+// hexadecimal digits, the length byte holds 1 to 64 bytes, the modules are numbered from 1 in
+// order, and Max_Module is their number.
+TEST_F(GSD, EveryConfigurationByteIsAByte)
+{
+    QList<Frame> mixed = {{"Y", "64"}, {"N", "8"}, {"Y", "1"}, {"y", "33"}, {"", "x"}};
+    const std::vector<Project> cases = {
+        {"1", "1", Frames(3), 0},  {"1", "1", mixed, 0},   {"1", "1", {}, 0},      {"1", "1", {}, -1},
+        {"1", "1", mixed, 1},      {"1", "1", Frames(29), 30}, {"1", "0", mixed, 7}, {"1", "0", {}, 0},
+        {"0", "1", Frames(17), 9}, {"0", "1", {}, 0},      {"0", "1", {}, 1},      {"0", "0", mixed, 30},
+        {"0", "0", {}, 0},         {"0x1", "01", mixed, 0}, {"01", "1", Frames(2), 8},
+    };
+    const QRegularExpression line("^Module=\"D([IO])  \\(PORT(\\d+)\\)    \" (.*)$");
+    const QRegularExpression byte("^0x[0-9A-F]{2}$");
+    for (const Project& c : cases) {
+        Use(c);
+        const QStringList l = Write();
+        const QStringList modules = Starting(l, "Module=");
+        SCOPED_TRACE(Describe(c));
+        EXPECT_EQ(Starting(l, "Max_Module="), QStringList({"Max_Module=" + QString::number(modules.size())}));
+        for (int n = 1; n <= modules.size(); ++n) {
+            const QRegularExpressionMatch m = line.match(modules[n - 1]);
+            ASSERT_TRUE(m.hasMatch()) << modules[n - 1].toStdString();
+            EXPECT_EQ(m.captured(2).toInt(), n);
+            const QStringList bytes = m.captured(3).split(',');
+            ASSERT_EQ(bytes.size(), 4) << modules[n - 1].toStdString();
+            for (const QString& b : bytes)
+                EXPECT_TRUE(byte.match(b).hasMatch()) << modules[n - 1].toStdString();
+            EXPECT_EQ(bytes[0], m.captured(1) == "I" ? "0x42" : "0x82");
+            EXPECT_LE(bytes[1].mid(2).toInt(nullptr, 16), 0x3F) << modules[n - 1].toStdString();
+            EXPECT_EQ(bytes[2], "0x00");
+            EXPECT_EQ(bytes[3].mid(2).toInt(nullptr, 16), n);
+        }
+    }
+}
+
+// A module's number is its last configuration byte: a module list of 255 modules is written,
+// one of more is refused naming their number, whichever option makes the modules, and no file
+// is written (an existing one is left as it was).
+TEST_F(GSD, ModuleNumbersMustFitTheirConfigurationByte)
+{
+    struct Case {
+        Project project;
+        int modules;
+    };
+    const std::vector<Case> cases = {
+        {{"1", "0", Frames(255), 0}, 255},
+        {{"1", "0", Frames(256), 0}, 256},
+        {{"1", "0", Frames(300), 0}, 300}, // a module number 0x12C
+        {{"1", "0", Frames(200), 55}, 255},
+        {{"1", "0", Frames(200), 56}, 256},
+        {{"1", "1", Frames(252), 1}, 255},
+        {{"1", "1", Frames(253), 1}, 256},
+        {{"01", "0", Frames(256), -1}, 256},
+        {{"0", "0", Frames(255, {"Y", "64"}), 0}, 255},
+        {{"0", "0", Frames(256, {"Y", "64"}), 0}, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c.project));
+        Use(c.project);
+        const QString path = Project_Folder + "/out.gsd";
+        if (c.modules <= 255) {
+            const QStringList l = Write();
+            const QStringList modules = Starting(l, "Module=");
+            ASSERT_EQ(modules.size(), c.modules);
+            EXPECT_TRUE(modules.last().endsWith(",0x00,0xFF")) << modules.last().toStdString();
+            EXPECT_EQ(Starting(l, "Max_Module="), QStringList({"Max_Module=255"}));
+            continue;
+        }
+        const QString message = QString("The GSD file would have %1 modules: a module's number is one configuration byte, "
+                                        "so there can be at most 255 modules.")
+                                    .arg(c.modules);
+        const GSD_Result r = Write_GSD_File(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, message);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        ASSERT_TRUE(Write_Test_File(path, "old"));
+        EXPECT_EQ(Write_GSD_File(path).error, message);
+        EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+    }
+
+    // Through the command: the checks pass (one module per frame without send bits), the
+    // writer's message in an error box, no file.
+    Use("1", "0", Frames(256), 0);
+    Expect_Command_Refuses("The GSD file would have 256 modules: a module's number is one configuration byte, so there can be at most 255 modules.");
 }
 
 TEST_F(GSD, FileNameRuleLooksAtTheNameOnly)

@@ -9,6 +9,7 @@
 #include "shell/app/app_dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -61,6 +62,16 @@ TEST_F(Description_Wiring, EdsButtonWritesTheChosenFile)
     EXPECT_TRUE(eds.contains("\r\nNrOfRXPDO=1\r\n")) << eds.left(200).constData();
     EXPECT_TRUE(eds.contains("[1400sub1]\r\nParameterName=COB-ID\r\nObjectType=0x07\r\nDataType=0x0007\r\nAccessType=rw\r\n"
                              "DefaultValue=0x00000201\r\n"));
+
+    // A COB-ID the writer refuses: its message in an error box, the file left as it was.
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::CANopen_RPDO),
+                                "<Define_RPDO><row COB-ID=\"0x1FFFFFFF\" Dimension=\"8\"/></Define_RPDO>"));
+    w->Btn_CANopen_EDSFile->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+    EXPECT_EQ(boxes[0].second, "Error in row 1 of CANopen_RPDO.xml: COB-ID \"0x1FFFFFFF\" must be between 0x000 and 0x7FF. "
+                               "The EDS file was not written.");
+    EXPECT_EQ(Read_Test_File(path), eds);
 }
 
 TEST_F(Description_Wiring, SulvoCheckAndGsdButton)
@@ -106,6 +117,18 @@ TEST_F(Description_Wiring, SulvoCheckAndGsdButton)
     EXPECT_TRUE(Read_Test_File(path).contains("\r\nMax_Module=60\r\n"));
     w->Btn_CreateBin->click();
     EXPECT_EQ(steps, (std::vector<QString>{"Compile", "Save"}));
+
+    // A module the writer refuses ("01" passes the checks): its message, no file.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::ParGen), "<Par_Gen><Profi_Module>01</Profi_Module><Profi_Send_J1939>0</Profi_Send_J1939></Par_Gen>"));
+    ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive),
+                                "<ReceiveNMEA2000><row PGN=\"1\" TransportProtocol=\"Y\" NumBytes=\"100\"/></ReceiveNMEA2000>"));
+    boxes.clear();
+    w->Btn_GSD_File->click();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+    EXPECT_EQ(boxes[0].second, "The J1939 receive frame 1 has 100 data bytes: its module can hold 1 to 64 bytes.");
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST_F(Description_Wiring, CanFrameDialogsAreCreated)
