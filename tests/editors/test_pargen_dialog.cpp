@@ -122,20 +122,13 @@ QString Value(const QList<QPair<QString, QString>>& elements, const QString& nam
     return QStringLiteral("<missing>");
 }
 
-class ParGenDialog : public ::testing::Test {
+class ParGenDialog : public Recorded_Boxes_Test<QList<Box_Record>> {
 protected:
-    void SetUp() override
-    {
-        Reset_Shared_State();
-        Build_English_Texts();
-        ASSERT_TRUE(dir.isValid());
-        Record_Message_Boxes(boxes, &answer);
-    }
     void TearDown() override
     {
         Set_Message_Hook(nullptr);
         dlg.reset();
-        Reset_Shared_State();
+        Recorded_Boxes_Test::TearDown();
     }
 
     // Opens a project folder for the model and shows a new dialog.
@@ -175,10 +168,7 @@ protected:
         QTest::keyClicks(e, text);
     }
 
-    QTemporaryDir dir;
     std::unique_ptr<TFParGen> dlg;
-    QList<Box_Record> boxes;
-    bool answer = true;
 };
 
 } // namespace

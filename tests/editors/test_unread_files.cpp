@@ -166,21 +166,8 @@ bool Readable(const QString& path)
     return x.exists && x.well_formed;
 }
 
-class UnreadFiles : public ::testing::Test {
+class UnreadFiles : public Recorded_Boxes_Test<std::vector<Box>> {
 protected:
-    void SetUp() override
-    {
-        Reset_Shared_State();
-        Build_English_Texts();
-        ASSERT_TRUE(dir.isValid());
-        Record_Message_Boxes(boxes, &answer);
-    }
-    void TearDown() override
-    {
-        Set_Message_Hook(nullptr);
-        Reset_Shared_State();
-    }
-
     // A new project folder of the case's model with the files beside; the dialog made.
     std::unique_ptr<QDialog> Open_Project(const Case& c, const QString& folder)
     {
@@ -310,9 +297,6 @@ protected:
         d->reject();
     }
 
-    QTemporaryDir dir;
-    std::vector<Box> boxes;
-    bool answer = true;
 };
 
 } // namespace
