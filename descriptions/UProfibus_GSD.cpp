@@ -102,6 +102,39 @@ QString Module_Line(bool input, int n, int length)
         + QStringLiteral(",0x00,0x") + HH(n);
 }
 
+// The module list of the data's sizes and options.
+QList<GSD_Module> GSD_Modules(const GSD_Data& d)
+{
+    QList<GSD_Module> modules;
+    auto module = [&modules](bool input, int length, int receive_frame = 0, bool send = false) {
+        modules.append({input, length, receive_frame, send});
+    };
+    if (d.Profi_Module) {
+        for (int i = 0; i < d.GSD_Module_Sizes.size(); ++i)
+            module(true, d.GSD_Module_Sizes[i], i + 1);
+        // No transmit frame, no send bits: a module of no bytes has no length byte.
+        const bool send = d.Profi_Send_J1939 && d.send_bytes > 0;
+        if (send)
+            module(true, d.send_bytes, 0, true);
+        for (int i = 0; i < d.tx; ++i)
+            module(false, 8);
+        if (send)
+            module(false, d.send_bytes, 0, true);
+    } else {
+        if (d.in_len >= 1) {
+            for (int i = 0; i < d.in_mods - 1; ++i)
+                module(true, 64);
+            module(true, d.in_len - 64 * (d.in_mods - 1));
+        }
+        if (d.out_len > 0) {
+            for (int i = 0; i < d.out_mods - 1; ++i)
+                module(false, 64);
+            module(false, d.out_len - 64 * (d.out_mods - 1));
+        }
+    }
+    return modules;
+}
+
 } // namespace
 
 GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString& receive_path, const QString& transmit_path)
@@ -145,8 +178,8 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
     }
     // The writer refuses a module that its length byte cannot hold. Only the modules per
     // receive frame and the send modules can be such; the others have 8 or at most 64 bytes.
-    const QList<GSD_Module> modules = GSD_Modules(d);
-    for (const GSD_Module& m : modules) {
+    d.modules = GSD_Modules(d);
+    for (const GSD_Module& m : d.modules) {
         if (m.length >= 1 && m.length <= Max_Module_Length)
             continue;
         if (m.send)
@@ -160,44 +193,13 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
                            .arg(Max_Module_Length)};
     }
     // It refuses too a module list whose numbers do not fit their configuration byte.
-    if (modules.size() > Max_Modules)
+    if (d.modules.size() > Max_Modules)
         return {false, QStringLiteral("The GSD file would have %1 modules: a module's number is one configuration byte, so there can be at most %2 modules.")
-                           .arg(modules.size())
+                           .arg(d.modules.size())
                            .arg(Max_Modules)};
     return {};
 }
 
-QList<GSD_Module> GSD_Modules(const GSD_Data& d)
-{
-    QList<GSD_Module> modules;
-    auto module = [&modules](bool input, int length, int receive_frame = 0, bool send = false) {
-        modules.append({input, length, receive_frame, send});
-    };
-    if (d.Profi_Module) {
-        for (int i = 0; i < d.GSD_Module_Sizes.size(); ++i)
-            module(true, d.GSD_Module_Sizes[i], i + 1);
-        // No transmit frame, no send bits: a module of no bytes has no length byte.
-        const bool send = d.Profi_Send_J1939 && d.send_bytes > 0;
-        if (send)
-            module(true, d.send_bytes, 0, true);
-        for (int i = 0; i < d.tx; ++i)
-            module(false, 8);
-        if (send)
-            module(false, d.send_bytes, 0, true);
-    } else {
-        if (d.in_len >= 1) {
-            for (int i = 0; i < d.in_mods - 1; ++i)
-                module(true, 64);
-            module(true, d.in_len - 64 * (d.in_mods - 1));
-        }
-        if (d.out_len > 0) {
-            for (int i = 0; i < d.out_mods - 1; ++i)
-                module(false, 64);
-            module(false, d.out_len - 64 * (d.out_mods - 1));
-        }
-    }
-    return modules;
-}
 
 GSD_Result Check_Modules(const QString& pargen_path, const QString& receive_path, const QString& transmit_path)
 {
@@ -334,7 +336,7 @@ QStringList GSD_Lines(const GSD_Data& d)
     l << QStringLiteral("Modular_Station=1");
     const bool both = d.Profi_Module && d.Profi_Send_J1939;
     const int mods = d.in_mods + d.out_mods;
-    const QList<GSD_Module> modules = GSD_Modules(d);
+    const QList<GSD_Module>& modules = d.modules;
     l << QStringLiteral("Max_Module=") + QString::number(modules.size());
     l << QStringLiteral("Modul_Offset=1");
     l << QStringLiteral("Max_Input_Len=") + QString::number(both ? d.in_len + d.send_bytes : d.in_len);

@@ -10,6 +10,14 @@
 #include <QString>
 #include <QStringList>
 
+// One module of the module list.
+struct GSD_Module {
+    bool input = true;
+    int length = 0;        // data bytes
+    int receive_frame = 0; // with one module per frame: the receive frame (from 1); else 0
+    bool send = false;     // the module of the send bits
+};
+
 // What the GSD file takes from the project.
 struct GSD_Data {
     bool Profi_Module = false;     // one module per J1939 frame
@@ -22,6 +30,9 @@ struct GSD_Data {
     int send_bytes = 0;
     int in_mods = 0;
     int out_mods = 0;
+    // The modules in the order written (numbered from 1 in that order); a send module only
+    // where there are send bytes.
+    QList<GSD_Module> modules;
 };
 
 // The outcome of a step: ok, or the message to show.
@@ -34,18 +45,6 @@ using GSD_Result = Op_Result;
 // of more than 64 bytes; the message names the frame or the send bits. Fails too for more
 // modules than a module's number byte can count (255), naming their number.
 GSD_Result Load_GSD_Data(GSD_Data& data, const QString& pargen_path, const QString& receive_path, const QString& transmit_path);
-
-// One module of the module list.
-struct GSD_Module {
-    bool input = true;
-    int length = 0;        // data bytes
-    int receive_frame = 0; // with one module per frame: the receive frame (from 1); else 0
-    bool send = false;     // the module of the send bits
-};
-
-// The modules in the order written (numbered from 1 in that order). A send module is written
-// only when there are send bytes.
-QList<GSD_Module> GSD_Modules(const GSD_Data& data);
 
 // The module checks: ok, or the message of the first failing check. A missing general
 // parameters file passes.
