@@ -122,8 +122,10 @@ void Click_Below_Handle(QScrollBar* bar)
 
 class Grid_Keyboard : public Grid_Dialogs_Test {
 protected:
-    // Runs check in the dialog while it is shown modally, as the program shows it.
-    void While_Shown(Dialog_Id id, const std::function<void(TPlexarDialog*, TPlexarGrid*)>& check)
+    // Runs check in the dialog while it is shown modally, as the program shows it; the dialog
+    // is then closed with Cancel, unless check closed it with the result expected.
+    void While_Shown(Dialog_Id id, const std::function<void(TPlexarDialog*, TPlexarGrid*)>& check,
+                     QDialog::DialogCode expected = QDialog::Rejected)
     {
         TPlexarDialog* d = Dialog(id);
         bool ran = false;
@@ -134,9 +136,10 @@ protected:
             EXPECT_NE(grid, nullptr);
             if (grid)
                 check(d, grid);
-            d->reject();
+            if (d->isVisible())
+                d->reject();
         });
-        EXPECT_EQ(Show_Dialog(id), QDialog::Rejected);
+        EXPECT_EQ(Show_Dialog(id), expected);
         ASSERT_TRUE(ran);
     }
 
@@ -167,7 +170,8 @@ protected:
     }
 
     // Runs check on every grid dialog of every variant.
-    void For_Every_Grid(const std::function<void(TPlexarDialog*, TPlexarGrid*)>& check)
+    void For_Every_Grid(const std::function<void(TPlexarDialog*, TPlexarGrid*)>& check,
+                        QDialog::DialogCode expected = QDialog::Rejected)
     {
         ASSERT_EQ(QApplication::platformName(), QLatin1String("offscreen"));
         std::set<std::string> met;
@@ -178,7 +182,7 @@ protected:
                 SCOPED_TRACE(testing::Message() << Dialog_Name(id) << " model " << v.model << " variant "
                                                 << (v.device_type ? v.device_type : "-"));
                 met.insert(Dialog_Name(id));
-                While_Shown(id, check);
+                While_Shown(id, check, expected);
             }
             End_Variant(w);
         }
@@ -398,6 +402,32 @@ TEST_F(Grid_Keyboard, TabRunsThroughTheButtonsAsTheyStandOkBeforeCancel)
             while (next && !(next->focusPolicy() & Qt::TabFocus))
                 next = next->nextInFocusChain();
             EXPECT_EQ(next, *(ok + 1)) << Name(next);
+        });
+}
+
+// The keyboard alone: from a cell, Ctrl+Tab leaves the grid, Tab goes on to OK, and Return
+// there presses it (the empty table is valid and saved); Escape in the grid is Cancel.
+TEST_F(Grid_Keyboard, FromACellTheKeyboardAloneReachesOkAndReturnPressesIt)
+{
+    For_Every_Grid(
+        [](TPlexarDialog* d, TPlexarGrid* grid) {
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Tab, Qt::ControlModifier);
+            std::string walk;
+            for (int i = 0; i < 100 && Focus() && Focus()->objectName() != QLatin1String("Btn_OK"); ++i) {
+                walk += Name(Focus()) + " ";
+                QTest::keyClick(Focus(), Qt::Key_Tab);
+            }
+            ASSERT_TRUE(Focus() && Focus()->objectName() == QLatin1String("Btn_OK")) << walk;
+            QTest::keyClick(Focus(), Qt::Key_Return);
+            EXPECT_FALSE(d->isVisible());
+        },
+        QDialog::Accepted);
+    For_Every_Grid(
+        [](TPlexarDialog* d, TPlexarGrid* grid) {
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
         });
 }
 
