@@ -91,6 +91,16 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(fresh));
         EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
     }
+    // The writer refuses with the message and writes no file; so does the command.
+    void Expect_Refuses(const QString& message)
+    {
+        const QString path = Project_Folder + "/out.eds";
+        const EDS_Result r = Create_EDS_File(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, message);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        Expect_Command_Refuses(message);
+    }
     QTemporaryDir dir;
     int count = 0;
     QByteArray bytes;
@@ -449,13 +459,7 @@ TEST_F(EDS, PairInBothFilesWithTwoDimensionsWritesNoFile)
                                         "Server in Read\" and Dimension %2 in \"Define SDO Server in Write\"; an SDO in both "
                                         "lists must have one Dimension. The EDS file was not written.")
                                     .arg(c.read_size, c.write_size);
-        const QString path = Project_Folder + "/out.eds";
-        const EDS_Result r = Create_EDS_File(path);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, message);
-        EXPECT_FALSE(QFileInfo::exists(path));
-        // Through the command: the error box, no file, an existing file left as it was.
-        Expect_Command_Refuses(message);
+        Expect_Refuses(message);
     }
 
     // The lists are named in the interface language, as the editors' windows are.
@@ -511,14 +515,8 @@ TEST_F(EDS, IndexWithMoreThan255ServerSdosWritesNoFile)
             EXPECT_EQ(Section(l, "2000").value(0), "SubNumber=" + QString::number(c.sub_number));
             continue;
         }
-        const QString message = "Error: Index 0x" + c.refused_index + " has 256 server SDOs; an Index of the EDS file holds at "
-                                "most 255 (its SubNumber is one byte). The EDS file was not written.";
-        const QString path = Project_Folder + "/out.eds";
-        const EDS_Result r = Create_EDS_File(path);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, message);
-        EXPECT_FALSE(QFileInfo::exists(path));
-        Expect_Command_Refuses(message);
+        Expect_Refuses("Error: Index 0x" + c.refused_index + " has 256 server SDOs; an Index of the EDS file holds at most 255 "
+                       "(its SubNumber is one byte). The EDS file was not written.");
     }
 }
 

@@ -39,6 +39,15 @@ protected:
         Set_Bank_Steps(nullptr, nullptr);
         Main_Window_Test::TearDown();
     }
+    // Clicks the button: one error box with the message.
+    void Expect_Error_Box(QPushButton* button, const QString& message)
+    {
+        boxes.clear();
+        button->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].second, message);
+    }
     void Open_Project(const QMap<QString, QString>& files)
     {
         Project_Name = QStringLiteral("P");
@@ -128,18 +137,10 @@ TEST_F(Description_Wiring, SulvoCheckAndGsdButton)
     ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive),
                                 "<ReceiveNMEA2000><row PGN=\"1\" TransportProtocol=\"Y\" NumBytes=\"100\"/></ReceiveNMEA2000>"));
     const QString refused = "The J1939 receive frame 1 has 100 data bytes: its module can hold 1 to 64 bytes. The GSD file was not written.";
-    boxes.clear();
-    w->Btn_GSD_File->click();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, refused);
+    Expect_Error_Box(w->Btn_GSD_File, refused);
     EXPECT_FALSE(QFileInfo::exists(path));
     ASSERT_TRUE(Write_Test_File(path, old));
-    boxes.clear();
-    w->Btn_GSD_File->click();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-    EXPECT_EQ(boxes[0].second, refused);
+    Expect_Error_Box(w->Btn_GSD_File, refused);
     EXPECT_EQ(Read_Test_File(path), old);
 }
 
@@ -168,11 +169,7 @@ TEST_F(Description_Wiring, EdsRefusalsNameWhatTheServerSdoEditorsShow)
     auto expect_refused = [&](const QString& message) {
         for (const QString& chosen : {fresh, existing}) {
             Set_Save_File_Hook([chosen](const Save_File_Request&) { return chosen; });
-            boxes.clear();
-            w->Btn_CANopen_EDSFile->click();
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-            EXPECT_EQ(boxes[0].second, message);
+            Expect_Error_Box(w->Btn_CANopen_EDSFile, message);
         }
         EXPECT_FALSE(QFileInfo::exists(fresh));
         EXPECT_EQ(Read_Test_File(existing), old);
