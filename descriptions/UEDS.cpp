@@ -1,6 +1,7 @@
 #include "descriptions/UEDS.h"
 
 #include "compiler/core/conversions.h"
+#include "editors/core/canopen_server_sdo.h"
 #include "project/table_file.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
@@ -27,6 +28,25 @@ QString Hex(uint32_t x, int width)
 uint32_t SDO_Pair(int index, int sub)
 {
     return (uint32_t(index) << 8) | uint32_t(sub);
+}
+
+// The most sub-entries of one server SDO index: its record's SubNumber is one byte.
+constexpr int Max_SDO_Sub_Entries = 255;
+
+// A server SDO's Dimension as the editors' size list shows it ("4 Bytes", in quotes), or the
+// code itself where the list has no item for it.
+QString Dimension_Name(int dimension)
+{
+    const QStringList items = Server_SDO::SDO_Dimension_Items();
+    if (dimension >= 0 && dimension < items.size())
+        return QLatin1Char('"') + items.at(dimension) + QLatin1Char('"');
+    return QString::number(dimension);
+}
+
+// A server SDO list as its editor's window names it, in quotes.
+QString List_Name(Server_SDO::SDO_Direction direction)
+{
+    return QLatin1Char('"') + Server_SDO::SDO_Editor_Caption(direction) + QLatin1Char('"');
 }
 
 // The message for a table row that the writer refuses: the row (from 1), the file and what is
@@ -259,14 +279,12 @@ EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const Q
                 if (read_dimension != row.dimension)
                     return EDS_Result::Failure(
                         QStringLiteral("Error: the server SDO with Index 0x%1 and SubIndex %2 has Dimension %3 in %4 and "
-                                       "Dimension %5 in %6; an SDO in both tables must have one Dimension. "
+                                       "Dimension %5 in %6; an SDO in both lists must have one Dimension. "
                                        "The EDS file was not written.")
                             .arg(Hex(row.index, 4))
                             .arg(row.sub.Sub)
-                            .arg(read_dimension)
-                            .arg(QFileInfo(read_path).fileName())
-                            .arg(row.dimension)
-                            .arg(QFileInfo(path).fileName()));
+                            .arg(Dimension_Name(read_dimension), List_Name(Server_SDO::SDO_Direction::Read),
+                                 Dimension_Name(row.dimension), List_Name(Server_SDO::SDO_Direction::Write)));
                 for (SDO_Sub_Type& sub : tables.SDO_List[pos].Sub_Indexs) {
                     if (sub.Sub == row.sub.Sub) {
                         sub.Readonly = false;
@@ -288,6 +306,18 @@ EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const Q
     EDS_Result r = load(read_path, true);
     if (r)
         r = load(write_path, false);
+    if (!r)
+        return r;
+    // An index's record counts its sub-entries in SubNumber, one byte (at most 255), while the
+    // sub-indexes 0 to 255 allow 256 of them.
+    for (const SDO_Index& index : tables.SDO_List) {
+        if (index.Sub_Indexs.size() > Max_SDO_Sub_Entries)
+            return EDS_Result::Failure(QStringLiteral("Error: Index 0x%1 has %2 server SDOs; an Index of the EDS file holds at "
+                                                      "most %3 (its SubNumber is one byte). The EDS file was not written.")
+                                           .arg(Hex(index.Index, 4))
+                                           .arg(index.Sub_Indexs.size())
+                                           .arg(Max_SDO_Sub_Entries));
+    }
     return r;
 }
 

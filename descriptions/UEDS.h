@@ -57,7 +57,9 @@ EDS_Result Load_PDO_Tables(EDS_Tables& tables, const QString& rpdo_path, const Q
 // and SubIndex that an earlier row of the same file holds, compared as numbers) ends the load
 // with a message naming the file, the row and the values. A pair that both files hold is one
 // entry, at its place from the read file, not read-only; when the two rows' Dimensions differ
-// the load ends with a message naming the pair and the two files.
+// the load ends with a message naming the pair, the two sizes as the editors' size list shows
+// them and the two lists as their editors' windows name them. An index with more than 255
+// sub-entries (its record's SubNumber is one byte) ends the load with a message naming it.
 EDS_Result Load_SDO_Tables(EDS_Tables& tables, const QString& read_path, const QString& write_path);
 
 // Position of the index in the SDO list, or -1.

@@ -66,6 +66,12 @@ constexpr int Max_Module_Length = 64;
 // A module's number is its last configuration byte.
 constexpr int Max_Modules = 255;
 
+// A refusal of the writer: why, and that nothing was written.
+GSD_Result Refused(const QString& why)
+{
+    return GSD_Result::Failure(why + QStringLiteral(" The GSD file was not written."));
+}
+
 int Num_Bytes(const Xml_Row_View& row)
 {
     return Str_To_Int_Def(row.Value(J1939_Rx_Attribute(Naming::Common, RX_COL_NUM_BYTES)), 0);
@@ -183,20 +189,20 @@ GSD_Result Load_GSD_Data(GSD_Data& d, const QString& pargen_path, const QString&
         if (m.length >= 1 && m.length <= Max_Module_Length)
             continue;
         if (m.send)
-            return {false, QStringLiteral("The send bits of the %1 J1939 transmit frames take %2 bytes: their module can hold 1 to %3 bytes.")
+            return Refused(QStringLiteral("The send bits of the %1 J1939 transmit frames take %2 bytes: their module can hold 1 to %3 bytes.")
                                .arg(d.tx)
                                .arg(m.length)
-                               .arg(Max_Module_Length)};
-        return {false, QStringLiteral("The J1939 receive frame %1 has %2 data bytes: its module can hold 1 to %3 bytes.")
+                               .arg(Max_Module_Length));
+        return Refused(QStringLiteral("The J1939 receive frame %1 has %2 data bytes: its module can hold 1 to %3 bytes.")
                            .arg(m.receive_frame)
                            .arg(m.length)
-                           .arg(Max_Module_Length)};
+                           .arg(Max_Module_Length));
     }
     // It refuses too a module list whose numbers do not fit their configuration byte.
     if (d.modules.size() > Max_Modules)
-        return {false, QStringLiteral("The GSD file would have %1 modules: a module's number is one configuration byte, so there can be at most %2 modules.")
+        return Refused(QStringLiteral("The GSD file would have %1 modules: a module's number is one configuration byte, so there can be at most %2 modules.")
                            .arg(d.modules.size())
-                           .arg(Max_Modules)};
+                           .arg(Max_Modules));
     return {};
 }
 
@@ -395,14 +401,24 @@ QString GSD_File_Name(const QString& chosen)
     return chosen + QStringLiteral(".gsd");
 }
 
-GSD_Result Write_GSD_File(const QString& path)
+GSD_Result Load_Project_GSD_Data(GSD_Data& data)
 {
-    GSD_Data data;
-    GSD_Result r = Load_GSD_Data(data, Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit));
-    if (!r.ok)
-        return r;
+    return Load_GSD_Data(data, Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit));
+}
+
+GSD_Result Save_GSD_File(const QString& path, const GSD_Data& data)
+{
     const Op_Result saved = Save_File_Atomic(path, GSD_Bytes(GSD_Lines(data)));
     if (!saved)
         return {false, File_Create_Error(path, saved.error)};
     return {};
+}
+
+GSD_Result Write_GSD_File(const QString& path)
+{
+    GSD_Data data;
+    const GSD_Result r = Load_Project_GSD_Data(data);
+    if (!r.ok)
+        return r;
+    return Save_GSD_File(path, data);
 }

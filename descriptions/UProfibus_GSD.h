@@ -43,8 +43,11 @@ using GSD_Result = Op_Result;
 // well-formed XML (the parser's message), and for a module that a DP length byte cannot hold
 // (1 to 64 bytes): with one module per frame, a receive frame of another length, or send bits
 // of more than 64 bytes; the message names the frame or the send bits. Fails too for more
-// modules than a module's number byte can count (255), naming their number.
+// modules than a module's number byte can count (255), naming their number. These refusals
+// end with "The GSD file was not written."
 GSD_Result Load_GSD_Data(GSD_Data& data, const QString& pargen_path, const QString& receive_path, const QString& transmit_path);
+// Load_GSD_Data over the open project's files.
+GSD_Result Load_Project_GSD_Data(GSD_Data& data);
 
 // The module checks: ok, or the message of the first failing check. A missing general
 // parameters file passes.
@@ -57,6 +60,9 @@ QByteArray GSD_Bytes(const QStringList& lines);
 
 // The chosen name with ".gsd" appended unless its first ".gsd" (any case) ends it.
 QString GSD_File_Name(const QString& chosen);
+
+// Writes the GSD file of the data at path whole (an existing file is replaced).
+GSD_Result Save_GSD_File(const QString& path, const GSD_Data& data);
 
 // Loads the open project's data and writes the GSD file at path whole (an existing file is
 // replaced). Nothing is written when a step fails.

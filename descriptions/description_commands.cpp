@@ -67,9 +67,14 @@ void Create_GSD_File(QWidget* parent)
     if (chosen.isEmpty())
         return;
     const QString path = GSD_File_Name(chosen);
-    if (QFileInfo::exists(path) && !Question_Box(parent, LT(T_File_Already_Exists_Do_You_Want_To_Overwrite_The_File)))
-        return;
-    const GSD_Result r = Write_GSD_File(path);
+    // The project's data first: a file the writer refuses is not offered for replacing.
+    GSD_Data data;
+    GSD_Result r = Load_Project_GSD_Data(data);
+    if (r.ok) {
+        if (QFileInfo::exists(path) && !Question_Box(parent, LT(T_File_Already_Exists_Do_You_Want_To_Overwrite_The_File)))
+            return;
+        r = Save_GSD_File(path, data);
+    }
     if (!r.ok)
         Error_Box(parent, r.error);
 }

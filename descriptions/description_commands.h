@@ -31,5 +31,6 @@ bool Check_Modules_Creation(QWidget* parent);
 void Check_Create_GSD(QWidget* parent);
 
 // Needs the general parameters file; asks for the name (".gsd" appended where it is missing),
-// asks before replacing an existing file, then writes it.
+// reads the project's data (a refusal ends it with its message, before any question), asks
+// before replacing an existing file, then writes it.
 void Create_GSD_File(QWidget* parent);

@@ -63,7 +63,7 @@ void TDefine_Server_SDO::Build_Controls()
     E_Index_SDO = edit("L_SDO_Ind_Desc2", L_SDO_Ind_Desc2, "E_Index_SDO");
     E_Sub_SDO = edit("L_SDO_SubInd_Desc", L_SDO_SubInd_Desc, "E_Sub_SDO");
     CB_Dim_SDO = list("L_SDO_DIm_Desc", L_SDO_DIm_Desc, "CB_Dim_SDO");
-    CB_Dim_SDO->addItems({QStringLiteral("4 Bytes"), QStringLiteral("2 Bytes"), QStringLiteral("1 Bytes")});
+    CB_Dim_SDO->addItems(SDO_Dimension_Items());
     Add_Choice_List(CB_Dim_SDO);
     CB_Byte1_SDO = list("L_SDO_Byte1", L_SDO_Byte1, "CB_Byte1_SDO");
     CB_Byte2_SDO = list("L_SDO_Byte2", L_SDO_Byte2, "CB_Byte2_SDO");
@@ -137,7 +137,7 @@ void TDefine_Server_SDO::Set_Lang()
         label->setText(t);
         Fit_Label(label);
     };
-    setWindowTitle(text(T_Define_SDO_Server_In_Read, T_Define_SDO_Server_In_Write));
+    setWindowTitle(SDO_Editor_Caption(Dir));
     Desc_Text = text(T_Define_Read_Server_SDOs_For_Receive_J1939_Frames, T_Define_Write_Server_SDOs_For_Transmit_J1939_Frames);
     // The build applies the captions.
     if (!Is_Built())

@@ -147,6 +147,16 @@ QString Check_SDO_Entry(SDO_Direction direction, const SDO_Frame_List& frames, c
     return QString();
 }
 
+QStringList SDO_Dimension_Items()
+{
+    return {QStringLiteral("4 Bytes"), QStringLiteral("2 Bytes"), QStringLiteral("1 Bytes")};
+}
+
+QString SDO_Editor_Caption(SDO_Direction direction)
+{
+    return LT(direction == SDO_Direction::Read ? T_Define_SDO_Server_In_Read : T_Define_SDO_Server_In_Write);
+}
+
 QString SDO_Frame_Text(const TJ1939_Frame& frame)
 {
     return frame.Data_Page + QLatin1Char('\t') + frame.PGN + QLatin1Char('\t') + frame.Source_Address;

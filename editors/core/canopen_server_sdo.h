@@ -83,6 +83,14 @@ bool Check_SDO_in_Use(const SDO_Frame_List& frames, int index, int subindex, int
 QString Check_SDO_Entry(SDO_Direction direction, const SDO_Frame_List& frames, const QString& index_text,
                         const QString& subindex_text, int frame, int entry);
 
+// The items of the size list, at the positions of their Dimension codes: "4 Bytes",
+// "2 Bytes", "1 Bytes".
+QStringList SDO_Dimension_Items();
+
+// The editor's window caption ("Define SDO Server in Read" or "... in Write"), in the
+// interface language.
+QString SDO_Editor_Caption(SDO_Direction direction);
+
 // Frame line: Data_Page, tab, PGN, tab, Source_Address.
 QString SDO_Frame_Text(const TJ1939_Frame& frame);
 // SDO line: "Index : 0x2000; Sub : 1;".

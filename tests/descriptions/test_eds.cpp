@@ -73,19 +73,33 @@ protected:
         lines.removeLast();
         return lines;
     }
-    // The EDS command with an existing file chosen: one error box with the message, the file
-    // left as it was.
+    // The EDS command with a new file chosen and with an existing one: each time one error box
+    // with the message, no new file, the existing file left as it was.
     void Expect_Command_Refuses(const QString& message)
     {
+        const QString fresh = Project_Folder + "/new.eds";
         const QString path = Project_Folder + "/old.eds";
         ASSERT_TRUE(Write_Test_File(path, "old"));
-        Set_Save_File_Hook([path](const Save_File_Request&) { return path; });
-        boxes.clear();
-        Create_EDS(nullptr);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].first, Box_Kind::Error);
-        EXPECT_EQ(boxes[0].second, message);
+        for (const QString& chosen : {fresh, path}) {
+            Set_Save_File_Hook([chosen](const Save_File_Request&) { return chosen; });
+            boxes.clear();
+            Create_EDS(nullptr);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+            EXPECT_EQ(boxes[0].second, message);
+        }
+        EXPECT_FALSE(QFileInfo::exists(fresh));
         EXPECT_EQ(Read_Test_File(path), QByteArray("old"));
+    }
+    // The writer refuses with the message and writes no file; so does the command.
+    void Expect_Refuses(const QString& message)
+    {
+        const QString path = Project_Folder + "/out.eds";
+        const EDS_Result r = Create_EDS_File(path);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, message);
+        EXPECT_FALSE(QFileInfo::exists(path));
+        Expect_Command_Refuses(message);
     }
     QTemporaryDir dir;
     int count = 0;
@@ -421,22 +435,89 @@ TEST_F(EDS, ServerSdoProjectsReadAsEdsFiles)
                                                          "PDOMapping=0"}));
 }
 
+// One pair in both server SDO files with two Dimensions: the message names the sizes as the
+// editors' size list shows them and the two lists by their editors' window captions (in the
+// interface language), and no file is written.
 TEST_F(EDS, PairInBothFilesWithTwoDimensionsWritesNoFile)
 {
-    Use({{"sdo_read", Pdo("DefineSDOServerRecJ1939", {Sdo_Row("0x2000", "1", "0"), Sdo_Row("0x2001", "10", "2")})},
-         {"sdo_write", Pdo("DefineSDOServerTraJ1939", {Sdo_Row("0x2000", "2", "1"), Sdo_Row("8193", "0xA", "1")})}});
-    const QString message =
-        "Error: the server SDO with Index 0x2001 and SubIndex 10 has Dimension 2 in CANopen_Define_Server_SDO_Read.xml and "
-        "Dimension 1 in CANopen_Define_Server_SDO_Write.xml; an SDO in both tables must have one Dimension. "
-        "The EDS file was not written.";
-    const QString path = Project_Folder + "/out.eds";
-    const EDS_Result r = Create_EDS_File(path);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, message);
-    EXPECT_FALSE(QFileInfo::exists(path));
+    struct Case {
+        const char* read_dimension;
+        const char* write_dimension;
+        QString read_size, write_size; // as the message names them
+    };
+    const std::vector<Case> cases = {
+        {"2", "1", "\"1 Bytes\"", "\"2 Bytes\""},
+        {"0", "2", "\"4 Bytes\"", "\"1 Bytes\""},
+        {"1", "0", "\"2 Bytes\"", "\"4 Bytes\""},
+        {"5", "0", "5", "\"4 Bytes\""}, // a code the list has no item for
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.read_dimension) + " / " + c.write_dimension);
+        Use({{"sdo_read", Pdo("DefineSDOServerRecJ1939", {Sdo_Row("0x2000", "1", "0"), Sdo_Row("0x2001", "10", c.read_dimension)})},
+             {"sdo_write", Pdo("DefineSDOServerTraJ1939", {Sdo_Row("0x2000", "2", "1"), Sdo_Row("8193", "0xA", c.write_dimension)})}});
+        const QString message = QString("Error: the server SDO with Index 0x2001 and SubIndex 10 has Dimension %1 in \"Define SDO "
+                                        "Server in Read\" and Dimension %2 in \"Define SDO Server in Write\"; an SDO in both "
+                                        "lists must have one Dimension. The EDS file was not written.")
+                                    .arg(c.read_size, c.write_size);
+        Expect_Refuses(message);
+    }
 
-    // Through the command: the error box, an existing file left as it was.
-    Expect_Command_Refuses(message);
+    // The lists are named in the interface language, as the editors' windows are.
+    Lang_Texts[static_cast<int>(T_Define_SDO_Server_In_Read)] = "SDO-Server lesen";
+    Lang_Texts[static_cast<int>(T_Define_SDO_Server_In_Write)] = "SDO-Server schreiben";
+    Use({{"sdo_read", Pdo("DefineSDOServerRecJ1939", {Sdo_Row("0x3000", "0", "2")})},
+         {"sdo_write", Pdo("DefineSDOServerTraJ1939", {Sdo_Row("0x3000", "0", "0")})}});
+    Expect_Command_Refuses("Error: the server SDO with Index 0x3000 and SubIndex 0 has Dimension \"1 Bytes\" in \"SDO-Server "
+                           "lesen\" and Dimension \"4 Bytes\" in \"SDO-Server schreiben\"; an SDO in both lists must have one "
+                           "Dimension. The EDS file was not written.");
+}
+
+// Rows of server SDO files with the sub-indexes first to last of one Index.
+QStringList Sdo_Rows(const char* index, int first, int last, const char* dimension = "2")
+{
+    QStringList rows;
+    for (int sub = first; sub <= last; ++sub)
+        rows << Sdo_Row(index, QByteArray::number(sub).constData(), dimension);
+    return rows;
+}
+
+// An Index's record counts its sub-entries in SubNumber, one byte: 255 server SDOs of one Index
+// are written, 256 (the sub-indexes 0 to 255, from one file or both) stop the writer with a
+// message naming the Index; a pair in both files is one sub-entry.
+TEST_F(EDS, IndexWithMoreThan255ServerSdosWritesNoFile)
+{
+    struct Case {
+        const char* name;
+        QStringList read, write;
+        QString refused_index; // empty: written
+        int sub_number;        // written: the Index's SubNumber
+    };
+    const std::vector<Case> cases = {
+        {"255 in the read file", Sdo_Rows("0x2000", 0, 254), {}, "", 255},
+        {"255 in the write file", {}, Sdo_Rows("0x2000", 1, 255), "", 255},
+        {"255 over both files, 51 pairs in both", Sdo_Rows("0x2000", 0, 200), Sdo_Rows("0x2000", 150, 254), "", 255},
+        {"256 in the read file", Sdo_Rows("0x2000", 0, 255), {}, "2000", 0},
+        {"256 in the write file", {}, Sdo_Rows("0x5FFF", 0, 255, "0"), "5FFF", 0},
+        {"256 over both files", Sdo_Rows("0x2000", 0, 127), Sdo_Rows("0x2000", 128, 255), "2000", 0},
+        {"256 of the second Index", Sdo_Rows("0x2000", 0, 9) + Sdo_Rows("0x3000", 0, 200), Sdo_Rows("12288", 201, 255), "3000", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QString> files;
+        if (!c.read.isEmpty())
+            files["sdo_read"] = Pdo("DefineSDOServerRecJ1939", c.read);
+        if (!c.write.isEmpty())
+            files["sdo_write"] = Pdo("DefineSDOServerTraJ1939", c.write);
+        Use(files);
+        if (c.refused_index.isEmpty()) {
+            const QStringList l = Write();
+            Expect_Readable_Eds(Read_Eds(l));
+            EXPECT_EQ(Section(l, "2000").value(0), "SubNumber=" + QString::number(c.sub_number));
+            continue;
+        }
+        Expect_Refuses("Error: Index 0x" + c.refused_index + " has 256 server SDOs; an Index of the EDS file holds at most 255 "
+                       "(its SubNumber is one byte). The EDS file was not written.");
+    }
 }
 
 // A server SDO row that the editors refuse stops the writer, naming the file, the row and the

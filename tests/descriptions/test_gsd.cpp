@@ -96,8 +96,9 @@ protected:
         lines.removeLast();
         return lines;
     }
-    // The GSD command with a new file chosen: the checks pass and the writer refuses, one error
-    // box with its message, no file.
+    // The GSD command where the checks pass and the writer refuses: with a new file chosen, one
+    // error box with its message and no file; with an existing file chosen, the same box alone
+    // (no question whether to replace a file that is not written), the file left as it was.
     void Expect_Command_Refuses(const QString& message)
     {
         const QString chosen = Project_Folder + "/dev.gsd";
@@ -108,6 +109,16 @@ protected:
         EXPECT_EQ(boxes[0].first, Box_Kind::Error);
         EXPECT_EQ(boxes[0].second, message);
         EXPECT_FALSE(QFileInfo::exists(chosen));
+
+        const QByteArray old = "old\r\nfile";
+        ASSERT_TRUE(Write_Test_File(chosen, old));
+        boxes.clear();
+        Check_Create_GSD(nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+        EXPECT_EQ(boxes[0].second, message);
+        EXPECT_EQ(Read_Test_File(chosen), old);
+        ASSERT_TRUE(QFile::remove(chosen));
     }
     GSD_Result Check() { return Check_Modules(Project_Path(Project_File::ParGen), Project_Path(Project_File::J1939_Receive), Project_Path(Project_File::J1939_Transmit)); }
     QTemporaryDir dir;
@@ -502,7 +513,8 @@ TEST_F(GSD, ModuleLengthMustFitItsConfigurationByte)
         const GSD_Result r = Write_GSD_File(path);
         if (k.config.isEmpty()) {
             EXPECT_FALSE(r.ok);
-            EXPECT_EQ(r.error, QString("The J1939 receive frame 2 has %1 data bytes: its module can hold 1 to 64 bytes.")
+            EXPECT_EQ(r.error, QString("The J1939 receive frame 2 has %1 data bytes: its module can hold 1 to 64 bytes. "
+                                       "The GSD file was not written.")
                                    .arg(Str_To_Int_Def(k.bytes, 0)));
             EXPECT_FALSE(QFileInfo::exists(path));
         } else {
@@ -518,19 +530,25 @@ TEST_F(GSD, ModuleLengthMustFitItsConfigurationByte)
     Use("1", "1", Frames(1), 513);
     const GSD_Result send = Write_GSD_File(Project_Folder + "/out.gsd");
     EXPECT_FALSE(send.ok);
-    EXPECT_EQ(send.error, "The send bits of the 513 J1939 transmit frames take 65 bytes: their module can hold 1 to 64 bytes.");
+    EXPECT_EQ(send.error, "The send bits of the 513 J1939 transmit frames take 65 bytes: their module can hold 1 to 64 bytes. "
+                          "The GSD file was not written.");
     EXPECT_FALSE(QFileInfo::exists(Project_Folder + "/out.gsd"));
     // 512 take 64 bytes, but with one module per frame they make more modules than their
     // numbers' byte counts.
     Use("1", "1", Frames(1), 512);
     const GSD_Result count = Write_GSD_File(Project_Folder + "/out.gsd");
     EXPECT_FALSE(count.ok);
-    EXPECT_EQ(count.error, "The GSD file would have 515 modules: a module's number is one configuration byte, so there can be at most 255 modules.");
+    EXPECT_EQ(count.error, "The GSD file would have 515 modules: a module's number is one configuration byte, so there can be at most "
+                           "255 modules. The GSD file was not written.");
     EXPECT_FALSE(QFileInfo::exists(Project_Folder + "/out.gsd"));
 
     // Through the command: "01" passes the checks, the writer's message in an error box, no file.
     Use("01", "0", {{"N", "8"}, {"Y", "100"}}, 1);
-    Expect_Command_Refuses("The J1939 receive frame 2 has 100 data bytes: its module can hold 1 to 64 bytes.");
+    Expect_Command_Refuses("The J1939 receive frame 2 has 100 data bytes: its module can hold 1 to 64 bytes. "
+                           "The GSD file was not written.");
+    Use("01", "1", Frames(1), 513);
+    Expect_Command_Refuses("The send bits of the 513 J1939 transmit frames take 65 bytes: their module can hold 1 to 64 bytes. "
+                           "The GSD file was not written.");
 }
 
 // Both options on without a transmit frame: no send bits, so no send module; Max_Module counts
@@ -620,7 +638,7 @@ TEST_F(GSD, ModuleNumbersMustFitTheirConfigurationByte)
             continue;
         }
         const QString message = QString("The GSD file would have %1 modules: a module's number is one configuration byte, "
-                                        "so there can be at most 255 modules.")
+                                        "so there can be at most 255 modules. The GSD file was not written.")
                                     .arg(c.modules);
         const GSD_Result r = Write_GSD_File(path);
         EXPECT_FALSE(r.ok);
@@ -634,7 +652,8 @@ TEST_F(GSD, ModuleNumbersMustFitTheirConfigurationByte)
     // Through the command: the checks pass (one module per frame without send bits), the
     // writer's message in an error box, no file.
     Use("1", "0", Frames(256), 0);
-    Expect_Command_Refuses("The GSD file would have 256 modules: a module's number is one configuration byte, so there can be at most 255 modules.");
+    Expect_Command_Refuses("The GSD file would have 256 modules: a module's number is one configuration byte, so there can be at "
+                           "most 255 modules. The GSD file was not written.");
 }
 
 TEST_F(GSD, FileNameRuleLooksAtTheNameOnly)
