@@ -98,6 +98,7 @@ void Five_Frames_Panel::Build(QWidget* dialog, const Five_Frames_Place& place)
 
 void Five_Frames_Panel::Load(QWidget* dialog, const QString& path, Unread_Files& unread)
 {
+    unread.Remember(path);
     const Five_Frames_Read r = Load_Five_Frames(Layout, path);
     for (int k = 0; k < Five_Frame_Count; ++k) {
         const CANopen_J1939_Frame& frame = r.frames[k];
@@ -319,6 +320,7 @@ void TFDefine_NodeGuard::FormShow()
     sga->Start_View();
     Unread.Clear();
     const QString path = Project_Path(Project_File::NodeGuard);
+    Unread.Remember(path);
     const Xml_File file = Read_Grid_File(Nodes, path);
     if (file.exists && !file.well_formed) {
         Queue_Error(this, Unread.Note(path, file.error));

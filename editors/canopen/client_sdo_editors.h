@@ -40,8 +40,9 @@ public:
     explicit Five_Frames_Panel(Five_Frames_Layout layout);
 
     void Build(QWidget* dialog, const Five_Frames_Place& place);
-    // Shows the frames of the file (defaults where a frame cannot be read); a file that cannot
-    // be read is noted in unread, and its error box follows once the show has finished.
+    // Shows the frames of the file (defaults where a frame cannot be read); unread remembers
+    // what the file held for OK, and notes a file that cannot be read, whose error box follows
+    // once the show has finished.
     void Load(QWidget* dialog, const QString& path, Unread_Files& unread);
     // The five frames as the controls hold them.
     QList<CANopen_J1939_Frame> Frames() const;

@@ -74,6 +74,7 @@ protected:
     QString Entry_Text(int frame, int entry) const override;
     QString None_Text() const override { return QStringLiteral("None"); }
     QString Byte_Text() const override { return QStringLiteral("Byte "); }
+    QString Entries_File() const override { return SDO_File(); }
     Load_Report Load_Lists() override;
     Op_Result Save_Lists() override;
     void Show_Entry(int frame, int entry) override;

@@ -328,11 +328,12 @@ void TFrame_List_Editor::FormShow()
         L_SW_Desc->setText(Desc_Text);
         L_SW_Desc->adjustSize();
     }
+    Unread.Clear();
+    Unread.Remember(Entries_File());
     const Load_Report r = Load_Lists();
     Frame_Table_Bad = r.frame_table_unreadable;
     Entries_Not_Read = r.entries_too_many_rows ? r.entry_file : QString();
     Entry_File = r.entry_file;
-    Unread.Clear();
     QString entries_text;
     if (r.entries_too_many_rows)
         entries_text = Unloaded_Rows_Text(r.entries_error);

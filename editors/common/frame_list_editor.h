@@ -69,7 +69,8 @@ public:
     void FormShow() override;
     // Shared by Create, Modify, Delete, Copy and Paste.
     void Btn_Click(QPushButton* sender);
-    // Writes the editor's file and closes with OK; asks first when the show could not read it.
+    // Writes the editor's file and closes with OK; asks first when the show could not read it
+    // or another program changed it since.
     void Btn_OKClick();
 
     void LB_J1939_FramesClick();
@@ -115,6 +116,8 @@ protected:
     virtual QString Entry_Text(int frame, int entry) const = 0;
     virtual QString None_Text() const = 0;
     virtual QString Byte_Text() const = 0;
+    // The editor's own file, which the show reads and OK writes.
+    virtual QString Entries_File() const = 0;
     // Discards the lists and reads the frame table and the editor's file.
     virtual Load_Report Load_Lists() = 0;
     // Writes the editor's file; on failure the reason.

@@ -134,6 +134,7 @@ void TGrid_Editor::FormShow()
         config_.before_load(*this);
     sga->Start_View();
     const QString path = config_.file_path ? config_.file_path() : QString();
+    unread_.Remember(path);
     const Xml_File file = Read_Grid_File(config_.table, path);
     if (!file.exists)
         return;

@@ -2,6 +2,10 @@
 
 #include "forms/message_box.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
 QString Unread_File_Text(const QString& path, const QString& error, Unread_Shown shown)
 {
     const QString instead = shown == Unread_Shown::Defaults ? QStringLiteral("this window shows the default values")
@@ -24,16 +28,51 @@ QString Replace_Unread_File_Text(const QString& path)
         .arg(path);
 }
 
+QString Replace_Changed_File_Text(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" was changed by another program since this window read it. "
+                          "Replace it with what this window shows?")
+        .arg(path);
+}
+
+Unread_Files::File_Look Unread_Files::Look_At_File(const QString& path)
+{
+    File_Look look;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return look;
+    look.kind = File_Look::Kind::Unopened;
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return look;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return look;
+    look.kind = File_Look::Kind::File;
+    look.size = file.pos();
+    look.digest = hash.result();
+    return look;
+}
+
 QString Unread_Files::Note(const QString& path, const QString& error, Unread_Shown shown)
 {
     Paths.insert(path);
     return Unread_File_Text(path, error, shown);
 }
 
+bool Unread_Files::Changed(const QString& path) const
+{
+    const auto seen = Seen.constFind(path);
+    return seen != Seen.cend() && Look_At_File(path) != *seen;
+}
+
 bool Unread_Files::May_Replace(QWidget* parent, const QStringList& paths) const
 {
     for (const QString& path : paths) {
-        if (Holds(path) && !Question_Box(parent, Replace_Unread_File_Text(path)))
+        const QString question = Changed(path) ? Replace_Changed_File_Text(path)
+                                 : Holds(path) ? Replace_Unread_File_Text(path)
+                                               : QString();
+        if (!question.isEmpty() && !Question_Box(parent, question))
             return false;
     }
     return true;

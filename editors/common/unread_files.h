@@ -4,7 +4,13 @@
 // the general parameters, the defaults), and OK must not replace the file unasked: every row
 // or value that the window never showed would be lost. A missing file is no such file: OK
 // creates it without asking.
+//
+// The same holds for a file that another program changed (rewrote, removed or created) while the
+// window was open: what OK writes was made from what the show read, so OK asks before it replaces
+// the newer file.
 
+#include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -29,21 +35,52 @@ QString Unloaded_Rows_Text(const QString& error);
 // The question that OK asks before it writes over a file that could not be read.
 QString Replace_Unread_File_Text(const QString& path);
 
-// The unread files of a dialog's last show, by path.
+// The question that OK asks before it writes over a file that another program changed (or
+// removed, or created) since the window read it.
+QString Replace_Changed_File_Text(const QString& path);
+
+// The files of a dialog's last show, by path: those that could not be read, and what the show
+// read of each file that OK writes.
 class Unread_Files {
 public:
     // At every show, before the files are read.
-    void Clear() { Paths.clear(); }
+    void Clear() { Paths.clear(); Seen.clear(); }
+    // At the show, before the file at path is read: what it holds now (or that it is absent),
+    // for OK to compare.
+    void Remember(const QString& path) { Seen.insert(path, Look_At_File(path)); }
     // The file at path is there but could not be read; returns the text of the box to show.
     QString Note(const QString& path, const QString& error, Unread_Shown shown = Unread_Shown::Nothing);
     bool Holds(const QString& path) const { return Paths.contains(path); }
-    // Before OK writes these files: for each of them that could not be read, in this order,
-    // asks whether to replace it (No is the default and Escape's answer). False at the first
-    // No: then nothing may be written. True when none was unread or every answer was Yes.
+    // The file at path differs from what the show read or this window last wrote (it was
+    // changed, removed or created since). False for a path that the show did not remember.
+    bool Changed(const QString& path) const;
+    // Before OK writes these files, in this order: for each that changed since the show, or else
+    // could not be read, asks whether to replace it (No is the default and Escape's answer);
+    // one question a file, and a file both unread and changed is asked about as changed (what it
+    // holds now is newer than anything the window met). False at the first No: then nothing may
+    // be written. True when none was asked about or every answer was Yes.
     bool May_Replace(QWidget* parent, const QStringList& paths) const;
-    // After the file was written: it is read again at the next show, and OK asks no more.
-    void Written(const QString& path) { Paths.remove(path); }
+    // After the window wrote the file: what it holds now (looked at again right after the
+    // write) is the window's own, so a later OK of the same show asks about it only when
+    // another program changes it again.
+    void Written(const QString& path)
+    {
+        Paths.remove(path);
+        Remember(path);
+    }
 
 private:
+    // What stands at a path: nothing, a file with these bytes (their digest and size), or
+    // something that cannot be opened as a file (a folder, a file without the right to read it).
+    struct File_Look {
+        enum class Kind { Absent, File, Unopened };
+        Kind kind = Kind::Absent;
+        qint64 size = 0;
+        QByteArray digest;
+        bool operator==(const File_Look&) const = default;
+    };
+    static File_Look Look_At_File(const QString& path);
+
     QSet<QString> Paths;
+    QHash<QString, File_Look> Seen;
 };

@@ -57,6 +57,7 @@ protected:
     QString Entry_Text(int frame, int entry) const override;
     QString None_Text() const override;
     QString Byte_Text() const override;
+    QString Entries_File() const override { return Map_File(); }
     Load_Report Load_Lists() override;
     Op_Result Save_Lists() override;
     void Show_Entry(int frame, int entry) override;

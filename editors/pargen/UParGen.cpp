@@ -559,8 +559,9 @@ void TFParGen::showEvent(QShowEvent* event)
 void TFParGen::FormShow()
 {
     const QString path = Project_Path(Project_File::ParGen);
-    const ParGen_Read r = Read_ParGen(path, Device_Model);
     unread_.Clear();
+    unread_.Remember(path);
+    const ParGen_Read r = Read_ParGen(path, Device_Model);
     loading_ = true;
     Apply_Values(r.values);
     loading_ = false;

@@ -15,21 +15,18 @@
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 #include "forms/message_box.h"
-#include "tests/support/message_recorder.h"
+#include "tests/editors/support/recorded_dialogs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -38,28 +35,6 @@
 #include <vector>
 
 namespace {
-
-struct Box {
-    Box_Kind kind;
-    QString text;
-};
-
-std::string S(const QString& s) { return s.toStdString(); }
-
-// A table file of count rows made from one row's text (%1 is the row number), one row a line;
-// in row typo (1-based; 0 for none) the opening quote of the first attribute value is dropped.
-QByteArray Rows_File(const QString& root, const QString& row, int count, int typo)
-{
-    QString text = QStringLiteral("<%1>\n").arg(root);
-    for (int r = 1; r <= count; ++r) {
-        QString line = row.arg(r);
-        if (r == typo)
-            line.replace(line.indexOf(QLatin1String("=\"")), 2, QStringLiteral("="));
-        text += QStringLiteral("  ") + line + QLatin1Char('\n');
-    }
-    text += QStringLiteral("</%1><!--SW_VERSION = 1.0-->\n").arg(root);
-    return text.toUtf8();
-}
 
 const QString Luntar_Rx_Row = QStringLiteral("<row DataPage=\"0\" PGN=\"%1\" ID_DEV=\"3\" MultiFrame=\"N\" StartByte=\"\" NByte=\"\" Delete=\"N\" Mnemonic=\"\"/>");
 const QString Vendra_Rx_Row = QStringLiteral("<row DataPage=\"0\" PGN=\"%1\" SourceAddress=\"0\" TransportProtocol=\"N\" StartByte=\"\" NumBytes=\"\" CancelData=\"N\" OnRequest=\"N\" OnReq_Time=\"\" Mnemonic=\"\"/>");
@@ -166,39 +141,13 @@ bool Readable(const QString& path)
     return x.exists && x.well_formed;
 }
 
-class UnreadFiles : public Recorded_Boxes_Test<std::vector<Box>> {
+class UnreadFiles : public Recorded_Dialog_Test {
 protected:
     // A new project folder of the case's model with the files beside; the dialog made.
     std::unique_ptr<QDialog> Open_Project(const Case& c, const QString& folder)
     {
-        Device_Model = c.model;
-        Project_Name = QStringLiteral("P1");
-        Project_Folder = dir.filePath(folder);
-        SW_Code_Text = SW_Codes[Model_Index(c.model)];
-        Set_Files();
-        EXPECT_TRUE(QDir().mkpath(Project_Folder));
-        for (const auto& [file, bytes] : c.beside)
-            EXPECT_TRUE(Write_Test_File(Project_Path(file), bytes));
+        Open_Project_Folder(c.model, folder, c.beside);
         return std::unique_ptr<QDialog>(c.make());
-    }
-
-    // Shows the dialog (the show loads its files) and lets the boxes queued by the load run.
-    void Show(QDialog& d)
-    {
-        boxes.clear();
-        d.setResult(0);
-        d.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-        QApplication::processEvents();
-    }
-
-    void Press_OK(QDialog& d, bool yes)
-    {
-        boxes.clear();
-        answer = yes;
-        auto* ok = d.findChild<QPushButton*>(QStringLiteral("Btn_OK"));
-        ASSERT_NE(ok, nullptr);
-        ok->click();
     }
 
     // A show that says nothing, and OK that writes the file without a question and closes.
@@ -371,24 +320,6 @@ TEST_F(UnreadFiles, ListEditorsSayAtTheShowThatAFileOfTooManyRowsIsKept)
     EXPECT_EQ(seen, 2);
 }
 
-namespace {
-// Runs act on the next message box once it is open (a real, modal one), at most after 5 s.
-void When_Box_Opens(std::function<void(QMessageBox&)> act, bool& done)
-{
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, &done, tries, poll] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            done = true;
-            act(*box);
-        } else if (++*tries < 500) {
-            QTimer::singleShot(10, *poll);
-        }
-    };
-    QTimer::singleShot(0, *poll);
-}
-} // namespace
-
 // The real boxes: the one at the show, and the question, whose default button is No and which
 // Escape answers with No.
 TEST_F(UnreadFiles, RealQuestionBoxHasNoAsDefaultAndEscapeAnswersNo)
@@ -419,13 +350,7 @@ TEST_F(UnreadFiles, RealQuestionBoxHasNoAsDefaultAndEscapeAnswersNo)
     bool asked = false;
     When_Box_Opens(
         [&](QMessageBox& box) {
-            EXPECT_EQ(S(box.text()), S(Replace_Unread_File_Text(path)));
-            EXPECT_EQ(box.icon(), QMessageBox::Question);
-            ASSERT_NE(box.button(QMessageBox::No), nullptr);
-            ASSERT_NE(box.button(QMessageBox::Yes), nullptr);
-            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
-            EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::No));
-            Save_Picture(box, QStringLiteral("unread_file_question"));
+            Expect_Yes_No_Question(box, Replace_Unread_File_Text(path), QStringLiteral("unread_file_question"));
             QTest::keyClick(&box, Qt::Key_Escape);
         },
         asked);
