@@ -431,6 +431,98 @@ TEST_F(Grid_Keyboard, FromACellTheKeyboardAloneReachesOkAndReturnPressesIt)
         });
 }
 
+// The focus is in the grid, on its current data cell, and the grid draws its focus frame there:
+// the cell looks otherwise with the focus elsewhere.
+void Starts_In_The_Grid(TPlexarDialog* d, TPlexarGrid* grid)
+{
+    QApplication::processEvents();
+    ASSERT_EQ(Focus(), grid) << Name(Focus());
+    EXPECT_TRUE(Data_Cell_Current(grid)) << Current(grid);
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    const QImage focused = grid->viewport()->grab(cell).toImage();
+    auto* cancel = d->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus();
+    const QImage elsewhere = grid->viewport()->grab(cell).toImage();
+    grid->setFocus();
+    EXPECT_NE(focused, elsewhere) << "no focus frame on the current cell";
+}
+
+// A show after one left by OK from the keyboard, and after one left by Escape with the focus on
+// a button, starts as the first show does: in the grid, its focus frame on the current cell, and
+// what the user types goes into the cell.
+TEST_F(Grid_Keyboard, EveryShowStartsInTheGridAfterOkAndAfterEscape)
+{
+    ASSERT_EQ(QApplication::platformName(), QLatin1String("offscreen"));
+    int grids = 0;
+    for (const Variant& v : Variants()) {
+        std::vector<Dialog_Id> opened;
+        auto w = Start_Variant(v, opened);
+        for (Dialog_Id id : Grid_Dialogs(opened)) {
+            SCOPED_TRACE(testing::Message() << Dialog_Name(id) << " model " << v.model << " variant "
+                                            << (v.device_type ? v.device_type : "-"));
+            ++grids;
+            // The first show, left by OK: Ctrl+Tab out of the grid, Tab on to OK, Return.
+            While_Shown(
+                id,
+                [](TPlexarDialog* d, TPlexarGrid* grid) {
+                    SCOPED_TRACE("first show");
+                    Starts_In_The_Grid(d, grid);
+                    QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+                    for (int i = 0; i < 100 && Focus() && Focus()->objectName() != QLatin1String("Btn_OK"); ++i)
+                        QTest::keyClick(Focus(), Qt::Key_Tab);
+                    ASSERT_TRUE(Focus() && Focus()->objectName() == QLatin1String("Btn_OK")) << Name(Focus());
+                    QTest::keyClick(Focus(), Qt::Key_Return);
+                },
+                QDialog::Accepted);
+            // Shown again; left by Escape on the button after the grid.
+            While_Shown(id, [](TPlexarDialog* d, TPlexarGrid* grid) {
+                SCOPED_TRACE("after OK");
+                Starts_In_The_Grid(d, grid);
+                QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+                for (int i = 0; i < 100 && Focus() && !qobject_cast<QPushButton*>(Focus()); ++i)
+                    QTest::keyClick(Focus(), Qt::Key_Tab);
+                ASSERT_TRUE(qobject_cast<QPushButton*>(Focus())) << Name(Focus());
+                QTest::keyClick(Focus(), Qt::Key_Escape);
+                EXPECT_FALSE(d->isVisible());
+            });
+            // Shown again: the keys go to the grid. Tab moves on to a text cell, a digit and
+            // Return fill it.
+            While_Shown(id, [&grids](TPlexarDialog* d, TPlexarGrid* grid) {
+                SCOPED_TRACE("after Escape");
+                Starts_In_The_Grid(d, grid);
+                if (grids <= 2 || d->objectName() == QLatin1String("FConf_Regs_Kalvo"))
+                    Save_Picture(*d, QStringLiteral("grid_shown_again_") + d->objectName());
+                auto text_column = [grid](int c) {
+                    return !grid->isColumnHidden(c) && qobject_cast<TText_Delegate*>(grid->itemDelegateForColumn(c));
+                };
+                bool texts = false;
+                for (int c = 1; c < grid->columnCount(); ++c)
+                    texts = texts || text_column(c);
+                if (!texts) {
+                    // A grid of lists (the register map): a key opens the current cell's list.
+                    QTest::keyClick(Focus(), '1');
+                    EXPECT_TRUE(Editing(grid) && Inside(grid, Focus())) << Name(Focus());
+                    return;
+                }
+                for (int i = 0; i < 2 * grid->columnCount() && !text_column(grid->currentColumn()); ++i)
+                    QTest::keyClick(Focus(), Qt::Key_Tab);
+                ASSERT_TRUE(text_column(grid->currentColumn())) << Current(grid);
+                const int row = grid->currentRow() + 1;
+                const int col = grid->currentColumn();
+                QTest::keyClick(Focus(), '7');
+                QTest::keyClick(Focus(), Qt::Key_Return);
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents(); // the editor commits queued
+                EXPECT_TRUE(d->isVisible());
+                EXPECT_EQ(grid->Cell(col, row), QStringLiteral("7")) << Current(grid);
+            });
+        }
+        End_Variant(w);
+    }
+    EXPECT_EQ(grids, 37); // what the buttons of every variant open, and the Kalvo register map
+}
+
 TEST_F(Grid_Keyboard, ScrolledSidewaysAndDownTheNumbersAreThoseOfTheRowsBesideThem)
 {
     int pictures = 0;
