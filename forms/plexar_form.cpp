@@ -280,6 +280,35 @@ void TPlexarDialog::Set_Client_Size(int width, int height)
     setFixedSize(width, height);
 }
 
+bool Press_Focused_Button(QWidget* window, const QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (auto* button = qobject_cast<QAbstractButton*>(window->focusWidget()))
+        button->click();
+    return true;
+}
+
+bool Takes_Tab_Focus(const QWidget* window, const QWidget* w)
+{
+    return window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() && !w->focusProxy()
+           && (w->focusPolicy() & Qt::TabFocus);
+}
+
+QWidget* First_Field(QWidget* window)
+{
+    QWidget* first_button = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (!Takes_Tab_Focus(window, w))
+            continue;
+        if (!qobject_cast<QPushButton*>(w))
+            return w;
+        if (!first_button)
+            first_button = w;
+    }
+    return first_button;
+}
+
 void TPlexarDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -287,10 +316,8 @@ void TPlexarDialog::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter never presses OK: only a focused button reacts to it.
-        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
-            button->click();
+    // Enter never presses OK: only a focused button reacts to it.
+    if (Press_Focused_Button(this, event)) {
         event->accept();
         return;
     }
@@ -322,6 +349,17 @@ void TPlexarDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // The program's show comes from setVisible and is not spontaneous; the window system's
     // (restore from the task bar, a new map of the window) is.
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    // The control that had the focus when the dialog was last hidden would take it again.
+    if (QWidget* kept = focusWidget())
+        kept->clearFocus();
+    FormShow();
+    if (!focusWidget()) {
+        if (QWidget* first = First_Field(this))
+            first->setFocus(Qt::OtherFocusReason);
+    }
+    // The style draws a control's focus frame once the focus has moved by the keyboard; a
+    // dialog's focus is the keyboard's from its show on.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <span>
 
+class QKeyEvent;
+
 constexpr QRgb Form_Colour = 0xFFF8F7ED; // RGB(248, 247, 237)
 
 // Verdana 8 pt, or the standard sans font when Verdana is not installed.
@@ -84,8 +86,25 @@ void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool 
 // others follow it.
 void Order_Tab_By_Place(QList<QWidget*> controls);
 
+// Return or Enter on a window's focused button presses it, as Space does: true when the key was
+// one of them (taken, whether a button had the focus or not).
+bool Press_Focused_Button(QWidget* window, const QKeyEvent* event);
+
+// As Tab chooses: w is a shown, enabled control of window that takes the focus by Tab, itself no
+// focus proxy.
+bool Takes_Tab_Focus(const QWidget* window, const QWidget* w);
+
+// The control that a window's show gives the focus: the first control of its focus chain that
+// takes the focus by Tab and is no push button (its first field), or its first push button when
+// it has no field; nullptr when nothing takes the focus.
+QWidget* First_Field(QWidget* window);
+
 // Base of the configurator's modal dialogs. Enter in an edit field never presses a button;
 // Esc runs Cancel_Requested (the dialog's Cancel), which by default rejects.
+//
+// Every show by the program starts where the first one does: the focus goes to the control that
+// the dialog's FormShow gives it, else to its First_Field, whatever had it when the dialog was
+// last hidden; the focused control shows its focus frame from the start.
 //
 // Every dialog object exists from program start, but its controls (the title area included)
 // are built once, at its first show or before it by the first call that needs them: the

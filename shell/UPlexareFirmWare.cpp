@@ -16,6 +16,7 @@
 #include "forms/standard_icons.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,11 +24,13 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTimer>
 
@@ -75,6 +78,7 @@ TLinkLabel::TLinkLabel(QWidget* parent)
     QFont f = font();
     f.setUnderline(true);
     setFont(f);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -82,6 +86,31 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void TLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A key held down opens the page once.
+    if (!event->isAutoRepeat())
+        emit clicked();
+}
+
+void TLinkLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter p(this);
+    QStyleOptionFocusRect opt;
+    opt.initFrom(this);
+    opt.backgroundColor = palette().color(QPalette::Window);
+    p.drawPrimitive(QStyle::PE_FrameFocusRect, opt);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -391,6 +420,18 @@ void TFPlexareFirmWare::Lay_Out()
     connect(LL_Update, &TLinkLabel::clicked, this, [this] { Open_Web_Link(LL_Update->Url); });
 
     setFixedSize(694, Btn_CreateBin->y() + 152);
+    Order_Tab();
+}
+
+void TFPlexareFirmWare::Order_Tab()
+{
+    QList<QWidget*> controls;
+    for (QPushButton* b : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!b->isHidden())
+            controls.append(b);
+    }
+    controls << L_Korvel << LL_Update;
+    Order_Tab_By_Place(controls);
 }
 
 void TFPlexareFirmWare::Set_Project_Labels()
@@ -442,9 +483,13 @@ const Caption Main_Captions[] = {
 void TFPlexareFirmWare::Set_Lang()
 {
     Set_Captions(this, Main_Captions);
-    Btn_Info->setToolTip(LT(T_Information));
-    Btn_Opz->setToolTip(LT(T_Options));
-    Btn_Close->setToolTip(LT(T_Close_Configurator));
+    // The picture buttons are named by their hints, also to a screen reader.
+    const std::pair<QPushButton*, Text_Id> hints[] = {
+        {Btn_Info, T_Information}, {Btn_Opz, T_Options}, {Btn_Close, T_Close_Configurator}};
+    for (const auto& [button, text] : hints) {
+        button->setToolTip(LT(text));
+        button->setAccessibleName(LT(text));
+    }
     // Btn_GSD_File, Btn_Modbus_Read_DM1 and Btn_Define_Alarms_DM1 keep their English captions.
     Set_Project_Labels();
 }
@@ -465,6 +510,15 @@ void TFPlexareFirmWare::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous() && Device_Model == MODEL_DASKEL)
         Check_DM1_Enable();
+}
+
+void TFPlexareFirmWare::keyPressEvent(QKeyEvent* event)
+{
+    if (Press_Focused_Button(this, event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TFPlexareFirmWare::closeEvent(QCloseEvent* event)

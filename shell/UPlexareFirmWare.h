@@ -16,7 +16,8 @@ class QFrame;
 class QPushButton;
 class QTimer;
 
-// A label that acts as a web link (hand cursor, click signal).
+// A label that acts as a web link (hand cursor, click signal). Tab reaches it, it shows the
+// focus as a button does, and Return, Enter or Space on it clicks it.
 class TLinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ signals:
     void clicked();
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // Commands of the device description writers, installed by their part of the program:
@@ -117,10 +120,14 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Return and Enter press the focused button, as Space does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* Make_Step_Button(const char* name, const QString& caption);
     QPushButton* Make_Picture_Button(const char* name, int left, Window_Picture picture);
     void Lay_Out();
+    // Tab goes through the buttons and links as they stand: row by row, left to right.
+    void Order_Tab();
     void Set_Project_Labels();
 };

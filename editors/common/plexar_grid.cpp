@@ -918,9 +918,7 @@ void TPlexarGrid::Leave(bool forward)
     QWidget* top = window();
     for (QWidget* w = forward ? nextInFocusChain() : previousInFocusChain(); w && w != this;
          w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        // As Tab chooses: a control of the window that takes the focus by Tab, itself no proxy.
-        if (isAncestorOf(w) || !top->isAncestorOf(w) || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus)
-            || !w->isVisibleTo(top) || !w->isEnabled())
+        if (isAncestorOf(w) || !Takes_Tab_Focus(top, w))
             continue;
         w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return;

@@ -81,7 +81,8 @@ void TFParGen::Build_Controls()
 
 namespace {
 // The small collapse / expand button of a group: white with a grey frame (light blue under the
-// mouse) and its sign in bold, painted here rather than through a style sheet of its own.
+// mouse) and its sign in bold, painted here rather than through a style sheet of its own. Tab
+// reaches it; while it has the focus its frame is drawn twice in the highlight colour.
 class TBox_Button : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -101,7 +102,12 @@ protected:
     {
         QPainter p(this);
         p.fillRect(rect(), underMouse() ? QColor(0xE0, 0xE8, 0xF0) : QColor(Qt::white));
-        p.setPen(QColor(0x80, 0x80, 0x80));
+        if (hasFocus()) {
+            p.setPen(palette().color(QPalette::Highlight));
+            p.drawRect(rect().adjusted(1, 1, -2, -2));
+        } else {
+            p.setPen(QColor(0x80, 0x80, 0x80));
+        }
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         QFont f = font();
         f.setPixelSize(9);
@@ -126,7 +132,7 @@ QGroupBox* TFParGen::Make_Box(const QString& name)
         auto* b = new TBox_Button(collapse ? QStringLiteral("-") : QStringLiteral("+"), box);
         b->setObjectName(QStringLiteral("Btn_%1_%2").arg(key, collapse ? QStringLiteral("Collapse") : QStringLiteral("Expande")));
         b->setGeometry(280, 10, 11, 11);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         controls_.insert(b->objectName(), b);
         connect(b, &QPushButton::clicked, this, [this, name, collapse] {
             if (collapse)
@@ -457,13 +463,16 @@ void TFParGen::Move_GroupBoxs(int model)
 {
     const ParGen_Layout L = Compute_ParGen_Layout(model, CB_Select_Device->currentIndex(), Collapsed_Boxes(),
                                                   custom_expanded_again_);
-    for (QGroupBox* box : boxes_)
-        box->hide();
+    // A box that stays shown is not hidden on the way: the control in it that has the focus
+    // keeps it.
+    QSet<QGroupBox*> shown;
     for (const ParGen_Box_Place& b : L.boxes) {
         QGroupBox* box = Box(b.box);
         box->setGeometry(8, b.top, ParGen_Box_Width, b.height);
-        box->show();
+        shown.insert(box);
     }
+    for (QGroupBox* box : boxes_)
+        box->setVisible(shown.contains(box));
     for (auto it = L.controls.cbegin(); it != L.controls.cend(); ++it) {
         QWidget* w = Control(it.key());
         if (!w)
@@ -487,20 +496,29 @@ void TFParGen::RePosition_Objects_Heskar()
     Move_GroupBoxs();
 }
 
-void TFParGen::Btn_GB_Collapse(const QString& box)
+void TFParGen::Swap_Box_Buttons(const QString& box, bool collapse)
 {
     const QString key = Button_Key(box);
-    Control(QStringLiteral("Btn_%1_Collapse").arg(key))->hide();
-    Control(QStringLiteral("Btn_%1_Expande").arg(key))->show();
+    QWidget* pressed = Control(QStringLiteral("Btn_%1_%2").arg(key, collapse ? QStringLiteral("Collapse") : QStringLiteral("Expande")));
+    QWidget* other = Control(QStringLiteral("Btn_%1_%2").arg(key, collapse ? QStringLiteral("Expande") : QStringLiteral("Collapse")));
+    // The keyboard's focus goes on to the button that takes the pressed one's place.
+    const bool focused = focusWidget() == pressed;
+    other->show();
+    if (focused)
+        other->setFocus(Qt::OtherFocusReason);
+    pressed->hide();
+}
+
+void TFParGen::Btn_GB_Collapse(const QString& box)
+{
+    Swap_Box_Buttons(box, true);
     *Box_Flag(box) = false;
     Move_GroupBoxs();
 }
 
 void TFParGen::Btn_GB_Expande(const QString& box)
 {
-    const QString key = Button_Key(box);
-    Control(QStringLiteral("Btn_%1_Expande").arg(key))->hide();
-    Control(QStringLiteral("Btn_%1_Collapse").arg(key))->show();
+    Swap_Box_Buttons(box, false);
     *Box_Flag(box) = true;
     if (box == QLatin1String("GB_CustomTrelda"))
         custom_expanded_again_ = true;

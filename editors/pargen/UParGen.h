@@ -85,6 +85,8 @@ private:
     void On_Click();
     void Btn_GB_Collapse(const QString& box);
     void Btn_GB_Expande(const QString& box);
+    // Shows the box's other button in place of the pressed one (collapse: the collapse button).
+    void Swap_Box_Buttons(const QString& box, bool collapse);
     bool* Box_Flag(const QString& box);
     QSet<QString> Collapsed_Boxes() const;
     QString Field_Caption(const QString& control) const;

@@ -11,6 +11,8 @@
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"
 #include "tests/support/pictures.h"
+#include "editors/core/ParGen_Layout.h"
+#include "ground/model_codes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -520,6 +522,67 @@ TEST_F(ParGenDialog, VariantListAndCollapseRelayOutAtOnce)
     EXPECT_FALSE(dlg->GB_Modbus_TCP_Slave_Visible);
     EXPECT_EQ(dlg->Box("GB_Modbus_TCP_Slave")->height(), 26);
     EXPECT_EQ(dlg->height(), 883 - 325 + 26); // reloaded: older device again
+}
+
+// The "-" of every box that the model shows can be reached by Tab from the show's first field
+// (which is no fold button) and pressed by Space and by Return; the focus goes on to the "+" that
+// takes its place, and from there back.
+TEST_F(ParGenDialog, TheKeyboardReachesAndPressesTheFoldButtons)
+{
+    for (int model : All_Models) {
+        SCOPED_TRACE(model);
+        Open(model);
+        QApplication::processEvents();
+        QWidget* start = QApplication::focusWidget();
+        ASSERT_TRUE(start && dlg->isAncestorOf(start));
+        EXPECT_FALSE(qobject_cast<QPushButton*>(start)) << start->objectName().toStdString();
+
+        // The boxes shown, and those whose "-" Tab reaches.
+        QStringList shown;
+        for (const QString& box : ParGen_All_Boxes()) {
+            if (dlg->Box(box)->isVisible())
+                shown << box;
+        }
+        QList<QWidget*> reached;
+        QStringList reached_boxes;
+        for (int i = 0; i < 300; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (f == start)
+                break;
+            if (f && f->objectName().endsWith(QLatin1String("_Collapse"))) {
+                reached << f;
+                reached_boxes << f->parentWidget()->objectName();
+            }
+        }
+        EXPECT_EQ(QApplication::focusWidget(), start) << "Tab goes round the dialog";
+        shown.sort();
+        reached_boxes.sort();
+        EXPECT_EQ(reached_boxes.join(' ').toStdString(), shown.join(' ').toStdString());
+
+        for (QWidget* collapse : reached) {
+            SCOPED_TRACE(collapse->objectName().toStdString());
+            QString expand = collapse->objectName();
+            expand.replace(QLatin1String("_Collapse"), QLatin1String("_Expande"));
+            QWidget* box = collapse->parentWidget();
+            const int height = box->height();
+            collapse->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(collapse, Qt::Key_Space);
+            EXPECT_EQ(box->height(), 26);
+            ASSERT_TRUE(QApplication::focusWidget());
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), expand);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            // (The custom box is taller once expanded again.)
+            EXPECT_EQ(box->height(), box->objectName() == QLatin1String("GB_CustomTrelda") ? 278 : height);
+            EXPECT_EQ(QApplication::focusWidget(), collapse);
+            EXPECT_TRUE(dlg->isVisible());
+        }
+        if (model == MODEL_LUNTAR) {
+            dlg->findChild<QWidget*>(QStringLiteral("Btn_J1939_Collapse"))->setFocus(Qt::TabFocusReason);
+            Save_Picture(*dlg, QStringLiteral("pargen_fold_button_focused"));
+        }
+        dlg.reset();
+    }
 }
 
 TEST_F(ParGenDialog, LanguageCaptions)

@@ -16,10 +16,14 @@
 #include "update/UBootSer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -96,6 +100,12 @@ QStringList Shown_Texts(QWidget* d)
     for (QGroupBox* g : d->findChildren<QGroupBox*>())
         texts << g->title();
     return texts;
+}
+
+std::string Focus_Name()
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f ? f->objectName().toStdString() + " (" + f->metaObject()->className() + ")" : "none";
 }
 
 bool Any_Marked(const QStringList& texts)
@@ -287,6 +297,67 @@ TEST_F(Dialogs_First_Show, TabReachesOkBeforeTheCancelBesideIt)
             }
         }
         EXPECT_GT(pairs, 5);
+        Clear_Dialogs();
+    }
+}
+
+// The control has the focus and shows it: it looks otherwise without the focus (a list shows
+// it on its current item; an empty list has none).
+void Has_Focus_And_Shows_It(QWidget* control)
+{
+    ASSERT_EQ(QApplication::focusWidget(), control) << Focus_Name();
+    if (auto* view = qobject_cast<QAbstractItemView*>(control); view && !view->currentIndex().isValid())
+        return;
+    const QImage focused = control->grab().toImage();
+    control->clearFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus();
+    EXPECT_NE(focused, unfocused) << "no focus frame on " << control->objectName().toStdString();
+}
+
+// A dialog shown again, after its last show was left from another control by Escape, starts
+// where its first show starts: on its first field (the update dialogs on the field their road
+// asks first), which shows the focus, in every dialog of every model.
+TEST_F(Dialogs_First_Show, EveryShowStartsOnTheFirstShowsField)
+{
+    Set_Show_Dialog_Hook(nullptr);
+    for (int model : All_Models) {
+        SCOPED_TRACE(Model_Name(model).toStdString());
+        auto w = Start_With_Dialogs(model);
+        for (const Registry_Case& c : Registry) {
+            for (const int arg : c.shows) {
+                SCOPED_TRACE(testing::Message() << Dialog_Name(c.id) << " show " << arg);
+                QPointer<QWidget> first;
+                bool moved = false;
+                Show_And_Check(c.id, arg, [&](TPlexarDialog* d) {
+                    QApplication::processEvents();
+                    first = QApplication::focusWidget();
+                    ASSERT_TRUE(first && d->isAncestorOf(first)) << Focus_Name();
+                    Has_Focus_And_Shows_It(first);
+                    // The user goes on to the last control (as Shift+Tab from the first reaches
+                    // it outside a grid), then leaves by Escape.
+                    for (QWidget* n = d->previousInFocusChain(); n && n != d; n = n->previousInFocusChain()) {
+                        if (n->isVisible() && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus) && !n->focusProxy()) {
+                            n->setFocus(Qt::BacktabFocusReason);
+                            break;
+                        }
+                    }
+                    moved = QApplication::focusWidget() != first;
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    EXPECT_FALSE(d->isVisible());
+                });
+                if (!first)
+                    continue;
+                if (!moved) {
+                    // A dialog with one control alone (the about box).
+                    EXPECT_EQ(c.id, Dialog_Id::FAbout);
+                }
+                Show_And_Check(c.id, arg, [&](TPlexarDialog*) {
+                    QApplication::processEvents();
+                    Has_Focus_And_Shows_It(first);
+                });
+            }
+        }
         Clear_Dialogs();
     }
 }

@@ -169,9 +169,8 @@ protected:
         return out;
     }
 
-    // Runs check on every grid dialog of every variant.
-    void For_Every_Grid(const std::function<void(TPlexarDialog*, TPlexarGrid*)>& check,
-                        QDialog::DialogCode expected = QDialog::Rejected)
+    // Runs visit on every grid dialog of every variant, ready to show.
+    void For_Every_Grid_Dialog(const std::function<void(Dialog_Id)>& visit)
     {
         ASSERT_EQ(QApplication::platformName(), QLatin1String("offscreen"));
         std::set<std::string> met;
@@ -182,12 +181,19 @@ protected:
                 SCOPED_TRACE(testing::Message() << Dialog_Name(id) << " model " << v.model << " variant "
                                                 << (v.device_type ? v.device_type : "-"));
                 met.insert(Dialog_Name(id));
-                While_Shown(id, check, expected);
+                visit(id);
             }
             End_Variant(w);
         }
         EXPECT_TRUE(met.count("FConf_Regs_Kalvo"));
         EXPECT_TRUE(met.count("FDefine_NodeGuard"));
+    }
+
+    // Runs check on every grid dialog of every variant.
+    void For_Every_Grid(const std::function<void(TPlexarDialog*, TPlexarGrid*)>& check,
+                        QDialog::DialogCode expected = QDialog::Rejected)
+    {
+        For_Every_Grid_Dialog([&](Dialog_Id id) { While_Shown(id, check, expected); });
     }
 };
 
@@ -429,6 +435,90 @@ TEST_F(Grid_Keyboard, FromACellTheKeyboardAloneReachesOkAndReturnPressesIt)
             QTest::keyClick(grid, Qt::Key_Escape);
             EXPECT_FALSE(d->isVisible());
         });
+}
+
+// The focus is in the grid, on its current data cell, and the grid draws its focus frame there:
+// the cell looks otherwise with the focus elsewhere.
+void Starts_In_The_Grid(TPlexarDialog* d, TPlexarGrid* grid)
+{
+    QApplication::processEvents();
+    ASSERT_EQ(Focus(), grid) << Name(Focus());
+    EXPECT_TRUE(Data_Cell_Current(grid)) << Current(grid);
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    const QImage focused = grid->viewport()->grab(cell).toImage();
+    auto* cancel = d->findChild<QPushButton*>(QStringLiteral("Btn_Cancel"));
+    ASSERT_NE(cancel, nullptr);
+    cancel->setFocus();
+    const QImage elsewhere = grid->viewport()->grab(cell).toImage();
+    grid->setFocus();
+    EXPECT_NE(focused, elsewhere) << "no focus frame on the current cell";
+}
+
+// A show after one left by OK from the keyboard, and after one left by Escape with the focus on
+// a button, starts as the first show does: in the grid, its focus frame on the current cell, and
+// what the user types goes into the cell.
+TEST_F(Grid_Keyboard, EveryShowStartsInTheGridAfterOkAndAfterEscape)
+{
+    int grids = 0;
+    For_Every_Grid_Dialog([&](Dialog_Id id) {
+        ++grids;
+        // The first show, left by OK: Ctrl+Tab out of the grid, Tab on to OK, Return.
+        While_Shown(
+            id,
+            [](TPlexarDialog* d, TPlexarGrid* grid) {
+                SCOPED_TRACE("first show");
+                Starts_In_The_Grid(d, grid);
+                QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+                for (int i = 0; i < 100 && Focus() && Focus()->objectName() != QLatin1String("Btn_OK"); ++i)
+                    QTest::keyClick(Focus(), Qt::Key_Tab);
+                ASSERT_TRUE(Focus() && Focus()->objectName() == QLatin1String("Btn_OK")) << Name(Focus());
+                QTest::keyClick(Focus(), Qt::Key_Return);
+            },
+            QDialog::Accepted);
+        // Shown again; left by Escape with the focus on a button.
+        While_Shown(id, [](TPlexarDialog* d, TPlexarGrid* grid) {
+            SCOPED_TRACE("after OK");
+            Starts_In_The_Grid(d, grid);
+            QTest::keyClick(Focus(), Qt::Key_Tab, Qt::ControlModifier);
+            for (int i = 0; i < 100 && Focus() && !qobject_cast<QPushButton*>(Focus()); ++i)
+                QTest::keyClick(Focus(), Qt::Key_Tab);
+            ASSERT_TRUE(qobject_cast<QPushButton*>(Focus())) << Name(Focus());
+            QTest::keyClick(Focus(), Qt::Key_Escape);
+            EXPECT_FALSE(d->isVisible());
+        });
+        // Shown again: the keys go to the grid. Tab moves on to a text cell, a digit and
+        // Return fill it.
+        While_Shown(id, [&grids](TPlexarDialog* d, TPlexarGrid* grid) {
+            SCOPED_TRACE("after Escape");
+            Starts_In_The_Grid(d, grid);
+            if (grids <= 2 || d->objectName() == QLatin1String("FConf_Regs_Kalvo"))
+                Save_Picture(*d, QStringLiteral("grid_shown_again_") + d->objectName());
+            auto text_column = [grid](int c) {
+                return !grid->isColumnHidden(c) && qobject_cast<TText_Delegate*>(grid->itemDelegateForColumn(c));
+            };
+            bool texts = false;
+            for (int c = 1; c < grid->columnCount(); ++c)
+                texts = texts || text_column(c);
+            if (!texts) {
+                // A grid of lists (the register map): a key opens the current cell's list.
+                QTest::keyClick(Focus(), '1');
+                EXPECT_TRUE(Editing(grid) && Inside(grid, Focus())) << Name(Focus());
+                return;
+            }
+            for (int i = 0; i < 2 * grid->columnCount() && !text_column(grid->currentColumn()); ++i)
+                QTest::keyClick(Focus(), Qt::Key_Tab);
+            ASSERT_TRUE(text_column(grid->currentColumn())) << Current(grid);
+            const int row = grid->currentRow() + 1;
+            const int col = grid->currentColumn();
+            QTest::keyClick(Focus(), '7');
+            QTest::keyClick(Focus(), Qt::Key_Return);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents(); // the editor commits queued
+            EXPECT_TRUE(d->isVisible());
+            EXPECT_EQ(grid->Cell(col, row), QStringLiteral("7")) << Current(grid);
+        });
+    });
+    EXPECT_EQ(grids, 37); // what the buttons of every variant open, and the Kalvo register map
 }
 
 TEST_F(Grid_Keyboard, ScrolledSidewaysAndDownTheNumbersAreThoseOfTheRowsBesideThem)
