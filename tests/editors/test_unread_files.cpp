@@ -642,56 +642,81 @@ void When_Box_Opens(std::function<void(QMessageBox&)> act, bool& done)
 } // namespace
 
 // The real boxes: the one at the show, and the question, whose default button is No and which
-// Escape answers with No.
+// Escape answers with No; for a file with a typo, and for a list editor's entries without frames.
 TEST_F(UnreadFiles, RealQuestionBoxHasNoAsDefaultAndEscapeAnswersNo)
 {
     Set_Message_Hook(nullptr);
-    const Case c = Cases().front();
-    const auto d = Open_Project(c, QStringLiteral("real"));
-    const QString path = Project_Path(c.file);
-    ASSERT_TRUE(Write_Test_File(path, c.bytes(c.typo_line - 1)));
-    const QByteArray typed = Read_Test_File(path);
+    const std::vector<Case> cases = Cases();
+    const auto named = [&cases](const char* name) {
+        return *std::find_if(cases.cbegin(), cases.cend(), [name](const Case& c) { return std::string(c.name) == name; });
+    };
+    struct Real {
+        const char* what; // and the pictures' names
+        Case c;
+        bool without_frames; // the list editor's frame table removed; else a typo in the file
+    };
+    for (const Real& real : {Real{"unread_file", cases.front(), false}, Real{"unshown_entries", named("luntar receive register map"), true}}) {
+        SCOPED_TRACE(real.what);
+        const QString what = QString::fromLatin1(real.what);
+        const Case& c = real.c;
+        const auto d = Open_Project(c, QStringLiteral("real ") + what);
+        const QString path = Project_Path(c.file);
+        QString open_expected;
+        QString question_expected;
+        if (real.without_frames) {
+            const QString frames = Project_Path(c.beside.front().first);
+            ASSERT_TRUE(QFile::remove(frames));
+            ASSERT_TRUE(Write_Test_File(path, c.bytes(0)));
+            open_expected = Unshown_Entries_Text(path, 200, frames, Frames_Lacking::Missing);
+            question_expected = Replace_Unshown_Entries_Text(path, 200, frames, Frames_Lacking::Missing);
+        } else {
+            ASSERT_TRUE(Write_Test_File(path, c.bytes(c.typo_line - 1)));
+            open_expected = Unread_File_Text(path, Reader_Error(path));
+            question_expected = Replace_Unread_File_Text(path);
+        }
+        const QByteArray typed = Read_Test_File(path);
 
-    bool opened = false;
-    QString open_text;
-    When_Box_Opens(
-        [&](QMessageBox& box) {
-            open_text = box.text();
-            EXPECT_EQ(box.icon(), QMessageBox::Critical);
-            Save_Picture(box, QStringLiteral("unread_file_open_box"));
-            box.accept();
-        },
-        opened);
-    d->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-    QTRY_VERIFY_WITH_TIMEOUT(opened, 5000);
-    EXPECT_EQ(S(open_text), S(Unread_File_Text(path, Reader_Error(path))));
-    Save_Picture(*d, QStringLiteral("unread_file_empty_grid"));
+        bool opened = false;
+        QString open_text;
+        When_Box_Opens(
+            [&](QMessageBox& box) {
+                open_text = box.text();
+                EXPECT_EQ(box.icon(), QMessageBox::Critical);
+                Save_Picture(box, what + QStringLiteral("_open_box"));
+                box.accept();
+            },
+            opened);
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(opened, 5000);
+        EXPECT_EQ(S(open_text), S(open_expected));
+        Save_Picture(*d, what + QStringLiteral("_window"));
 
-    bool asked = false;
-    When_Box_Opens(
-        [&](QMessageBox& box) {
-            EXPECT_EQ(S(box.text()), S(Replace_Unread_File_Text(path)));
-            EXPECT_EQ(box.icon(), QMessageBox::Question);
-            ASSERT_NE(box.button(QMessageBox::No), nullptr);
-            ASSERT_NE(box.button(QMessageBox::Yes), nullptr);
-            EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
-            EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::No));
-            Save_Picture(box, QStringLiteral("unread_file_question"));
-            QTest::keyClick(&box, Qt::Key_Escape);
-        },
-        asked);
-    d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(Read_Test_File(path), typed);
-    EXPECT_TRUE(d->isVisible());
+        bool asked = false;
+        When_Box_Opens(
+            [&](QMessageBox& box) {
+                EXPECT_EQ(S(box.text()), S(question_expected));
+                EXPECT_EQ(box.icon(), QMessageBox::Question);
+                ASSERT_NE(box.button(QMessageBox::No), nullptr);
+                ASSERT_NE(box.button(QMessageBox::Yes), nullptr);
+                EXPECT_EQ(box.defaultButton(), box.button(QMessageBox::No));
+                EXPECT_EQ(box.escapeButton(), box.button(QMessageBox::No));
+                Save_Picture(box, what + QStringLiteral("_question"));
+                QTest::keyClick(&box, Qt::Key_Escape);
+            },
+            asked);
+        d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(Read_Test_File(path), typed);
+        EXPECT_TRUE(d->isVisible());
 
-    // Return presses the default button: No again.
-    asked = false;
-    When_Box_Opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, asked);
-    d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(Read_Test_File(path), typed);
-    EXPECT_TRUE(d->isVisible());
-    d->reject();
+        // Return presses the default button: No again.
+        asked = false;
+        When_Box_Opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, asked);
+        d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(Read_Test_File(path), typed);
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    }
 }
