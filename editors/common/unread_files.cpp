@@ -54,22 +54,20 @@ QString Replace_Unshown_Entries_Text(const QString& path, int rows, const QStrin
 
 QString Unread_Files::Note_Unshown_Entries(const QString& path, int rows, const QString& frame_path, Frames_Lacking why)
 {
-    Paths.insert(path);
-    Questions.insert(path, Replace_Unshown_Entries_Text(path, rows, frame_path, why));
+    Paths.insert(path, Replace_Unshown_Entries_Text(path, rows, frame_path, why));
     return Unshown_Entries_Text(path, rows, frame_path, why);
 }
 
 QString Unread_Files::Note(const QString& path, const QString& error, Unread_Shown shown)
 {
-    Paths.insert(path);
-    Questions.remove(path);
+    Paths.insert(path, Replace_Unread_File_Text(path));
     return Unread_File_Text(path, error, shown);
 }
 
 bool Unread_Files::May_Replace(QWidget* parent, const QStringList& paths) const
 {
     for (const QString& path : paths) {
-        if (Holds(path) && !Question_Box(parent, Questions.value(path, Replace_Unread_File_Text(path))))
+        if (Holds(path) && !Question_Box(parent, Paths.value(path)))
             return false;
     }
     return true;

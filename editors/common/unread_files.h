@@ -7,7 +7,6 @@
 // such file: OK creates it without asking.
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -50,11 +49,7 @@ QString Replace_Unshown_Entries_Text(const QString& path, int rows, const QStrin
 class Unread_Files {
 public:
     // At every show, before the files are read.
-    void Clear()
-    {
-        Paths.clear();
-        Questions.clear();
-    }
+    void Clear() { Paths.clear(); }
     // The file at path is there but could not be read; returns the text of the box to show.
     QString Note(const QString& path, const QString& error, Unread_Shown shown = Unread_Shown::Nothing);
     // The entries file at path was read, but the window shows none of its rows entries (its
@@ -67,13 +62,8 @@ public:
     // No: then nothing may be written. True when none was unread or every answer was Yes.
     bool May_Replace(QWidget* parent, const QStringList& paths) const;
     // After the file was written: it is read again at the next show, and OK asks no more.
-    void Written(const QString& path)
-    {
-        Paths.remove(path);
-        Questions.remove(path);
-    }
+    void Written(const QString& path) { Paths.remove(path); }
 
 private:
-    QSet<QString> Paths;
-    QHash<QString, QString> Questions; // the question of a path noted with a question of its own
+    QHash<QString, QString> Paths; // each with the question that OK asks before it replaces it
 };

@@ -330,6 +330,19 @@ protected:
         Shows_And_Writes_Unasked(*d, path);
     }
 
+    // A list editor's entries file (its bytes put at path) with its frame table as the caller left
+    // it: the show's one box, an error, names the entries file and holds frames (the frame table's
+    // name, with its reader's message where it cannot be read).
+    void Shows_Both_Files(QDialog& d, const QString& path, const QByteArray& entries, const QString& frames)
+    {
+        ASSERT_TRUE(Write_Test_File(path, entries));
+        Show(d);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+        EXPECT_TRUE(boxes[0].text.contains("\"" + path + "\"")) << S(boxes[0].text);
+        EXPECT_TRUE(boxes[0].text.contains(frames)) << S(boxes[0].text);
+    }
+
     void Mended_File_Asks_No_More(const Case& c, const Fault& f)
     {
         const auto d = Open_Project(c, QString::fromLatin1(c.name) + " " + f.what);
@@ -485,14 +498,8 @@ TEST_F(UnreadFiles, ListEditorsAskBeforeTheyReplaceEntriesThatTheyCannotShow)
                 ASSERT_TRUE(Write_Test_File(frames, "<" + Root_Of(frame_bytes).toUtf8() + "/>"));
             }
             const QString path = Project_Path(c.file);
-            ASSERT_TRUE(Write_Test_File(path, c.bytes(0)));
-            const QByteArray entries = Read_Test_File(path);
-
-            Show(*d);
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-            EXPECT_TRUE(boxes[0].text.contains("\"" + path + "\"")) << S(boxes[0].text);
-            EXPECT_TRUE(boxes[0].text.contains("\"" + frames + "\"")) << S(boxes[0].text);
+            const QByteArray entries = c.bytes(0);
+            ASSERT_NO_FATAL_FAILURE(Shows_Both_Files(*d, path, entries, "\"" + frames + "\""));
             EXPECT_EQ(S(boxes[0].text), S(Unshown_Entries_Text(path, 200, frames, why)));
 
             Press_OK(*d, false);
@@ -548,14 +555,8 @@ TEST_F(UnreadFiles, ListEditorsKeepTheEntriesWhileTheFrameTableCannotBeRead)
             ASSERT_TRUE(Put(frames, {"frames", "<TransmitJ1939><row PGN=\"1\"></TransmitJ1939>", {}, folder}));
             const QString error = Read_Table_File(frames).error;
             const QString path = Project_Path(c.file);
-            ASSERT_TRUE(Write_Test_File(path, c.bytes(0)));
-            const QByteArray entries = Read_Test_File(path);
-
-            Show(*d);
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-            EXPECT_TRUE(boxes[0].text.contains("\"" + path + "\"")) << S(boxes[0].text);
-            EXPECT_TRUE(boxes[0].text.contains(frames + "\n" + error)) << S(boxes[0].text);
+            const QByteArray entries = c.bytes(0);
+            ASSERT_NO_FATAL_FAILURE(Shows_Both_Files(*d, path, entries, frames + "\n" + error));
             if (folder) {
                 EXPECT_EQ(S(error), "it is a folder, not a file");
             }
