@@ -5,8 +5,11 @@
 #include "state/UComon.h"
 #include "ground/file_save.h"
 #include "project/schema/project_schema.h"
+#include "project/table_file.h"
 
 #include <QXmlStreamWriter>
+
+#include <algorithm>
 
 namespace {
 
@@ -267,7 +270,8 @@ ParGen_Values ParGen_Defaults(int model, bool file_exists)
 ParGen_Read Read_ParGen(const QString& path, int model)
 {
     ParGen_Read r;
-    const ParGen_Texts x = ParGen_Texts::Read(path);
+    const Xml_File file = Read_Project_Xml(path);
+    const ParGen_Texts x(file);
     r.file_exists = x.Exists();
     r.well_formed = x.Well_Formed();
     if (!x.Exists()) {
@@ -276,7 +280,20 @@ ParGen_Read Read_ParGen(const QString& path, int model)
         return r;
     }
     r.error = x.Error();
-    for (const ParGen_Element& e : Build(model)) {
+    const QList<ParGen_Element> elements = Build(model);
+    const bool foreign = r.well_formed && !file.rows.empty()
+        && std::none_of(file.rows.cbegin(), file.rows.cend(), [&elements](const Xml_Row& row) {
+               return std::any_of(elements.cbegin(), elements.cend(), [&row](const ParGen_Element& e) { return e.name == row.name; });
+           });
+    if (foreign) {
+        // Another file in this one's place (a table file copied over it): it cannot be read as the
+        // general parameters, and every value below is its default.
+        r.well_formed = false;
+        r.error = QStringLiteral("it holds no general parameter: not one of its elements is a general parameter of this "
+                                 "model (its root element is \"%1\")")
+                      .arg(file.root_name);
+    }
+    for (const ParGen_Element& e : elements) {
         if (e.form == Par_Form::Fixed)
             continue;
         const QString* el = x.Find(e.name);

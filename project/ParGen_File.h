@@ -57,7 +57,9 @@ struct ParGen_Read {
 // looked up on its own under the root element (the first element of a name counts) and a
 // missing element, or an index that is not a number, gives its default; an index
 // outside its list gives "-1"; a flag is "1" only for exactly "1". A file that exists but is
-// not well-formed gives the defaults of missing elements, with well_formed = false.
+// not well-formed, a folder in its place (Read_Project_Xml), and a well-formed file that holds
+// elements of which not one is a general parameter of the model (another file in its place)
+// give the defaults of missing elements, with well_formed = false and the reason in error.
 ParGen_Read Read_ParGen(const QString& path, int model);
 
 // Position in ParGen_Elements(model) of the first text element whose value XML cannot hold

@@ -19,7 +19,7 @@ Xml_File Read(const QString& path, const QString& root_name, int max_rows)
     const bool all = max_rows == All_Table_Rows;
     o.max_rows = all ? Table_Read_Row_Limit : std::clamp(max_rows, 0, Table_Read_Row_Limit);
     o.max_elements = Table_Read_Row_Limit + Xml_Max_Elements;
-    Xml_File x = Read_Xml_File(path, o);
+    Xml_File x = Read_Project_Xml(path, o);
     if (x.well_formed && x.root_found && !(all && x.Too_Many_Rows()))
         return x;
     Xml_File out;
@@ -50,7 +50,18 @@ Table_File_Read Read_Report(const Xml_File& file)
     r.unreadable = file.exists && !file.well_formed;
     r.too_many_rows = r.unreadable && file.Too_Many_Rows();
     r.error = r.unreadable ? file.error : QString();
+    r.rows = r.unreadable ? 0 : file.row_count;
     return r;
+}
+
+Xml_File Read_Project_Xml(const QString& path, const Xml_Read_Options& options)
+{
+    if (!QFileInfo(path).isDir())
+        return Read_Xml_File(path, options);
+    Xml_File x;
+    x.exists = true;
+    x.error = QStringLiteral("it is a folder, not a file");
+    return x;
 }
 
 Xml_File Read_Table_File(const QString& path, int max_rows)
@@ -61,6 +72,24 @@ Xml_File Read_Table_File(const QString& path, int max_rows)
 Xml_File Read_Table_File_Named(const QString& path, const QString& root_name, int max_rows)
 {
     return Read(path, root_name, max_rows);
+}
+
+Xml_File Read_Table_File_Of(const QString& path, const QStringList& attributes, int max_rows, const QString& root_name)
+{
+    Xml_File x = Read(path, root_name, max_rows);
+    if (!x.well_formed || x.rows.empty())
+        return x;
+    for (const QString& name : attributes) {
+        if (x.Column(name) >= 0)
+            return x;
+    }
+    Xml_File out;
+    out.exists = true;
+    out.root_name = x.root_name;
+    out.error = QStringLiteral("it holds no row of this table: not one of its rows has an attribute of this table "
+                               "(its root element is \"%1\")")
+                    .arg(x.root_name);
+    return out;
 }
 
 QByteArray Table_File_Bytes(const QString& root, const QList<Table_Row_Out>& rows, Table_File_Write_Result* result)

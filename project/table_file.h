@@ -26,10 +26,22 @@ constexpr int All_Table_Rows = -1;
 // that cannot be read is not well formed and has no rows; one without the root has no rows either.
 Xml_File Read_Table_File(const QString& path, int max_rows = All_Table_Rows);
 
+// Reads a project file as the editors do: as Read_Xml_File, but a folder in the file's place is
+// there and cannot be read ("it is a folder, not a file"), where Read_Xml_File finds no file.
+Xml_File Read_Project_Xml(const QString& path, const Xml_Read_Options& options = {});
+
 // Reads a table file whose root element must have this name. A well-formed file whose root has
 // another name cannot be read as this table: it is not well formed, has no root found and no rows,
 // and its error is "it has no element "NAME" (its root element is "OTHER")".
 Xml_File Read_Table_File_Named(const QString& path, const QString& root_name, int max_rows = All_Table_Rows);
+
+// Reads a table file for an editor that knows the table's attributes: as Read_Table_File (or, with
+// a root name, as Read_Table_File_Named), and a well-formed file that holds rows of which not one
+// carries any of the attributes is another table's file in this one's place: it cannot be read
+// as this table (not well formed, no rows), and its error is "it holds no row of this table: ...".
+// A file without rows is this table's, empty; rows that carry some of the attributes are read.
+Xml_File Read_Table_File_Of(const QString& path, const QStringList& attributes, int max_rows = All_Table_Rows,
+                            const QString& root_name = QString());
 
 // What a reading of a table file found, for an editor that keeps the file's rows in lists.
 struct Table_File_Read {
@@ -37,6 +49,7 @@ struct Table_File_Read {
     bool unreadable = false;    // it is there but could not be opened or parsed
     bool too_many_rows = false; // unreadable because it has more rows than a table file is read with
     QString error;              // the system's or the parser's message when unreadable
+    int rows = 0;               // rows the file holds, when it could be read
     int dropped = 0;            // rows that the lists could not take (their frame is not in the list)
 };
 Table_File_Read Read_Report(const Xml_File& file);

@@ -294,12 +294,12 @@ void TFrame_List_Editor::LB_EntriesClick()
     After_Entry_Click();
 }
 
-QString TFrame_List_Editor::Unreadable_Frame_Table_Text(const QString& path, const QString& error)
+QString TFrame_List_Editor::Unreadable_Frame_Table_Text(const QString& path, const QString& error, const QString& entry_path)
 {
     return QStringLiteral("The J1939 frame table cannot be read:\n%1\n%2\n\n"
-                          "Nothing can be saved here until the frame table is mended, so that the saved "
-                          "file is not replaced by one without entries.")
-        .arg(path, error);
+                          "Nothing can be saved here until the frame table is mended, so that the file "
+                          "\"%3\" is not replaced by one without its entries.")
+        .arg(path, error, entry_path);
 }
 
 QString TFrame_List_Editor::Refused_Entries_Save_Text(const QString& path)
@@ -339,12 +339,15 @@ void TFrame_List_Editor::FormShow()
         entries_text = Unloaded_Rows_Text(r.entries_error);
     else if (r.entries_unreadable)
         entries_text = Unread.Note(r.entry_file, r.entries_error);
+    else if (!r.frame_table_unreadable && Frame_Count() == 0 && r.entry_rows > 0)
+        entries_text = Unread.Note_Unshown_Entries(r.entry_file, r.entry_rows, r.frame_file,
+                                                   r.frame_table_exists ? Frames_Lacking::Empty : Frames_Lacking::Missing);
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_Entries();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
     if (r.frame_table_unreadable)
-        Error_Box(this, Unreadable_Frame_Table_Text(r.frame_file, r.frame_error));
+        Error_Box(this, Unreadable_Frame_Table_Text(r.frame_file, r.frame_error, r.entry_file));
     else if (!entries_text.isEmpty())
         Error_Box(this, entries_text);
 }

@@ -65,12 +65,14 @@ public:
     // Refills the byte lists for the selected frame and selects "None" in each.
     void Aggiorna_Lista_Byte();
 
-    // Loads both files and resets the lists (run at every show by the program).
+    // Loads both files and resets the lists (run at every show by the program). An entries file
+    // that holds entries while the frame table is missing or has no frames is named in a box,
+    // with the frame table, and OK asks before it replaces it.
     void FormShow() override;
     // Shared by Create, Modify, Delete, Copy and Paste.
     void Btn_Click(QPushButton* sender);
-    // Writes the editor's file and closes with OK; asks first when the show could not read it
-    // or another program changed it since.
+    // Writes the editor's file and closes with OK; asks first when the show could not read it (or
+    // showed none of its entries for want of frames), or another program changed it since.
     void Btn_OKClick();
 
     void LB_J1939_FramesClick();
@@ -81,7 +83,7 @@ public:
     void Set_Frame_Header(const QString& text);
 
     // Fixed texts of the two refusals that protect the editor's file.
-    static QString Unreadable_Frame_Table_Text(const QString& path, const QString& error);
+    static QString Unreadable_Frame_Table_Text(const QString& path, const QString& error, const QString& entry_path);
     static QString Refused_Save_Text();
     static QString Refused_Entries_Save_Text(const QString& path);
     // Shown when Create or Modify find a list without a choice (a pasted or loaded byte number
@@ -98,6 +100,7 @@ protected:
     // What a show read.
     struct Load_Report {
         QString frame_file;
+        bool frame_table_exists = false;
         bool frame_table_unreadable = false;
         QString frame_error;
         QString entry_file;
@@ -106,6 +109,9 @@ protected:
         // The entries file is well formed but has more rows than are read: the lists hold none
         // of it, so saving would replace every entry of it.
         bool entries_too_many_rows = false;
+        // Rows of the entries file, when it could be read: without frames the window shows none
+        // of them, and OK asks before it replaces the file.
+        int entry_rows = 0;
     };
 
     // Configuration hooks.

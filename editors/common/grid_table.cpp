@@ -158,8 +158,9 @@ QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& ro
 
 Xml_File Read_Grid_File(const Grid_Table& table, const QString& path)
 {
-    // The rows past the grid are only counted, for the surplus warning.
-    return table.root_by_name ? Read_Table_File_Named(path, table.root, table.rows) : Read_Table_File(path, table.rows);
+    // The rows past the grid are only counted, for the surplus warning. Another table's file in
+    // this one's place cannot be read as this table.
+    return Read_Table_File_Of(path, table.Attributes(), table.rows, table.root_by_name ? table.root : QString());
 }
 
 void Delete_Grid_Row(Grid_Rows& rows, int num_row)

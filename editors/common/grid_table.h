@@ -169,7 +169,8 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Xml_File& file);
 // The rows to write: the kept rows, each with the table's attributes in column order.
 QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows);
 
-// Reads the table's file (first node as root, or the root by name).
+// Reads the table's file (first node as root, or the root by name); a file whose rows carry none
+// of the table's attributes, or a folder in its place, cannot be read (Read_Table_File_Of).
 Xml_File Read_Grid_File(const Grid_Table& table, const QString& path);
 
 // Rows moved as the Delete Row and Insert Row buttons do (num_row 1-based).

@@ -54,9 +54,43 @@ Unread_Files::File_Look Unread_Files::Look_At_File(const QString& path)
     return look;
 }
 
+namespace {
+QString Entries(int rows)
+{
+    return rows == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(rows);
+}
+
+QString Lacking_Text(const QString& frame_path, Frames_Lacking why)
+{
+    return QStringLiteral("the J1939 frame table \"%1\" %2")
+        .arg(frame_path, why == Frames_Lacking::Missing ? QStringLiteral("is missing") : QStringLiteral("holds no frame"));
+}
+} // namespace
+
+QString Unshown_Entries_Text(const QString& path, int rows, const QString& frame_path, Frames_Lacking why)
+{
+    return QStringLiteral("The file \"%1\" holds %2, but this window shows none of them: %3.\n\n"
+                          "OK asks before it replaces the file with one without them.")
+        .arg(path, Entries(rows), Lacking_Text(frame_path, why));
+}
+
+QString Replace_Unshown_Entries_Text(const QString& path, int rows, const QString& frame_path, Frames_Lacking why)
+{
+    return QStringLiteral("The file \"%1\" holds %2 that this window does not show: %3.\n\n"
+                          "Replace it with one without them? They are then lost. "
+                          "No keeps the file as it is and the window open.")
+        .arg(path, Entries(rows), Lacking_Text(frame_path, why));
+}
+
+QString Unread_Files::Note_Unshown_Entries(const QString& path, int rows, const QString& frame_path, Frames_Lacking why)
+{
+    Paths.insert(path, Replace_Unshown_Entries_Text(path, rows, frame_path, why));
+    return Unshown_Entries_Text(path, rows, frame_path, why);
+}
+
 QString Unread_Files::Note(const QString& path, const QString& error, Unread_Shown shown)
 {
-    Paths.insert(path);
+    Paths.insert(path, Replace_Unread_File_Text(path));
     return Unread_File_Text(path, error, shown);
 }
 
@@ -70,7 +104,7 @@ bool Unread_Files::May_Replace(QWidget* parent, const QStringList& paths) const
 {
     for (const QString& path : paths) {
         const QString question = Changed(path) ? Replace_Changed_File_Text(path)
-                                 : Holds(path) ? Replace_Unread_File_Text(path)
+                                 : Holds(path) ? Paths.value(path)
                                                : QString();
         if (!question.isEmpty() && !Question_Box(parent, question))
             return false;

@@ -1,9 +1,10 @@
 #pragma once
 // Project files that a dialog found at its show but could not read (not well formed, past a
-// bound of the reader, or not to be opened). The dialog then shows none of the file (or, for
-// the general parameters, the defaults), and OK must not replace the file unasked: every row
-// or value that the window never showed would be lost. A missing file is no such file: OK
-// creates it without asking.
+// bound of the reader, not to be opened, a folder, or another table's file in its place), or
+// whose entries it cannot show (a list editor without its frames). The dialog then shows none of
+// the file (or, for the general parameters, the defaults), and OK must not replace the file
+// unasked: every row or value that the window never showed would be lost. A missing file is no
+// such file: OK creates it without asking.
 //
 // The same holds for a file that another program changed (rewrote, removed or created) while the
 // window was open: what OK writes was made from what the show read, so OK asks before it replaces
@@ -11,7 +12,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +41,24 @@ QString Replace_Changed_File_Text(const QString& path);
 
 // The files of a dialog's last show, by path: those that could not be read, and what the show
 // read of each file that OK writes.
+
+// Why a list editor shows none of the entries of its file: its J1939 frame table is not there, or
+// holds no frame.
+enum class Frames_Lacking {
+    Missing,
+    Empty,
+};
+
+// The error box of a list editor whose entries file (rows entries) was read but whose frame
+// table is missing or has no frames, so that the window shows none of the entries: both files
+// named, and that OK asks before it replaces the entries file.
+QString Unshown_Entries_Text(const QString& path, int rows, const QString& frame_path, Frames_Lacking why);
+
+// The question that OK asks before it writes over such an entries file.
+QString Replace_Unshown_Entries_Text(const QString& path, int rows, const QString& frame_path, Frames_Lacking why);
+
+// The files of a dialog's last show, by path: those that could not be read (or whose entries
+// it could not show), and what the show read of each file that OK writes.
 class Unread_Files {
 public:
     // At every show, before the files are read.
@@ -50,6 +68,10 @@ public:
     void Remember(const QString& path) { Seen.insert(path, Look_At_File(path)); }
     // The file at path is there but could not be read; returns the text of the box to show.
     QString Note(const QString& path, const QString& error, Unread_Shown shown = Unread_Shown::Nothing);
+    // The entries file at path was read, but the window shows none of its rows entries (its
+    // frame table is missing or has no frames): returns the text of the box to show, and OK asks
+    // before it replaces the file, as for one that could not be read.
+    QString Note_Unshown_Entries(const QString& path, int rows, const QString& frame_path, Frames_Lacking why);
     bool Holds(const QString& path) const { return Paths.contains(path); }
     // The file at path differs from what the show read or this window last wrote (it was
     // changed, removed or created since). False for a path that the show did not remember.
@@ -81,6 +103,6 @@ private:
     };
     static File_Look Look_At_File(const QString& path);
 
-    QSet<QString> Paths;
+    QHash<QString, QString> Paths; // each with the question that OK asks before it replaces it
     QHash<QString, File_Look> Seen;
 };

@@ -60,9 +60,9 @@ SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO
 
 SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_List& frames)
 {
-    const Xml_File file = Read_Table_File(sdo_file);
-    SDO_Read r = Read_Report(file);
     const QStringList& a = SDO_Schema(direction).attributes;
+    const Xml_File file = Read_Table_File_Of(sdo_file, a);
+    SDO_Read r = Read_Report(file);
     for (const Xml_Row_View row : file.Row_Views()) {
         const int k = Int_Attr(row, a.at(SDO_COL_NR_PDO), -1) - 1;
         if (k < 0 || k >= frames.size()) {
@@ -89,8 +89,7 @@ SDO_Show_Read Load_Frames_And_SDOs(SDO_Direction direction, const QString& frame
 {
     SDO_Show_Read r;
     r.frames = Load_SDO_Frames(direction, frame_file, frames);
-    if (!frames.isEmpty())
-        r.sdos = Load_SDOs(direction, sdo_file, frames);
+    r.sdos = Load_SDOs(direction, sdo_file, frames);
     return r;
 }
 

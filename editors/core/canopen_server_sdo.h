@@ -57,10 +57,12 @@ using SDO_Read = Table_File_Read;
 SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO_Frame_List& frames);
 
 // Attaches the SDO file's rows to their frames ("NrPdo" - 1; not a number or no such frame:
-// dropped and counted). Numbers that are not numbers load as 0.
+// dropped and counted). Numbers that are not numbers load as 0. A file whose rows carry none of
+// the SDO file's attributes cannot be read (Read_Table_File_Of).
 SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_List& frames);
 
-// What a show reads: the frames, then (only when there are frames) the SDOs.
+// What a show reads: the frames, then the SDOs (without frames every SDO is dropped: the report's
+// rows tell what the window cannot show).
 struct SDO_Show_Read {
     SDO_Read frames;
     SDO_Read sdos;

@@ -94,9 +94,9 @@ Map_Read Load_Frame_List(Map_Direction direction, int model, const QString& fram
 
 Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& map_file, Frame_List& frames)
 {
-    const Xml_File file = Read_Table_File(map_file);
-    Map_Read r = Read_Report(file);
     const Map_Layout layout = Layout_For(direction, model);
+    const Xml_File file = Read_Table_File_Of(map_file, Map_Attributes(layout));
+    Map_Read r = Read_Report(file);
     for (const Xml_Row_View row : file.Row_Views()) {
         TMod_Reg reg;
         int k = -1;
@@ -149,8 +149,7 @@ Map_Show_Read Load_Frames_And_Map(Map_Direction direction, int model, const QStr
 {
     Map_Show_Read r;
     r.frames = Load_Frame_List(direction, model, frame_file, frames);
-    if (!frames.isEmpty())
-        r.map = Load_Register_Map(direction, model, map_file, frames);
+    r.map = Load_Register_Map(direction, model, map_file, frames);
     return r;
 }
 

@@ -69,10 +69,12 @@ using Map_Read = Table_File_Read;
 Map_Read Load_Frame_List(Map_Direction direction, int model, const QString& frame_file, Frame_List& frames);
 
 // Attaches the entries of a map file to their frames (appended in file order). Entries whose
-// frame position is outside the list are dropped and counted. A missing file attaches nothing.
+// frame position is outside the list are dropped and counted. A missing file attaches nothing;
+// a file whose rows carry none of the map's attributes cannot be read (Read_Table_File_Of).
 Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& map_file, Frame_List& frames);
 
-// What a show loads: the frame list, then (only when it has frames) the map's entries.
+// What a show loads: the frame list, then the map's entries (without frames every entry is
+// dropped: the report's rows tell what the window cannot show).
 struct Map_Show_Read {
     Map_Read frames;
     Map_Read map;

@@ -184,11 +184,22 @@ TEST_F(CANopenFiles, SdosWhoseFrameIsGoneAreDropped)
     EXPECT_EQ(S(frames[1].PGN), "65280");
     EXPECT_TRUE(frames[2].Lista_SDOs.isEmpty());
 
-    // Without frames the SDO file is not read at all.
+    // Without frames every SDO is dropped, and the file's rows are counted: the window cannot show
+    // them.
     Write("J1939_Receive.xml", "<ReceiveNMEA2000/>");
-    const SDO_Show_Read none = Load_Frames_And_SDOs(SDO_Direction::Read, rx, Write("bad.xml", "<x"), frames);
+    const SDO_Show_Read none = Load_Frames_And_SDOs(SDO_Direction::Read, rx, sdo, frames);
     EXPECT_TRUE(frames.isEmpty());
-    EXPECT_FALSE(none.sdos.exists);
+    EXPECT_TRUE(none.sdos.exists);
+    EXPECT_EQ(none.sdos.rows, 2);
+    EXPECT_EQ(none.sdos.dropped, 2);
+
+    // A file whose rows carry none of the SDO file's attributes (another table's) cannot be read.
+    Write("J1939_Receive.xml", "<ReceiveNMEA2000><row PGN=\"1\"/></ReceiveNMEA2000>");
+    const SDO_Show_Read foreign = Load_Frames_And_SDOs(SDO_Direction::Read, rx, rx, frames);
+    EXPECT_TRUE(foreign.sdos.unreadable);
+    EXPECT_EQ(S(foreign.sdos.error), "it holds no row of this table: not one of its rows has an attribute of this table "
+                                     "(its root element is \"ReceiveNMEA2000\")");
+    EXPECT_TRUE(frames[0].Lista_SDOs.isEmpty());
 }
 
 TEST_F(CANopenFiles, SdoEntryChecks)

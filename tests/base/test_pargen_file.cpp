@@ -6,10 +6,13 @@
 #include "tests/support/test_files.h"
 #include "tests/support/xml_shapes.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -136,6 +139,44 @@ TEST(ParGenFile, MalformedFileGivesDefaultsAndTheParsersError)
     EXPECT_FALSE(r.well_formed);
     EXPECT_FALSE(r.error.isEmpty());
     EXPECT_EQ(r.values, ParGen_Defaults(MODEL_LUNTAR, true));
+}
+
+// Another file in the general parameters' place (a table file, or a model's whose elements are
+// none of this model's) and a folder cannot be read: the defaults of missing elements, with the
+// reason. One element of the model is enough for the file to be read, and a file without
+// elements reads as the defaults without a fault.
+TEST(ParGenFile, AFileOfNoGeneralParameterOrAFolderCannotBeRead)
+{
+    QTemporaryDir dir;
+    const QString none = QStringLiteral("it holds no general parameter: not one of its elements is a general parameter of "
+                                        "this model (its root element is \"%1\")");
+    struct Case {
+        const char* what;
+        const char* text; // null: a folder
+        int model;
+        QString error;    // empty: read
+    };
+    const std::vector<Case> cases{
+        {"a table file", "<COBID><row PGN=\"1\"/><row PGN=\"2\"/></COBID>", MODEL_LUNTAR, none.arg("COBID")},
+        {"a Pelmo file in a Luntar project", "<Par_Gen><J1939_BAUDRATE>3</J1939_BAUDRATE><J1939_TIMEOUT>7</J1939_TIMEOUT></Par_Gen>",
+         MODEL_LUNTAR, none.arg("Par_Gen")},
+        {"a folder", nullptr, MODEL_PELMO, QStringLiteral("it is a folder, not a file")},
+        {"one element of the model", "<Par_Gen><Other>1</Other><J1939_TIMEOUT>7</J1939_TIMEOUT></Par_Gen>", MODEL_PELMO, {}},
+        {"no element", "<Par_Gen/>", MODEL_PELMO, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what));
+        ASSERT_TRUE(c.text ? Write_Test_File(path, c.text) : QDir().mkpath(path));
+        const ParGen_Read r = Read_ParGen(path, c.model);
+        EXPECT_TRUE(r.file_exists);
+        EXPECT_EQ(r.well_formed, c.error.isEmpty());
+        EXPECT_EQ(r.error.toStdString(), c.error.toStdString());
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(r.values, ParGen_Defaults(c.model, true));
+        }
+    }
+    EXPECT_EQ(Read_ParGen(dir.filePath("one element of the model"), MODEL_PELMO).values.value("E_TO_J1939"), "7");
 }
 
 TEST(ParGenFile, WrittenDocumentAndRoundTrip)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -159,12 +160,43 @@ TEST_F(RegisterMap, FrameTableThatCannotBeReadIsReportedAndMissingIsNot)
     EXPECT_FALSE(bad.error.isEmpty());
     EXPECT_TRUE(frames.isEmpty());
 
-    // With no frames the map is not read at all.
+    // With no frames every entry of the map is dropped, and the map's rows are counted: the window
+    // cannot show them.
     const QString map = Write("Define_J1939_Rec.xml", "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"1\"/></DefineRecJ1939>");
     const Map_Show_Read show = Load_Frames_And_Map(Map_Direction::Receive, MODEL_PELMO, broken, map, frames);
     EXPECT_TRUE(show.frames.unreadable);
-    EXPECT_FALSE(show.map.exists);
+    EXPECT_TRUE(show.map.exists);
+    EXPECT_FALSE(show.map.unreadable);
+    EXPECT_EQ(show.map.rows, 1);
+    EXPECT_EQ(show.map.dropped, 1);
     EXPECT_TRUE(frames.isEmpty());
+
+    // A folder in the frame table's place cannot be read.
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("J1939_Folder.xml")));
+    const Map_Read folder = Load_Frame_List(Map_Direction::Receive, MODEL_PELMO, dir.filePath("J1939_Folder.xml"), frames);
+    EXPECT_TRUE(folder.unreadable);
+    EXPECT_EQ(S(folder.error), "it is a folder, not a file");
+}
+
+// A map file whose rows carry none of the map's attributes is another table's file: it cannot be
+// read, and nothing of it is attached; rows that carry some of them are read.
+TEST_F(RegisterMap, MapOfAnotherTableCannotBeRead)
+{
+    Frame_List frames = Frames(2);
+    const QString other = Write("Define_J1939_Rec.xml", "<COBID><row PGN=\"1\" DataPage=\"0\"/><row PGN=\"2\"/></COBID>");
+    const Map_Read foreign = Load_Register_Map(Map_Direction::Receive, MODEL_PELMO, other, frames);
+    EXPECT_TRUE(foreign.exists);
+    EXPECT_TRUE(foreign.unreadable);
+    EXPECT_EQ(S(foreign.error), "it holds no row of this table: not one of its rows has an attribute of this table "
+                                "(its root element is \"COBID\")");
+    EXPECT_TRUE(frames[0].Lista_Mod_Reg.isEmpty());
+
+    const QString partial = Write("Define_J1939_Rec.xml", "<COBID><row PGN=\"1\"/><row Num_Frame=\"1\" Other=\"x\"/></COBID>");
+    const Map_Read some = Load_Register_Map(Map_Direction::Receive, MODEL_PELMO, partial, frames);
+    EXPECT_FALSE(some.unreadable);
+    EXPECT_EQ(some.rows, 2);
+    EXPECT_EQ(some.dropped, 1); // the row without a frame
+    EXPECT_EQ(frames[1].Lista_Mod_Reg.size(), 1);
 }
 
 // ---------------------------------------------------------------- file layouts

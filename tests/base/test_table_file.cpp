@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,53 @@ TEST_F(TableFile, ReadTakesTheRootElementAndElementChildrenAsRows)
     EXPECT_FALSE(other.root_found);
     EXPECT_TRUE(other.rows.empty());
     EXPECT_EQ(other.error.toStdString(), "it has no element \"Other\" (its root element is \"Any\")");
+}
+
+// An editor's reading of its table: another table's file in its place (rows, and not one with an
+// attribute of this table) and a folder in its place cannot be read; a file without rows, and rows
+// that carry only some of the attributes, are this table's.
+TEST_F(TableFile, AnotherTablesFileOrAFolderCannotBeReadAsThisTable)
+{
+    const QString foreign = QStringLiteral("it holds no row of this table: not one of its rows has an attribute of this "
+                                           "table (its root element is \"%1\")");
+    struct Case {
+        const char* what;
+        const char* text; // null: a folder
+        QString root_name; // the root looked for by name, else empty
+        QString error;     // empty: read as this table
+        int rows;
+    };
+    const std::vector<Case> cases{
+        {"another table's rows", "<RInfoCob><row Index=\"1\" NrPdo=\"1\"/><row Index=\"2\"/></RInfoCob>", {}, foreign.arg("RInfoCob"), 0},
+        {"the general parameters", "<Par_Gen><J1939_BAUDRATE>5</J1939_BAUDRATE></Par_Gen>", {}, foreign.arg("Par_Gen"), 0},
+        {"rows without attributes", "<COBID><row/><row/></COBID>", {}, foreign.arg("COBID"), 0},
+        {"foreign rows under the root by name", "<COBID><row Index=\"1\"/></COBID>", "COBID", foreign.arg("COBID"), 0},
+        {"a folder", nullptr, {}, "it is a folder, not a file", 0},
+        {"a folder, by name", nullptr, "COBID", "it is a folder, not a file", 0},
+        {"no rows", "<Other/>", {}, {}, 0},
+        {"one attribute of the table in one row", "<Other><row Index=\"1\"/><row X=\"1\" Mnemonic=\"\"/></Other>", {}, {}, 2},
+        {"an older file's rows", "<COBID><row PGN=\"1\"/><row PGN=\"2\" DataPage=\"0\"/></COBID>", "COBID", {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + ".xml");
+        ASSERT_TRUE(c.text ? Write_Test_File(path, c.text) : QDir().mkpath(path));
+        const Xml_File x = Read_Table_File_Of(path, Names, All_Table_Rows, c.root_name);
+        EXPECT_TRUE(x.exists);
+        EXPECT_EQ(x.well_formed, c.error.isEmpty());
+        EXPECT_EQ(x.error.toStdString(), c.error.toStdString());
+        EXPECT_EQ(static_cast<int>(x.rows.size()), c.rows);
+        const Table_File_Read r = Read_Report(x);
+        EXPECT_EQ(r.unreadable, !c.error.isEmpty());
+        EXPECT_EQ(r.rows, c.rows);
+        EXPECT_FALSE(r.too_many_rows);
+    }
+    // The plain readers, which the compiler and the description writers use, take another table's
+    // rows as they stand; a folder they cannot read either.
+    const Xml_File plain = Read_Table_File(dir.filePath("another table's rows.xml"));
+    EXPECT_TRUE(plain.well_formed);
+    EXPECT_EQ(plain.rows.size(), 2u);
+    EXPECT_FALSE(Read_Table_File(dir.filePath("a folder.xml")).well_formed);
 }
 
 TEST_F(TableFile, MissingAndMalformedFiles)

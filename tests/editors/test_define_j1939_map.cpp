@@ -420,15 +420,23 @@ TEST_F(DefineMap, UnreadableFrameTableIsReportedAndOkKeepsTheMap)
     EXPECT_TRUE(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec))).contains("PosComp=\"65538\""));
 }
 
-TEST_F(DefineMap, MissingFrameTableShowsNoFramesAndOkWritesAnEmptyMap)
+// The map's entry cannot be shown without its frame: the show says so, and OK asks before it
+// writes the map without it (the answers here are Yes).
+TEST_F(DefineMap, MissingFrameTableShowsNoFramesAndOkAsksBeforeItWritesAnEmptyMap)
 {
     Open_Project(MODEL_PELMO);
-    Write(Project_Path(Project_File::Define_J1939_Rec), "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"1\"/></DefineRecJ1939>");
+    const QString map = Project_Path(Project_File::Define_J1939_Rec);
+    const QString frames = Project_Path(Project_File::J1939_Receive);
+    Write(map, "<DefineRecJ1939><row Num_Frame=\"0\" Mod_Index=\"1\"/></DefineRecJ1939>");
     TFDefineRecJ1939 d;
     Show(d);
-    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(S(boxes[0].text), S(Unshown_Entries_Text(map, 1, frames, Frames_Lacking::Missing)));
     EXPECT_EQ(d.LB_J1939_Frames->count(), 0);
     Click(d.Btn_OK);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].kind, Box_Kind::Question);
+    EXPECT_EQ(S(boxes[1].text), S(Replace_Unshown_Entries_Text(map, 1, frames, Frames_Lacking::Missing)));
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(S(QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec))).simplified()),
               S("<DefineRecJ1939/> <!--SW_VERSION = " + SW_Version(MODEL_PELMO) + "-->"));
