@@ -80,7 +80,7 @@ public:
         if (text.startsWith(u"<?xml")) {
             std::optional<QStringDecoder> named = Declared(text);
             if (named && QLatin1StringView(named->name()) != QLatin1StringView(decoder_->name())) {
-                decoder_ = std::move(named);
+                decoder_.emplace(named->name());
                 text = (*decoder_)(head_);
             }
         }

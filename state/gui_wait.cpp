@@ -47,12 +47,6 @@ bool Is_User_Input(QEvent::Type type)
     }
 }
 
-// At the wait's end, the window system is asked for everything it has for the configurator,
-// and from its answer on all of it is handled (input swallowed) until no input has come for
-// this long, or at most Drain_Limit_Ms.
-constexpr int Drain_Quiet_Ms = 50;
-constexpr int Drain_Limit_Ms = 500;
-
 // How often the wait wakes while it drains the window system's input.
 constexpr int Drain_Step_Ms = 10;
 
@@ -76,7 +70,7 @@ public:
     }
 
     // Milliseconds since the last input the guard swallowed.
-    qint64 Quiet_Ms() const { return since_input.elapsed(); }
+    qint64 Since_Input_Ms() const { return since_input.elapsed(); }
 
     // Ends the guard: the filter goes, and each timer that came due during the wait and still
     // runs has its tick now, once.
@@ -184,12 +178,13 @@ void Gui_Wait::Finish()
     Own(&wake);
     wake.start(Drain_Step_Ms);
     // Input the user made up to the end may still be on its way: the window system sends what
-    // it has (a round trip to it), and the wait goes on swallowing until quiet.
+    // it has (a round trip to it), and from its answer on all of it is handled (input
+    // swallowed) until no input has come for Quiet_Ms, or at most Drain_Limit_Ms.
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         QGuiApplication::sync();
     QElapsedTimer draining;
     draining.start();
-    while (draining.elapsed() < Drain_Limit_Ms && (draining.elapsed() < Drain_Quiet_Ms || guard->Quiet_Ms() < Drain_Quiet_Ms))
+    while (draining.elapsed() < Drain_Limit_Ms && (draining.elapsed() < Quiet_Ms || guard->Since_Input_Ms() < Quiet_Ms))
         Step();
     wake.stop();
     guard->Release();

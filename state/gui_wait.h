@@ -29,8 +29,12 @@ public:
     // notifier of its own that wakes it.
     void Step();
     // Ends the wait: what the window system still holds is read and its input dropped until
-    // none has come for a while; then the held timers tick. A second call does nothing.
+    // none has come for Quiet_Ms, but for Drain_Limit_Ms at most; then the held timers tick. A
+    // second call does nothing.
     void Finish();
+
+    static constexpr int Quiet_Ms = 50;
+    static constexpr int Drain_Limit_Ms = 500;
 
 private:
     class Guard;

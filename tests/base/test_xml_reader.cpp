@@ -330,6 +330,35 @@ TEST(XmlReader, DecodesAsTheParserDoes)
     }
 }
 
+// A character of two UTF-16 units (an emoji, as a Mnemonic may hold) whose first unit is the
+// last of a piece of the file, and another one the same across a later piece's end: each is
+// read whole, and the value is the one written, also from a file on disk.
+TEST(XmlReader, CharacterPairAcrossTheEndOfAPiece)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // The byte order mark and `<T><row v="` are 12 units: after 8179 letters the first half of
+    // the pair is unit 8191, the last of the first piece (16 KiB); after 8190 more it is unit
+    // 16383, the last of the second.
+    const QString value = QString(8179, u'a') + emoji + QString(8190, u'b') + emoji + QStringLiteral("c");
+    for (const char* encoding : {"UTF-16LE", "UTF-16BE"}) {
+        SCOPED_TRACE(encoding);
+        const QByteArray bytes = Encoded(encoding, QStringLiteral("<T><row v=\"%1\"/></T>").arg(value), true);
+        ASSERT_EQ(bytes.mid(2 * 8191, 2), Encoded(encoding, emoji).left(2));
+        ASSERT_EQ(bytes.mid(2 * 16383, 2), Encoded(encoding, emoji).left(2));
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("T.xml"));
+        ASSERT_TRUE(Write_Test_File(path, bytes));
+        for (const Xml_File& f : {Read_Xml_Bytes(bytes), Read_Xml_File(path)}) {
+            ASSERT_TRUE(f.well_formed) << f.error.toStdString();
+            ASSERT_EQ(f.rows.size(), 1u);
+            const QString* v = f.Cell(0, f.Column(u"v"));
+            ASSERT_NE(v, nullptr);
+            EXPECT_TRUE(*v == value) << "read " << v->size() << " units, " << v->count(emoji) << " whole pairs";
+        }
+    }
+}
+
 namespace {
 
 // A file that grows while it is read: the root, then rows for as long as it is read, up to
@@ -426,7 +455,7 @@ TEST(XmlReader, BoundsAndPositionsOverLongFiles)
 {
     // The line ends of the rows; the last: line feeds, and one carriage return and line feed
     // among them (where a piece ends between the two, the next piece has no carriage return).
-    for (const QByteArray end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n\r\n")}) {
+    for (const QByteArray& end : {QByteArray("\n"), QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n\r\n")}) {
         for (int shift = 0; shift < 29; ++shift) {
             SCOPED_TRACE(end.toHex().toStdString() + " / " + std::to_string(shift));
             // Rows of 29 characters with their line end, after 0..28 leading blanks.

@@ -103,7 +103,7 @@ TEST(GridFirstShow, FittedLabelsTakeTheSizeOfAFreshMeasure)
         {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Tab\tstop"},
         {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Save && Exit & go"},
         {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Two\nlines"},
-        {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Gr\xc3\xb6\xc3\x9fe \xc3\xa9t\xc3\xa9 \xe2\x80\x94 1/10 ms"},
+        {0, {}, Qt::AlignLeft | Qt::AlignVCenter, "Gr\xc3\xb6\xc3\x9f" "e \xc3\xa9t\xc3\xa9 \xe2\x80\x94 1/10 ms"},
     };
     for (const QFont& font : {Plexar_Font(), Plexar_Font(20, true)}) {
         for (const Setup& setup : setups) {

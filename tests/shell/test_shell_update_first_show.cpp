@@ -47,7 +47,7 @@ namespace {
 struct Look {
     const char* control;
     QPoint pos;
-    QSize size;
+    QSize size = {}; // not valid: the size is not looked at
     const char* caption = nullptr;
 };
 
@@ -215,10 +215,12 @@ protected:
             QWidget* w = Find(d, l.control);
             ASSERT_NE(w, nullptr) << c.name << " " << l.control;
             EXPECT_EQ(w->pos(), l.pos) << c.name << " " << l.control;
-            if (l.size.isValid())
+            if (l.size.isValid()) {
                 EXPECT_EQ(w->size(), l.size) << c.name << " " << l.control;
-            if (l.caption)
+            }
+            if (l.caption) {
                 EXPECT_EQ(Caption_Of(d, l.control), QString::fromUtf8(l.caption)) << c.name << " " << l.control;
+            }
         }
     }
 };

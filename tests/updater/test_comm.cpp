@@ -6,16 +6,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -65,9 +68,20 @@ struct Pty {
     }
 };
 
-int Thread_Count()
+QStringList Threads() { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+
+int Thread_Count() { return static_cast<int>(Threads().size()); }
+
+// How long a thread of this process has run on a processor, in ns (the scheduler's own
+// account); -1 when it cannot be read.
+qint64 Run_Time_Ns(const QString& thread)
 {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+    QFile f(QStringLiteral("/proc/self/task/%1/schedstat").arg(thread));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const qint64 ns = f.readAll().split(' ').value(0).toLongLong(&ok);
+    return ok ? ns : -1;
 }
 
 // The worker's settings.
@@ -347,17 +361,46 @@ TEST(Comm, EventThreadHandsEventsToTheMainThreadAndEndsWithThePort)
         EXPECT_TRUE(in_main);
         c.Close();
         EXPECT_EQ(Thread_Count(), before); // joined, not left running
+        const QStringList closed = Threads();
         c.Open();
-        EXPECT_EQ(Thread_Count(), before + 1);
-        // Data that nobody reads must not make the watcher spin.
+        QStringList opened = Threads();
+        for (const QString& t : closed)
+            opened.removeAll(t);
+        ASSERT_EQ(opened.size(), 1);
+        const QString watcher = opened.front();
+
+        // Data that nobody reads must not make the watcher spin. A thread of the test's own
+        // spins meanwhile: it gets what the processors give a spinning thread on this machine
+        // now, whatever its load, and so would a watcher that spins (as much again, as the
+        // scheduler shares alike); one that sleeps between its looks gets a small part of it,
+        // also where the load makes each of its looks slow.
         ASSERT_EQ(::write(pty.Master, "x", 1), 1);
         QTest::qWait(50);
-        timespec t0{}, t1{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t0);
-        QThread::msleep(300);
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t1);
-        const double cpu_ms = (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
-        EXPECT_LT(cpu_ms, 30.0);
+        const qint64 watcher_from = Run_Time_Ns(watcher);
+        ASSERT_GE(watcher_from, 0);
+        std::atomic<bool> stop{false};
+        std::atomic<pid_t> spinner_id{0};
+        std::thread spinner([&] {
+            spinner_id = ::gettid();
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+        while (spinner_id == 0)
+            QThread::msleep(1);
+        const QString spinning = QString::number(spinner_id);
+        const bool readable = Run_Time_Ns(spinning) >= 0;
+        EXPECT_TRUE(readable);
+        // Until the spinner has run for 200 ms (at most 20 s, on a machine that is all but full).
+        QElapsedTimer wall;
+        wall.start();
+        qint64 spun = 0;
+        while (readable && (spun = Run_Time_Ns(spinning)) < 200'000'000 && wall.elapsed() < 20000)
+            QThread::msleep(10);
+        stop = true;
+        spinner.join();
+        const qint64 watched = Run_Time_Ns(watcher) - watcher_from;
+        EXPECT_LT(watched * 4, spun) << "the watcher ran " << watched / 1000 << " us while a spinning thread ran "
+                                      << spun / 1000 << " us";
     } // destroyed while open
     EXPECT_EQ(Thread_Count(), before);
 }

@@ -10,6 +10,7 @@
 
 #include "shell/UPlexareFirmWare.h"
 #include "shell/app/app_dialogs.h"
+#include "state/gui_wait.h"
 #include "state/ULanguage.h"
 #include "state/UComon.h"
 #include "forms/dialog_registry.h"
@@ -36,10 +37,14 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -151,17 +156,16 @@ QStringList Input_During_Wait(QWidget* dialog, QWidget* update_button)
     return commands;
 }
 
-// xdotool commands of a burst on the update button that lasts about 350 ms: clicks, then Space
-// (the button has the focus), 20 ms apart.
-QStringList Burst_On(const QPoint& update_button)
+// A burst on the update button that lasts about 270 ms: clicks, then Space (the button has the
+// focus), each 17 ms after the one before, as the window system makes them.
+void Burst_On(Spaced_Input& burst, const QPoint& update_button)
 {
-    QStringList commands = Move_To(update_button);
-    commands << QStringLiteral("click") << QStringLiteral("--repeat") << QStringLiteral("8") << QStringLiteral("--delay")
-             << QStringLiteral("20") << QStringLiteral("1");
-    commands << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("20");
+    constexpr unsigned Space_Key = 0x20;
+    burst.Move(update_button.x(), update_button.y(), 0);
     for (int i = 0; i < 8; ++i)
-        commands << QStringLiteral("space");
-    return commands;
+        burst.Click(1, 14);
+    for (int i = 0; i < 8; ++i)
+        burst.Key(Space_Key, 14);
 }
 
 // How the updater's run ends.
@@ -204,6 +208,45 @@ const char* Ending_Folder(Ending ending)
     return "";
 }
 
+// A loaded machine may hold back the input tool or the window system for longer than the quiet
+// that ends the wait's drain: the burst then has a pause, and the wait rightly carries out what
+// comes after it. A run across the end whose burst did not come as meant is made again, this
+// often at most.
+constexpr int Across_Attempts = 6;
+
+// What kept the input read during a run across the end from being the burst that the run
+// means, or an empty text. The burst must have come while the wait ran (its first input read
+// before the updater was let end), without a pause that the wait's end takes for the end of
+// the input (by the window system's own times, each gap well below the quiet), and for well
+// less than the longest drain; the click after it must have come once it had ceased.
+QString Burst_Not_As_Meant(const std::vector<Input_Record::Input>& seen, qint64 end_let_at_ms)
+{
+    constexpr quint32 Margin_Ms = 15;
+    // The burst ends with its keys; the click once it has ceased is the last button press.
+    const auto last_key = std::find_if(seen.rbegin(), seen.rend(), [](const Input_Record::Input& i) { return i.key; });
+    const auto last_press = std::find_if(seen.rbegin(), seen.rend(), [](const Input_Record::Input& i) { return i.button_press; });
+    if (last_key == seen.rend())
+        return QStringLiteral("no burst was read");
+    if (last_press == seen.rend() || last_press > last_key)
+        return QStringLiteral("no click after the burst was read");
+    const std::size_t burst_end = seen.size() - std::size_t(last_key - seen.rbegin());
+    const Input_Record::Input& click = *last_press;
+    if (seen[0].read_at_ms >= end_let_at_ms)
+        return QStringLiteral("the burst was read only after the updater was let end");
+    for (std::size_t i = 1; i < burst_end; ++i) {
+        const quint32 gap = seen[i].server_ms - seen[i - 1].server_ms;
+        if (gap + Margin_Ms >= quint32(Gui_Wait::Quiet_Ms))
+            return QStringLiteral("the burst paused for %1 ms").arg(gap);
+    }
+    const quint32 length = seen[burst_end - 1].server_ms - seen[0].server_ms;
+    if (length + 100 >= quint32(Gui_Wait::Drain_Limit_Ms))
+        return QStringLiteral("the burst lasted %1 ms").arg(length);
+    const quint32 after = click.server_ms - seen[burst_end - 1].server_ms;
+    if (after < quint32(Gui_Wait::Quiet_Ms) + Margin_Ms)
+        return QStringLiteral("the click came %1 ms after the burst").arg(after);
+    return QString();
+}
+
 // Lets a stopped X server go on, also when a test step fails.
 struct Server_Resumer {
     ~Server_Resumer() { Pause_X_Server(false); }
@@ -214,10 +257,14 @@ protected:
     QTemporaryDir dir;
     QList<QString> boxes;
     QWidget* main_window = nullptr; // while a road is open
+    std::unique_ptr<Input_Record> record;
+    // Of the last run across the end: what kept its burst from being as meant, or empty.
+    QString burst_not_as_meant;
 
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        record = std::make_unique<Input_Record>();
         Set_Bank_Steps([] { return Op_Result::Success(); }, [] { return Op_Result::Success(); });
     }
     void TearDown() override
@@ -231,11 +278,25 @@ protected:
     // Opens the road's update dialog from the main window, brings it to its update button, and
     // clicks that button with real input; while the updater runs and up to its end, the
     // dialog gets the input of Input_During_Wait, and the window system asks the dialog and the
-    // main window to close.
-    void Run_Road(const Road& road, Ending ending)
+    // main window to close. A run across the end is made again while its burst did not come
+    // as meant; false, with each attempt's reason in why, when none of them had it.
+    bool Run_Road(const Road& road, Ending ending, QString* why = nullptr)
     {
         SCOPED_TRACE(Ending_Name(ending));
-        Open_Road(road, Ending_Folder(ending), [&](QWidget* dialog, const QString& root) { Drive_Update(dialog, root, ending); });
+        const int attempts = ending == Ending::Input_Across_The_End ? Across_Attempts : 1;
+        QStringList not_as_meant;
+        for (int attempt = 1; attempt <= attempts; ++attempt) {
+            burst_not_as_meant.clear();
+            const std::string folder = Ending_Folder(ending) + std::to_string(attempt);
+            Open_Road(road, folder.c_str(), [&](QWidget* dialog, const QString& root) { Drive_Update(dialog, root, ending); });
+            if (burst_not_as_meant.isEmpty())
+                return true;
+            std::printf("%s, run %d across the end: %s; made again\n", road.name, attempt, qPrintable(burst_not_as_meant));
+            not_as_meant << burst_not_as_meant;
+        }
+        if (why)
+            *why = not_as_meant.join(QStringLiteral("; "));
+        return false;
     }
 
     // Opens the road's update dialog from the main window (a project in a folder of its own
@@ -345,6 +406,7 @@ protected:
         const QStringList before = Dialog_State(dialog);
         std::atomic<bool> done{false};
         QString helper_error;
+        qint64 end_let_at_ms = 0;
         std::thread helper([&] {
             auto fail = [&](const QString& why) {
                 helper_error = why;
@@ -372,13 +434,16 @@ protected:
                 return;
             }
             if (ending == Ending::Input_Across_The_End) {
-                // An xdotool that is connected already: the burst begins as soon as it is sent.
-                Xdotool_Script burst;
-                if (!burst.Start(&why))
+                // The window system makes the burst at its own gaps from when it is sent.
+                Spaced_Input burst;
+                if (!burst.Connect(&why))
                     return fail(why);
+                Burst_On(burst, at_update);
                 QThread::msleep(200);
-                burst.Send(Burst_On(at_update));
+                record->Start();
+                burst.Send();
                 QThread::msleep(100);
+                end_let_at_ms = Steady_Ms();
                 Write_Test_File(go, "");
                 if (!burst.Finish(&why))
                     return fail(why);
@@ -425,10 +490,14 @@ protected:
         Run_Xdotool(Move_To(neutral));
         QTest::qWait(500);
 
-        if (ending == Ending::Input_Across_The_End)
-            EXPECT_EQ(Starts(log), 2) << "once by the click before the wait, once by the click after the burst";
-        else
+        if (ending == Ending::Input_Across_The_End) {
+            burst_not_as_meant = Burst_Not_As_Meant(record->Taken(), end_let_at_ms);
+            if (burst_not_as_meant.isEmpty()) {
+                EXPECT_EQ(Starts(log), 2) << "once by the click before the wait, once by the click after the burst";
+            }
+        } else {
             EXPECT_EQ(Starts(log), 1) << "the updater was started more than once";
+        }
         EXPECT_EQ(Dialog_State(dialog).join(QLatin1Char('\n')).toStdString(), before.join(QLatin1Char('\n')).toStdString());
         EXPECT_TRUE(main_window->isVisible()) << "the main window was closed";
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
@@ -560,10 +629,15 @@ TEST_F(Update_Wait_Input, InputTheWindowSystemStillHoldsAtTheEndIsNotCarriedOut)
 // comes once it has ceased is carried out.
 TEST_F(Update_Wait_Input, InputThatGoesOnArrivingAcrossTheEndIsNotCarriedOut)
 {
+    QStringList untried;
     for (const Road& road : Roads_Without_Ping) {
-        if (Of_Each_Kind(road))
-            Run_Road(road, Ending::Input_Across_The_End);
+        QString why;
+        if (Of_Each_Kind(road) && !Run_Road(road, Ending::Input_Across_The_End, &why))
+            untried << QStringLiteral("%1: %2").arg(QLatin1String(road.name), why);
     }
+    if (!untried.isEmpty())
+        GTEST_SKIP() << "no burst came as meant in " << Across_Attempts << " runs on "
+                     << untried.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST_F(Update_Wait_Input, CobrinEthernetRoadPingsThenWaitsWithoutTakingInput)
