@@ -194,13 +194,8 @@ TFrame_List_Editor::Load_Report TDefine_Server_SDO::Load_Lists()
     report.frame_file = Frame_File();
     report.entry_file = SDO_File();
     const SDO_Show_Read r = Load_Frames_And_SDOs(Dir, report.frame_file, report.entry_file, Lista_J1939_Frame);
-    report.frame_table_exists = r.frames.exists;
-    report.frame_table_unreadable = r.frames.unreadable;
-    report.frame_error = r.frames.error;
-    report.entries_unreadable = r.sdos.unreadable;
-    report.entries_error = r.sdos.error;
-    report.entries_too_many_rows = r.sdos.too_many_rows;
-    report.entry_rows = r.sdos.rows;
+    report.frames = r.frames;
+    report.entries = r.sdos;
     return report;
 }
 

@@ -331,23 +331,23 @@ void TFrame_List_Editor::FormShow()
     Unread.Clear();
     Unread.Remember(Entries_File());
     const Load_Report r = Load_Lists();
-    Frame_Table_Bad = r.frame_table_unreadable;
-    Entries_Not_Read = r.entries_too_many_rows ? r.entry_file : QString();
+    Frame_Table_Bad = r.frames.unreadable;
+    Entries_Not_Read = r.entries.too_many_rows ? r.entry_file : QString();
     Entry_File = r.entry_file;
     QString entries_text;
-    if (r.entries_too_many_rows)
-        entries_text = Unloaded_Rows_Text(r.entries_error);
-    else if (r.entries_unreadable)
-        entries_text = Unread.Note(r.entry_file, r.entries_error);
-    else if (!r.frame_table_unreadable && Frame_Count() == 0 && r.entry_rows > 0)
-        entries_text = Unread.Note_Unshown_Entries(r.entry_file, r.entry_rows, r.frame_file,
-                                                   r.frame_table_exists ? Frames_Lacking::Empty : Frames_Lacking::Missing);
+    if (r.entries.too_many_rows)
+        entries_text = Unloaded_Rows_Text(r.entries.error);
+    else if (r.entries.unreadable)
+        entries_text = Unread.Note(r.entry_file, r.entries.error);
+    else if (!r.frames.unreadable && Frame_Count() == 0 && r.entries.rows > 0)
+        entries_text = Unread.Note_Unshown_Entries(r.entry_file, r.entries.rows, r.frame_file,
+                                                   r.frames.exists ? Frames_Lacking::Empty : Frames_Lacking::Missing);
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_Entries();
     Aggiorna_Green_Fields();
     Aggiorna_Lista_Byte();
-    if (r.frame_table_unreadable)
-        Error_Box(this, Unreadable_Frame_Table_Text(r.frame_file, r.frame_error, r.entry_file));
+    if (r.frames.unreadable)
+        Error_Box(this, Unreadable_Frame_Table_Text(r.frame_file, r.frames.error, r.entry_file));
     else if (!entries_text.isEmpty())
         Error_Box(this, entries_text);
 }

@@ -7,6 +7,7 @@
 
 #include "editors/common/unread_files.h"
 #include "ground/op_result.h"
+#include "project/table_file.h"
 #include "forms/plexar_form.h"
 
 #include <QList>
@@ -97,21 +98,15 @@ protected:
     // Builds the controls and presses one of the five entry buttons (Btn_Create ... Btn_Paste).
     void Press(QPushButton* TFrame_List_Editor::*button);
 
-    // What a show read.
+    // What a show read of its two files. An entries file that is well formed but has more rows
+    // than are read (too_many_rows) fills none of the lists, so saving would replace every entry
+    // of it; one read while there are no frames fills none of them either (its rows tell how
+    // many the window cannot show).
     struct Load_Report {
         QString frame_file;
-        bool frame_table_exists = false;
-        bool frame_table_unreadable = false;
-        QString frame_error;
+        Table_File_Read frames;
         QString entry_file;
-        bool entries_unreadable = false;
-        QString entries_error;
-        // The entries file is well formed but has more rows than are read: the lists hold none
-        // of it, so saving would replace every entry of it.
-        bool entries_too_many_rows = false;
-        // Rows of the entries file, when it could be read: without frames the window shows none
-        // of them, and OK asks before it replaces the file.
-        int entry_rows = 0;
+        Table_File_Read entries;
     };
 
     // Configuration hooks.

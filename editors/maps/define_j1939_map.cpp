@@ -168,13 +168,8 @@ TFrame_List_Editor::Load_Report TDefine_J1939_Map::Load_Lists()
     report.frame_file = Frame_File();
     report.entry_file = Map_File();
     const Map_Show_Read r = Load_Frames_And_Map(Dir, Device_Model, report.frame_file, report.entry_file, Lista_J1939_Frame);
-    report.frame_table_exists = r.frames.exists;
-    report.frame_table_unreadable = r.frames.unreadable;
-    report.frame_error = r.frames.error;
-    report.entries_unreadable = r.map.unreadable;
-    report.entries_error = r.map.error;
-    report.entries_too_many_rows = r.map.too_many_rows;
-    report.entry_rows = r.map.rows;
+    report.frames = r.frames;
+    report.entries = r.map;
     return report;
 }
 
