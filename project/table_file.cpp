@@ -4,6 +4,7 @@
 #include "ground/xml_reader.h"
 #include "state/UComon.h"
 #include "ground/file_save.h"
+#include "ground/text_number.h"
 
 #include <algorithm>
 #include <QFileInfo>
@@ -52,6 +53,47 @@ Table_File_Read Read_Report(const Xml_File& file)
     r.error = r.unreadable ? file.error : QString();
     r.rows = r.unreadable ? 0 : file.row_count;
     return r;
+}
+
+void Unshown_Rows::Add(int row, Why reason, const QString& name, const QString& text)
+{
+    if (count++ > 0)
+        return;
+    first = row;
+    why = reason;
+    attribute = name;
+    value = text;
+}
+
+bool Holds_Value(const Xml_File& file, int row)
+{
+    for (const Xml_Cell& c : file.rows.at(std::size_t(row)).cells) {
+        if (!Trim(c.text).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+QString Foreign_Attribute(const Xml_File& file, int row, const QStringList& attributes)
+{
+    for (const Xml_Cell& c : file.rows.at(std::size_t(row)).cells) {
+        const QString& name = file.columns.at(c.column);
+        if (!Trim(c.text).isEmpty() && !attributes.contains(name))
+            return name;
+    }
+    return QString();
+}
+
+bool Note_Unshown_Entry(Table_File_Read& report, const Xml_File& file, int row, const QStringList& attributes,
+                        bool no_frame, const QString& frame_attribute)
+{
+    if (const QString foreign = Foreign_Attribute(file, row, attributes); !foreign.isEmpty())
+        report.unshown.Add(row, Unshown_Rows::Why::Foreign_Attribute, foreign);
+    else if (no_frame)
+        report.unshown.Add(row, Unshown_Rows::Why::No_Frame, frame_attribute, file.Row(row).Value(frame_attribute));
+    if (no_frame)
+        ++report.dropped;
+    return !no_frame;
 }
 
 Xml_File Read_Project_Xml(const QString& path, const Xml_Read_Options& options)

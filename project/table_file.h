@@ -43,6 +43,35 @@ Xml_File Read_Table_File_Named(const QString& path, const QString& root_name, in
 Xml_File Read_Table_File_Of(const QString& path, const QStringList& attributes, int max_rows = All_Table_Rows,
                             const QString& root_name = QString());
 
+// Rows of a table file that hold data which an editor, having read the file, neither shows nor
+// writes back: values in attributes that the table does not have, rows that it leaves out (blank
+// in its key column, or after the row where the table ends), entries that name no frame of the
+// frame table. An editor's own file holds none of them.
+struct Unshown_Rows {
+    enum class Why {
+        Foreign_Attribute, // the row holds a value in an attribute that the table does not have
+        Blank_Key,         // the row is left out: its key attribute is blank
+        After_End,         // the row is left out: it stands after a row whose key ends the table
+        No_Frame,          // the entry names no frame of the frame table
+    };
+    int count = 0;     // such rows (or entries)
+    int first = -1;    // the first of them: its row in the file (0-based)
+    Why why = Why::Foreign_Attribute; // why the first is not written back whole
+    QString attribute; // the first's attribute: the foreign one, the key, or the one naming the frame
+    QString value;     // that attribute's value in the first
+    int end_row = -1;  // After_End: the row (0-based) whose blank key ends the table
+    bool Any() const { return count > 0; }
+    // Counts one more such row; the first one added is the one named.
+    void Add(int row, Why why, const QString& attribute, const QString& value = QString());
+};
+
+// True when some attribute of the file's row (0-based) holds text other than blanks.
+bool Holds_Value(const Xml_File& file, int row);
+
+// The first attribute of the file's row (in the row's order) that holds text other than blanks
+// and is none of the table's attributes; empty when there is none.
+QString Foreign_Attribute(const Xml_File& file, int row, const QStringList& attributes);
+
 // What a reading of a table file found, for an editor that keeps the file's rows in lists.
 struct Table_File_Read {
     bool exists = false;        // the file is there
@@ -51,8 +80,15 @@ struct Table_File_Read {
     QString error;              // the system's or the parser's message when unreadable
     int rows = 0;               // rows the file holds, when it could be read
     int dropped = 0;            // rows that the lists could not take (their frame is not in the list)
+    Unshown_Rows unshown;       // rows holding data that the lists do not take (foreign values, no frame)
 };
 Table_File_Read Read_Report(const Xml_File& file);
+
+// For a list editor's loading of its entries file, row by row: notes in the report (unshown) row
+// `row` of the file when it holds a value in an attribute that is none of the table's, or names
+// no frame (no_frame, by frame_attribute; counted in dropped too). True when the entry is taken.
+bool Note_Unshown_Entry(Table_File_Read& report, const Xml_File& file, int row, const QStringList& attributes,
+                        bool no_frame, const QString& frame_attribute);
 
 // One row to write: attribute name and value pairs, written in this order.
 using Table_Row_Out = QList<std::pair<QString, QString>>;

@@ -325,12 +325,7 @@ void TFDefine_NodeGuard::FormShow()
     if (file.exists && !file.well_formed) {
         Queue_Error(this, Unread.Note(path, file.error));
     } else if (file.exists) {
-        const Grid_Load_Result loaded = Load_Grid_Rows(Nodes, file);
-        sga->Set_Rows(loaded.rows);
-        if (loaded.file_rows > Nodes.rows) {
-            const QString text = Surplus_Rows_Text(loaded.file_rows, Nodes.rows);
-            QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
-        }
+        Show_Grid_File(this, *sga, Nodes, path, file, Unread);
     }
     Panel.Load(this, Project_Path(Project_File::NodeGuard_J1939), Unread);
 }

@@ -342,6 +342,8 @@ void TFrame_List_Editor::FormShow()
     else if (!r.frames.unreadable && Frame_Count() == 0 && r.entries.rows > 0)
         entries_text = Unread.Note_Unshown_Entries(r.entry_file, r.entries.rows, r.frame_file,
                                                    r.frames.exists ? Frames_Lacking::Empty : Frames_Lacking::Missing);
+    else if (!r.frames.unreadable && r.entries.unshown.Any())
+        entries_text = Unread.Note_Unshown_Data(r.entry_file, r.entries.unshown, Row_Noun::Entries, r.frame_file);
     Aggiorna_Lista_Frame();
     Aggiorna_Lista_Entries();
     Aggiorna_Green_Fields();

@@ -68,7 +68,9 @@ public:
 
     // Loads both files and resets the lists (run at every show by the program). An entries file
     // that holds entries while the frame table is missing or has no frames is named in a box,
-    // with the frame table, and OK asks before it replaces it.
+    // with the frame table, and OK asks before it replaces it; so is one whose entries name frames
+    // that the frame table does not have, or hold values in attributes that the file's table
+    // does not have (the box says how many, and the first).
     void FormShow() override;
     // Shared by Create, Modify, Delete, Copy and Paste.
     void Btn_Click(QPushButton* sender);

@@ -23,6 +23,21 @@ QString Surplus_Rows_Text(int file_rows, int grid_rows)
         .arg(grid_rows);
 }
 
+void Show_Grid_File(QWidget* dialog, TPlexarGrid& grid, const Grid_Table& table, const QString& path,
+                    const Xml_File& file, Unread_Files& unread)
+{
+    const Grid_Load_Result loaded = Load_Grid_Rows(table, file);
+    grid.Set_Rows(loaded.rows);
+    if (const Unshown_Rows unshown = Unshown_Grid_Rows(table, file, loaded); unshown.Any()) {
+        const QString text = unread.Note_Unshown_Data(path, unshown, Row_Noun::Rows);
+        QMetaObject::invokeMethod(dialog, [dialog, text] { Error_Box(dialog, text); }, Qt::QueuedConnection);
+    }
+    if (loaded.file_rows > table.rows) {
+        const QString text = Surplus_Rows_Text(loaded.file_rows, table.rows);
+        QMetaObject::invokeMethod(dialog, [dialog, text] { Warning_Box(dialog, text); }, Qt::QueuedConnection);
+    }
+}
+
 TGrid_Editor::TGrid_Editor(Grid_Editor_Config config, QWidget* parent)
     : TPlexarDialog(parent)
     , config_(std::move(config))
@@ -143,12 +158,7 @@ void TGrid_Editor::FormShow()
         QMetaObject::invokeMethod(this, [this, text] { Error_Box(this, text); }, Qt::QueuedConnection);
         return;
     }
-    const Grid_Load_Result loaded = Load_Grid_Rows(config_.table, file);
-    sga->Set_Rows(loaded.rows);
-    if (loaded.file_rows > config_.table.rows) {
-        const QString text = Surplus_Rows_Text(loaded.file_rows, config_.table.rows);
-        QMetaObject::invokeMethod(this, [this, text] { Warning_Box(this, text); }, Qt::QueuedConnection);
-    }
+    Show_Grid_File(this, *sga, config_.table, path, file, unread_);
 }
 
 bool TGrid_Editor::Controllo_dati()

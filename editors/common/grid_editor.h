@@ -28,7 +28,8 @@ public:
     // Clears the grid and reloads it from the table file (run by every show by the program).
     // Rows of the file beyond the grid's last row are not loaded; a warning says that OK drops
     // them, so no row that the grid never showed and checked reaches the file again. A file that
-    // cannot be read leaves the grid empty, and OK asks before it replaces that file.
+    // cannot be read leaves the grid empty, and OK asks before it replaces that file; so it asks
+    // before it replaces one whose rows hold data that the grid does not show (Show_Grid_File).
     void FormShow() override;
     // Validates the rows; shows the first failure's box and returns false.
     bool Controllo_dati();
@@ -66,3 +67,10 @@ private:
 
 // The warning shown when a table file holds more rows than the grid.
 QString Surplus_Rows_Text(int file_rows, int grid_rows);
+
+// Puts the rows of a table file that a show read (well formed) into the grid and queues the
+// dialog's boxes about it: data that the grid does not show and OK would not write back (noted
+// in unread, so that OK asks before it replaces the file), and rows past the grid's last row
+// (which OK drops, as the warning says).
+void Show_Grid_File(QWidget* dialog, TPlexarGrid& grid, const Grid_Table& table, const QString& path,
+                    const Xml_File& file, Unread_Files& unread);

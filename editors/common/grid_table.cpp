@@ -133,6 +133,44 @@ Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Xml_File& file)
     return out;
 }
 
+Unshown_Rows Unshown_Grid_Rows(const Grid_Table& table, const Xml_File& file, const Grid_Load_Result& loaded)
+{
+    Unshown_Rows out;
+    const QStringList names = table.Attributes();
+    const QString key = names.value(table.key_column - 1);
+    const int shown = qMin(int(file.rows.size()), int(loaded.rows.size()));
+    const QList<int> kept = Kept_Rows(table, loaded.rows);
+    // The row whose key ends the table (Stop_*), when it stands among the rows of the file.
+    int end = -1;
+    if (table.end != Table_End::Skip_Blank_Key) {
+        end = kept.isEmpty() ? 0 : kept.last() + 1;
+        if (end >= shown)
+            end = -1;
+    }
+    for (int r = 0, k = 0; r < shown; ++r) {
+        const bool is_kept = k < kept.size() && kept[k] == r;
+        if (is_kept)
+            ++k;
+        if (!Holds_Value(file, r))
+            continue;
+        if (const QString foreign = Foreign_Attribute(file, r, names); !foreign.isEmpty()) {
+            out.Add(r, Unshown_Rows::Why::Foreign_Attribute, foreign);
+            continue;
+        }
+        if (is_kept)
+            continue;
+        const QString value = file.Row(r).Value(key);
+        if (Key_Is_Empty(table, loaded.rows[r])) {
+            out.Add(r, Unshown_Rows::Why::Blank_Key, key, value);
+        } else {
+            out.Add(r, Unshown_Rows::Why::After_End, key, value);
+            if (out.count == 1)
+                out.end_row = end;
+        }
+    }
+    return out;
+}
+
 QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows)
 {
     QList<Table_Row_Out> out;

@@ -166,6 +166,11 @@ struct Grid_Load_Result {
 // beyond the grid's last row are left out.
 Grid_Load_Result Load_Grid_Rows(const Grid_Table& table, const Xml_File& file);
 
+// The rows of the file, among those loaded into the grid, that hold data which OK would not
+// write back: values in attributes that the table does not have, and rows with values that OK
+// leaves out (by the table's end rule). A file of the table's own rows holds none.
+Unshown_Rows Unshown_Grid_Rows(const Grid_Table& table, const Xml_File& file, const Grid_Load_Result& loaded);
+
 // The rows to write: the kept rows, each with the table's attributes in column order.
 QList<Table_Row_Out> Grid_File_Rows(const Grid_Table& table, const Grid_Rows& rows);
 

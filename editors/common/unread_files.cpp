@@ -111,3 +111,57 @@ bool Unread_Files::May_Replace(QWidget* parent, const QStringList& paths) const
     }
     return true;
 }
+
+namespace {
+QString Rows_Counted(int count, Row_Noun noun)
+{
+    if (noun == Row_Noun::Entries)
+        return Entries(count);
+    return count == 1 ? QStringLiteral("1 row") : QStringLiteral("%1 rows").arg(count);
+}
+
+// How many rows hold what the window does not show, the first of them and why.
+QString Unshown_Where(const Unshown_Rows& unshown, Row_Noun noun, const QString& frame_path)
+{
+    QString why;
+    switch (unshown.why) {
+    case Unshown_Rows::Why::Foreign_Attribute:
+        why = QStringLiteral("which holds a value in \"%1\", an attribute that this table does not have").arg(unshown.attribute);
+        break;
+    case Unshown_Rows::Why::Blank_Key:
+        why = QStringLiteral("which OK leaves out, as its \"%1\" is blank").arg(unshown.attribute);
+        break;
+    case Unshown_Rows::Why::After_End:
+        why = QStringLiteral("which OK leaves out, as it stands after row %1, whose \"%2\" is blank and ends the table")
+                  .arg(unshown.end_row + 1)
+                  .arg(unshown.attribute);
+        break;
+    case Unshown_Rows::Why::No_Frame:
+        why = QStringLiteral("whose \"%1\" (\"%2\") names no frame of the J1939 frame table \"%3\"")
+                  .arg(unshown.attribute, unshown.value, frame_path);
+        break;
+    }
+    return QStringLiteral("in %1: the first is row %2, %3").arg(Rows_Counted(unshown.count, noun)).arg(unshown.first + 1).arg(why);
+}
+} // namespace
+
+QString Unshown_Data_Text(const QString& path, const Unshown_Rows& unshown, Row_Noun noun, const QString& frame_path)
+{
+    return QStringLiteral("The file \"%1\" holds data that this window does not show, %2.\n\n"
+                          "OK asks before it replaces the file with what the window shows.")
+        .arg(path, Unshown_Where(unshown, noun, frame_path));
+}
+
+QString Replace_Unshown_Data_Text(const QString& path, const Unshown_Rows& unshown, Row_Noun noun, const QString& frame_path)
+{
+    return QStringLiteral("The file \"%1\" holds data that this window does not show, %2.\n\n"
+                          "Replace it with what this window shows? That data is then lost. "
+                          "No keeps the file as it is and the window open.")
+        .arg(path, Unshown_Where(unshown, noun, frame_path));
+}
+
+QString Unread_Files::Note_Unshown_Data(const QString& path, const Unshown_Rows& unshown, Row_Noun noun, const QString& frame_path)
+{
+    Paths.insert(path, Replace_Unshown_Data_Text(path, unshown, noun, frame_path));
+    return Unshown_Data_Text(path, unshown, noun, frame_path);
+}

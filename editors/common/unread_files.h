@@ -10,6 +10,8 @@
 // window was open: what OK writes was made from what the show read, so OK asks before it replaces
 // the newer file.
 
+#include "project/table_file.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -57,6 +59,23 @@ QString Unshown_Entries_Text(const QString& path, int rows, const QString& frame
 // The question that OK asks before it writes over such an entries file.
 QString Replace_Unshown_Entries_Text(const QString& path, int rows, const QString& frame_path, Frames_Lacking why);
 
+// What the rows of a table file are in a window: rows of a grid, or entries of a list editor.
+enum class Row_Noun {
+    Rows,
+    Entries,
+};
+
+// The error box of a table file that was read but holds data that the window does not show
+// and OK would not write back (Unshown_Rows): the file named, how many rows or entries, the first
+// of them and why (with the frame table, frame_path, where an entry names no frame of it), and
+// that OK asks before it replaces the file.
+QString Unshown_Data_Text(const QString& path, const Unshown_Rows& unshown, Row_Noun noun,
+                          const QString& frame_path = QString());
+
+// The question that OK asks before it writes over such a file.
+QString Replace_Unshown_Data_Text(const QString& path, const Unshown_Rows& unshown, Row_Noun noun,
+                                  const QString& frame_path = QString());
+
 // The files of a dialog's last show, by path: those that could not be read (or whose entries
 // it could not show), and what the show read of each file that OK writes.
 class Unread_Files {
@@ -72,6 +91,10 @@ public:
     // frame table is missing or has no frames): returns the text of the box to show, and OK asks
     // before it replaces the file, as for one that could not be read.
     QString Note_Unshown_Entries(const QString& path, int rows, const QString& frame_path, Frames_Lacking why);
+    // The table file at path was read, but holds data that the window does not show: returns the
+    // text of the box to show, and OK asks before it replaces the file.
+    QString Note_Unshown_Data(const QString& path, const Unshown_Rows& unshown, Row_Noun noun,
+                              const QString& frame_path = QString());
     bool Holds(const QString& path) const { return Paths.contains(path); }
     // The file at path differs from what the show read or this window last wrote (it was
     // changed, removed or created since). False for a path that the show did not remember.

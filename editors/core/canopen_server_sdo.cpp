@@ -63,12 +63,12 @@ SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_L
     const QStringList& a = SDO_Schema(direction).attributes;
     const Xml_File file = Read_Table_File_Of(sdo_file, a);
     SDO_Read r = Read_Report(file);
+    int n = -1;
     for (const Xml_Row_View row : file.Row_Views()) {
+        ++n;
         const int k = Int_Attr(row, a.at(SDO_COL_NR_PDO), -1) - 1;
-        if (k < 0 || k >= frames.size()) {
-            ++r.dropped;
+        if (!Note_Unshown_Entry(r, file, n, a, k < 0 || k >= frames.size(), a.at(SDO_COL_NR_PDO)))
             continue;
-        }
         TSDO s;
         s.Index = row.Value(a.at(SDO_COL_INDEX));
         s.SubIndex = row.Value(a.at(SDO_COL_SUB_INDEX));

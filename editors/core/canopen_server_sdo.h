@@ -58,7 +58,8 @@ SDO_Read Load_SDO_Frames(SDO_Direction direction, const QString& frame_file, SDO
 
 // Attaches the SDO file's rows to their frames ("NrPdo" - 1; not a number or no such frame:
 // dropped and counted). Numbers that are not numbers load as 0. A file whose rows carry none of
-// the SDO file's attributes cannot be read (Read_Table_File_Of).
+// the SDO file's attributes cannot be read (Read_Table_File_Of). Rows that name no frame, or
+// hold values in attributes that the SDO file does not have, are noted in the report's unshown.
 SDO_Read Load_SDOs(SDO_Direction direction, const QString& sdo_file, SDO_Frame_List& frames);
 
 // What a show reads: the frames, then the SDOs (without frames every SDO is dropped: the report's

@@ -97,14 +97,18 @@ Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& ma
     const Map_Layout layout = Layout_For(direction, model);
     const Xml_File file = Read_Table_File_Of(map_file, Map_Attributes(layout));
     Map_Read r = Read_Report(file);
+    const QStringList& a = Map_Table_Schema(layout).attributes;
+    QString frame_attribute;
+    int n = -1;
     for (const Xml_Row_View row : file.Row_Views()) {
+        ++n;
         TMod_Reg reg;
         int k = -1;
-        const QStringList& a = Map_Table_Schema(layout).attributes;
         switch (layout) {
         case Map_Layout::Define_Rec:
         case Map_Layout::Define_Trans:
-            k = Int_Attr(row, a.at(DMAP_COL_NUM_FRAME), -1);
+            frame_attribute = a.at(DMAP_COL_NUM_FRAME);
+            k = Int_Attr(row, frame_attribute, -1);
             reg.Ind_Mod = row.Value(a.at(DMAP_COL_MOD_INDEX));
             reg.HiPart = Int_Attr(row, a.at(DMAP_COL_HI_PART), 0);
             reg.LoPart = Int_Attr(row, a.at(DMAP_COL_LO_PART), 0);
@@ -112,7 +116,8 @@ Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& ma
                 reg.Write = Int_Attr(row, a.at(DMAP_COL_SEND_ON_WRITE), 0);
             break;
         case Map_Layout::RInfoCob: {
-            k = Int_Attr(row, a.at(IMAP_COL_NR_PDO), -1) - 1;
+            frame_attribute = a.at(IMAP_COL_NR_PDO);
+            k = Int_Attr(row, frame_attribute, -1) - 1;
             reg.Ind_Mod = row.Value(a.at(IMAP_COL_INDEX));
             const uint32_t p = static_cast<uint32_t>(Int_Attr(row, a.at(IMAP_COL_POS_COMP), 0));
             reg.HiPart = static_cast<int>(p >> 16);
@@ -120,7 +125,8 @@ Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& ma
             break;
         }
         case Map_Layout::TInfoCob: {
-            k = Int_Attr(row, a.at(IMAP_COL_NR_PDO), -1) - 1;
+            frame_attribute = a.at(IMAP_COL_NR_PDO);
+            k = Int_Attr(row, frame_attribute, -1) - 1;
             reg.Ind_Mod = row.Value(a.at(IMAP_COL_INDEX));
             if (row.Has(a.at(IMAP_COL_HI_PART)) && row.Has(a.at(IMAP_COL_LO_PART))) {
                 // Frames of more than 15 bytes do not fit PosComp's nibbles: the byte attributes win.
@@ -135,10 +141,8 @@ Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& ma
             break;
         }
         }
-        if (k < 0 || k >= frames.size()) {
-            ++r.dropped;
+        if (!Note_Unshown_Entry(r, file, n, a, k < 0 || k >= frames.size(), frame_attribute))
             continue;
-        }
         frames[k].Lista_Mod_Reg.append(reg);
     }
     return r;

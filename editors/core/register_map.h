@@ -71,6 +71,8 @@ Map_Read Load_Frame_List(Map_Direction direction, int model, const QString& fram
 // Attaches the entries of a map file to their frames (appended in file order). Entries whose
 // frame position is outside the list are dropped and counted. A missing file attaches nothing;
 // a file whose rows carry none of the map's attributes cannot be read (Read_Table_File_Of).
+// Entries that name no frame, or hold values in attributes that the map does not have, are
+// noted in the report's unshown.
 Map_Read Load_Register_Map(Map_Direction direction, int model, const QString& map_file, Frame_List& frames);
 
 // What a show loads: the frame list, then the map's entries (without frames every entry is

@@ -284,7 +284,11 @@ TEST_F(CANopenEditors, ServerSdoReadCreateCheckModifyDeleteSave)
     EXPECT_EQ(d.size(), QSize(629, 572));
     Open(d);
     Save_Picture(d, "FDefine_Server_SDO_Read");
-    EXPECT_TRUE(boxes.empty());
+    // The SDO of frame 9, which the frame table does not have, is named at the show.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_TRUE(boxes[0].text.contains("row 2, whose \"NrPdo\" (\"9\") names no frame")) << S(boxes[0].text);
+    boxes.clear();
     EXPECT_EQ(S(d.L_SW_Desc->text()), "Define Read Server SDOs for Receive J1939 Frames");
     EXPECT_EQ(Items(d.LB_J1939_Frames), (QStringList{"0\t0xFEF1\t3", "1\t61444\t0", "0\t65280\t7", "0\t65281\t8"}));
     EXPECT_EQ(d.Selected_Frame(), -1);
@@ -383,8 +387,10 @@ TEST_F(CANopenEditors, ServerSdoReadCreateCheckModifyDeleteSave)
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Items(d.LB_SDOs), QStringList{"Index :  0x5FFF; Sub : 255;"});
 
-    // OK writes frame by frame; the SDO of frame 9 is gone.
+    // OK asks first (the answer is Yes) and writes frame by frame; the SDO of frame 9 is gone.
     Click(d.Btn_OK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Question);
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(S(Text(Project_Path(Project_File::SDO_Server_Read))),
               "<DefineSDOServerRecJ1939>"

@@ -139,7 +139,11 @@ TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
     EXPECT_EQ(d.size(), QSize(629, 496));
     Show(d);
     Save_Picture(d, "maps_Luntar_FDefineRecJ1939");
-    EXPECT_TRUE(boxes.empty());
+    // The entry of frame 5, which the frame table does not have, is named at the show.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+    EXPECT_TRUE(boxes[0].text.contains("row 2, whose \"NrPdo\" (\"5\") names no frame")) << S(boxes[0].text);
+    boxes.clear();
     EXPECT_EQ(S(d.L_SW_Desc->text()), "Define Modbus Registers for Receive J1939 Frames");
 
     // Opens with the frames listed and nothing selected.
@@ -203,8 +207,11 @@ TEST_F(DefineMap, ReceiveLuntarCreateModifyDeleteAndSave)
     EXPECT_EQ(Items(d.LB_Modbus_Regs), QStringList{"200; Byte 1; None;"});
     EXPECT_EQ(boxes.size(), seen + 1);
 
-    // OK writes frame by frame; the entry of the missing frame 5 is gone.
+    // OK asks first (the answer is Yes) and writes frame by frame; the entry of the missing
+    // frame 5 is gone.
     Click(d.Btn_OK);
+    ASSERT_EQ(boxes.size(), seen + 2);
+    EXPECT_EQ(boxes.back().kind, Box_Kind::Question);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.result(), QDialog::Accepted);
     const QString text = QString::fromUtf8(Read_Test_File(Project_Path(Project_File::Define_J1939_Rec)));

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -124,6 +125,9 @@ TEST_F(J1939Editors, SaveAndReloadEveryLayoutKeepsTextThatNeedsEscaping)
         SCOPED_TRACE(l.name);
         Use_Model(l.model);
         std::unique_ptr<TGrid_Editor> d(l.make());
+        // Each layout starts from no file: the file of the layout before would hold data that
+        // this one does not show.
+        QFile::remove(File_Of(l.receive));
         Open(*d);
         ASSERT_TRUE(boxes.empty());
         const QStringList row1 = l.valid_row + QStringList{Tricky};
@@ -275,7 +279,7 @@ TEST_F(J1939Editors, FileWithMoreRowsThanTheGridIsReportedAndCutAtOK)
     Use_Model(MODEL_SULVO);
     QString xml = "<ReceiveNMEA2000>";
     for (int i = 1; i <= 33; ++i)
-        xml += QStringLiteral("<row DataPage=\"0\" PGN=\"%1\" SourceAddress=\"1\" Mnemonic=\"m%1\" Extra=\"x\"/>").arg(i);
+        xml += QStringLiteral("<row DataPage=\"0\" PGN=\"%1\" SourceAddress=\"1\" Mnemonic=\"m%1\" Extra=\"\"/>").arg(i);
     xml += "</ReceiveNMEA2000>";
     ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), xml.toUtf8()));
     TFReceive_J1939_Frame_Vendra d;
@@ -416,7 +420,10 @@ TEST_F(J1939Editors, FilesPastTheReadersBoundsShowTheirReasonAndLoadNothing)
         ASSERT_TRUE(Write_Test_File(Project_Path(Project_File::J1939_Receive), s.bytes));
         d.hide();
         Open(d);
-        EXPECT_TRUE(boxes.empty());
+        // The file is read; rows with values in attributes that this table does not have are
+        // named as data that the window does not show.
+        for (const auto& b : boxes)
+            EXPECT_TRUE(b.text.contains("holds data that this window does not show")) << b.text.toStdString();
         EXPECT_EQ(d.sga->Cell(1, 1), "1");
         EXPECT_EQ(d.sga->Cell(2, 1), "0xFEF1");
         EXPECT_EQ(d.sga->Cell(3, 1), "3");

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -587,6 +588,9 @@ TEST_F(KalvoDialogs, EachRequestDialogKeepsAFilledRowForTheNextOpen)
         Use_Model(k.model);
         SW_Code_Text = QStringLiteral("SW") + Model_Name(k.model);
         std::unique_ptr<TGrid_Editor> d(k.make());
+        // Each dialog starts from no file: another dialog's file in its place would hold data
+        // that this one does not show (and OK would ask).
+        QFile::remove(d->Config().file_path());
         Open(*d);
         EXPECT_EQ(d->objectName(), k.name);
         Fill(*d, 1, k.row);

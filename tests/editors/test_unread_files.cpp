@@ -538,7 +538,7 @@ TEST_F(UnreadFiles, RowsWithSomeOfTheAttributesLoadAndAFileWithoutRowsIsEmpty)
         std::function<void(QDialog&)> check;
     };
     const std::vector<Partial> partial{
-        {"luntar receive grid", Rows_File("COBID", "<row PGN=\"%1\" Mnemonic=\"m%1\" Other=\"x\"/>", 3, 0),
+        {"luntar receive grid", Rows_File("COBID", "<row PGN=\"%1\" Mnemonic=\"m%1\" Other=\"\"/>", 3, 0),
          [&](QDialog& d) {
              EXPECT_TRUE(grid_row(d, 2).contains("3"));
              EXPECT_TRUE(grid_row(d, 2).contains("m3"));
