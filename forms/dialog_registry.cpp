@@ -1,5 +1,7 @@
 #include "forms/dialog_registry.h"
 
+#include "forms/accessible_names.h"
+
 #include "forms/plexar_form.h"
 
 #include <array>
@@ -78,7 +80,9 @@ void Change_Language()
     };
     static_assert(sizeof(order) / sizeof(order[0]) == 27);
     for (Dialog_Id id : order) {
-        if (TPlexarDialog* d = Dialog(id))
+        if (TPlexarDialog* d = Dialog(id)) {
             d->Set_Lang();
+            Refresh_Label_Names(d);
+        }
     }
 }

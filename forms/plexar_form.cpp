@@ -1,4 +1,5 @@
 #include "forms/plexar_form.h"
+#include "forms/accessible_names.h"
 
 #include <algorithm>
 #include <utility>
@@ -233,6 +234,7 @@ TPlexarDialog::TPlexarDialog(QWidget* parent, bool with_title_area)
     , with_title_area_(with_title_area)
 {
     Apply_Form_Style(this);
+    Install_List_Names();
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
 }
@@ -355,6 +357,7 @@ void TPlexarDialog::showEvent(QShowEvent* event)
     if (QWidget* kept = focusWidget())
         kept->clearFocus();
     FormShow();
+    Refresh_Label_Names(this);
     if (!focusWidget()) {
         if (QWidget* first = First_Field(this))
             first->setFocus(Qt::OtherFocusReason);

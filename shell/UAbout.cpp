@@ -2,6 +2,7 @@
 
 #include "state/UComon.h"
 #include "shell/version_check.h"
+#include "forms/accessible_names.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -68,6 +69,7 @@ void TFAbout::Build_Controls()
     Set_Text_Colour(Label4, Qt::blue);
     Label4->setCursor(Qt::PointingHandCursor);
     Label4->installEventFilter(this);
+    Mark_As_Link(Label4, [this] { Label4Click(); });
 
     LbButton1 = new QPushButton(QStringLiteral("OK"), this);
     LbButton1->setObjectName(QStringLiteral("LbButton1"));

@@ -1,4 +1,5 @@
 #include "shell/UNew_Project.h"
+#include "forms/accessible_names.h"
 
 #include "state/ULanguage.h"
 #include "state/UComon.h"
@@ -22,6 +23,7 @@ void TFNew_Project::Build_Controls()
     E_New_Proj = new QLineEdit(this);
     E_New_Proj->setObjectName(QStringLiteral("E_New_Proj"));
     E_New_Proj->setGeometry(16, 92, 299, 22);
+    Name_By_Label(Label1, E_New_Proj);
 
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));

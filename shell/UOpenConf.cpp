@@ -1,4 +1,5 @@
 #include "shell/UOpenConf.h"
+#include "forms/accessible_names.h"
 
 #include "state/ULanguage.h"
 #include "state/UComon.h"
@@ -26,6 +27,7 @@ void TFOpenConf::Build_Controls()
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    Name_By_Label(Label1, ListBox1);
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
     Btn_Cancel = new QPushButton(this);

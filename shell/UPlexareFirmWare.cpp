@@ -10,6 +10,7 @@
 #include "state/project_names.h"
 #include "state/settings_file.h"
 #include "shell/version_check.h"
+#include "forms/accessible_names.h"
 #include "forms/dialog_registry.h"
 #include "forms/message_box.h"
 #include "forms/plexar_form.h"
@@ -79,6 +80,7 @@ TLinkLabel::TLinkLabel(QWidget* parent)
     f.setUnderline(true);
     setFont(f);
     setFocusPolicy(Qt::TabFocus);
+    Mark_As_Link(this, [this] { emit clicked(); });
 }
 
 void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
@@ -489,6 +491,16 @@ void TFPlexareFirmWare::Set_Lang()
     for (const auto& [button, text] : hints) {
         button->setToolTip(LT(text));
         button->setAccessibleName(LT(text));
+    }
+    // The two buttons of one caption are told apart by their hints, also to a screen reader.
+    const std::pair<QPushButton*, Text_Id> described[] = {
+        {Btn_Define_Receive_J1939, T_Define_Modbus_Registers_For_Receive_J1939_Frames},
+        {Btn_Define_Transmit_J1939, T_Define_Modbus_Registers_For_Transmit_J1939_Frames},
+        {Btn_Define_Receive_SDO, T_Define_Read_Server_SDOs_For_Receive_J1939_Frames},
+        {Btn_Define_Transmit_SDO, T_Define_Write_Server_SDOs_For_Transmit_J1939_Frames}};
+    for (const auto& [button, text] : described) {
+        button->setToolTip(LT(text));
+        button->setAccessibleDescription(LT(text));
     }
     // Btn_GSD_File, Btn_Modbus_Read_DM1 and Btn_Define_Alarms_DM1 keep their English captions.
     Set_Project_Labels();

@@ -3,6 +3,7 @@
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 #include "shell/version_check.h"
+#include "forms/accessible_names.h"
 #include "forms/dialog_registry.h"
 #include "forms/message_box.h"
 
@@ -113,6 +114,7 @@ void TFSoftOptions::Build_Controls()
     LL_Check_Update = Make_Label(TS_Con_Options, QStringLiteral("LL_Check_Update"), 24, 140);
     LL_Check_Update->setFixedWidth(440);
     LL_Check_Update->setOpenExternalLinks(false);
+    Mark_As_Link(LL_Check_Update, [this] { LL_Check_UpdateLinkClick(); });
     LL_Check_Update->hide();
 
     Btn_OK = new QPushButton(this);

@@ -1,4 +1,5 @@
 #include "update/UBoot.h"
+#include "forms/accessible_names.h"
 
 #include "state/ULanguage.h"
 #include "state/UComon.h"
@@ -114,6 +115,7 @@ void TFBoot::Build_Controls()
     Make_Label(P_IP_Address, QStringLiteral("Label3"), 193, 31, QStringLiteral("."));
     // "." is never typed into an address part; in the first three it moves on to the next.
     new TDot_Chain({E_IP1, E_IP2, E_IP3, E_IP4}, TDot_Chain::Last_Dot::Kept_Out, this);
+    Name_Parts_By_Label(L_IP_Address, {E_IP1, E_IP2, E_IP3, E_IP4});
 
     P_Serial = Make_Panel(this, "P_Serial", Serial_Height);
     L_COM_Port = Make_Label(P_Serial, QStringLiteral("L_COM_Port"), 16, 4);
@@ -122,6 +124,7 @@ void TFBoot::Build_Controls()
     CB_COM_Port->setObjectName(QStringLiteral("CB_COM_Port"));
     CB_COM_Port->setEditable(false);
     CB_COM_Port->setGeometry(35, 23, 342, 21);
+    Name_By_Label(L_COM_Port, CB_COM_Port);
     Btn_COM_List = Make_Port_Refresh_Button(P_Serial, QRect(383, 18, 34, 28));
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBoot::Btn_COM_ListClick);
 
@@ -132,6 +135,7 @@ void TFBoot::Build_Controls()
     CB_Update_Options->setObjectName(QStringLiteral("CB_Update_Options"));
     CB_Update_Options->setEditable(false);
     CB_Update_Options->setGeometry(35, 23, 382, 21);
+    Name_By_Label(L_Update_Option, CB_Update_Options);
     CB_Update_Option_Read_Back = new QCheckBox(P_Options);
     CB_Update_Option_Read_Back->setObjectName(QStringLiteral("CB_Update_Option_Read_Back"));
     CB_Update_Option_Read_Back->setGeometry(16, 50, 400, 17);
@@ -178,7 +182,7 @@ void TFBoot::Set_Lang()
     E_IP2->setToolTip(LT(T_Insert_Second_Byte_Of_IP_Address));
     E_IP3->setToolTip(LT(T_Insert_Third_Byte_Of_IP_Address));
     E_IP4->setToolTip(LT(T_Insert_Fourth_Byte_Of_IP_Address));
-    Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_USB_List));
+    Name_By_Hint(Btn_COM_List, LT(T_Update_COM_Ports_USB_List));
     CB_Update_Options->setToolTip(LT(T_Select_The_Operation_To_Do_In_Update));
     CB_Update_Options->clear();
     CB_Update_Options->addItems(Text_Run(T_Firmware_Configuration, T_Configuration_797));

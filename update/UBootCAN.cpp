@@ -1,4 +1,5 @@
 #include "update/UBootCAN.h"
+#include "forms/accessible_names.h"
 
 #include "state/ULanguage.h"
 #include "state/UComon.h"
@@ -72,6 +73,8 @@ void TFBootCAN::Build_Controls()
     L_Baud = Make_Label(this, QStringLiteral("L_Baud"), 16, 136);
     L_Baud->setFont(Plexar_Font(8, true));
     CB_CAN_Search = Make_List(this, "CB_CAN_Search", 158, 36, 145);
+    Name_By_Label(L_COM_List, CB_Com);
+    Name_By_Label(L_Baud, CB_CAN_Search);
 
     Make_Update_Pages(this);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBootCAN::reject);
@@ -106,7 +109,7 @@ void TFBootCAN::Set_Lang()
         L_SW_Desc->adjustSize();
     }
     Set_Captions(this, Boot_CAN_Captions);
-    Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_List_165));
+    Name_By_Hint(Btn_COM_List, LT(T_Update_COM_Ports_List_165));
     CB_CAN_Search->clear();
     CB_CAN_Search->addItems(Text_Run(T_Search_Baudrate, T_1000000));
     CB_CAN_Search->setCurrentIndex(0);

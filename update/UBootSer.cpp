@@ -1,4 +1,5 @@
 #include "update/UBootSer.h"
+#include "forms/accessible_names.h"
 
 #include "state/ULanguage.h"
 #include "state/UComon.h"
@@ -34,6 +35,7 @@ void TFBootSer::Build_Controls()
     CB_Com->setObjectName(QStringLiteral("CB_Com"));
     CB_Com->setEditable(false);
     CB_Com->setGeometry(54, 151, 145, 21);
+    Name_By_Label(L_Steps4, CB_Com);
 
     Btn_COM_List = Make_Port_Refresh_Button(this, QRect(209, 148, 27, 27));
     connect(Btn_COM_List, &QToolButton::clicked, this, &TFBootSer::Btn_COM_ListClick);
@@ -74,7 +76,7 @@ void TFBootSer::Set_Lang()
         L_SW_Desc->adjustSize();
     }
     Set_Captions(this, Boot_Ser_Captions);
-    Btn_COM_List->setToolTip(LT(T_Update_COM_Ports_List_693));
+    Name_By_Hint(Btn_COM_List, LT(T_Update_COM_Ports_List_693));
 }
 
 void TFBootSer::Show_Page(int page)

@@ -1,4 +1,5 @@
 #include "update/UBootTCP.h"
+#include "forms/accessible_names.h"
 
 #include "state/ULanguage.h"
 #include "state/UComon.h"
@@ -51,6 +52,7 @@ void TFBootTCP::Build_Controls()
     Label4 = Make_Label(this, QStringLiteral("Label4"), 195, 105, QStringLiteral("."));
     // "." moves on to the next part; in the last part it is typed like any other character.
     new TDot_Chain({E_IP1, E_IP2, E_IP3, E_IP4}, TDot_Chain::Last_Dot::Typed, this);
+    Name_Parts_By_Label(L_IP_Address, {E_IP1, E_IP2, E_IP3, E_IP4});
 
     L_Ping = Make_Label(this, QStringLiteral("L_Ping"), 16, 136);
     L_Ping->setFont(Plexar_Font(8, true));

@@ -38,6 +38,9 @@ QLabel* Fixed_Label(QWidget* parent, const QString& text, int left, int top, boo
     return l;
 }
 
+// The captions of the three status lines, which also name them to a screen reader.
+const char* const Status_Captions[3] = {"INIT", "FIRMWARE", "PROJECT"};
+
 } // namespace
 
 QString Status_Text(Update_Status status, int which_label)
@@ -90,17 +93,20 @@ void TFUpdate::FormCreate(const QStringList& args)
 
     Panel_Auto = new QWidget(this);
     Panel_Auto->setGeometry(0, 0, 402, 162);
-    Fixed_Label(Panel_Auto, QStringLiteral("INIT :"), 16, 16);
+    const auto caption = [](int i) { return QLatin1String(Status_Captions[i]) + QStringLiteral(" :"); };
+    Fixed_Label(Panel_Auto, caption(0), 16, 16);
     LInit = Fixed_Label(Panel_Auto, QStringLiteral("Waiting..."), 56, 16, true);
-    Fixed_Label(Panel_Auto, QStringLiteral("FIRMWARE :"), 16, 48);
+    Fixed_Label(Panel_Auto, caption(1), 16, 48);
     LFirm = Fixed_Label(Panel_Auto, QStringLiteral("Waiting..."), 96, 48, true);
-    Fixed_Label(Panel_Auto, QStringLiteral("PROJECT :"), 16, 80);
+    Fixed_Label(Panel_Auto, caption(2), 16, 80);
     LProj = Fixed_Label(Panel_Auto, QStringLiteral("Waiting..."), 88, 80, true);
     LInit->setObjectName(QStringLiteral("LInit"));
     LFirm->setObjectName(QStringLiteral("LFirm"));
     LProj->setObjectName(QStringLiteral("LProj"));
+    Name_Status_Lines();
     GPB = new QProgressBar(Panel_Auto);
     GPB->setObjectName(QStringLiteral("GPB"));
+    GPB->setAccessibleName(QStringLiteral("Update progress"));
     GPB->setGeometry(16, 120, 369, 16);
     GPB->setRange(0, 100);
     GPB->setValue(0);
@@ -175,7 +181,16 @@ void TFUpdate::Show_Status(Update_Status init, Update_Status firm, Update_Status
         labels[i]->setPalette(p);
         labels[i]->adjustSize();
     }
+    Name_Status_Lines();
     QApplication::processEvents();
+}
+
+void TFUpdate::Name_Status_Lines()
+{
+    // A screen reader reads each line as its caption and its state: "FIRMWARE: OK".
+    QLabel* labels[3] = {LInit, LFirm, LProj};
+    for (int i = 0; i < 3; ++i)
+        labels[i]->setAccessibleName(QLatin1String(Status_Captions[i]) + QStringLiteral(": ") + labels[i]->text());
 }
 
 void TFUpdate::T_Avvio_AutoTimer()

@@ -78,6 +78,8 @@ private:
     void Wait_Worker();
     void Fixed_Wait(int ms);
     void Show_Stages() { Show_Status(Init_Status, Firm_Status, Proj_Status); }
+    // The status lines' names: their captions and what they show.
+    void Name_Status_Lines();
     void End_Sequence();
 
     Serial_Update_Command_Line FArgs;

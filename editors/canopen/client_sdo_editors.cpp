@@ -1,4 +1,5 @@
 #include "editors/canopen/client_sdo_editors.h"
+#include "forms/accessible_names.h"
 
 #include "editors/common/grid_editor.h"
 #include "state/UComon.h"
@@ -93,6 +94,19 @@ void Five_Frames_Panel::Build(QWidget* dialog, const Five_Frames_Place& place)
         PGN[k] = Make_Edit(dialog, name(2, k), x[2], y, place.pgn_w);
         SA[k] = Make_Edit(dialog, name(3, k), x[3], y, place.sa_w);
         Mnemonic[k] = Make_Edit(dialog, name(4, k), x[4], y, place.mn_w);
+    }
+}
+
+void Five_Frames_Panel::Name_Fields()
+{
+    // A field is named by its column's title and its frame: the row's title, or else its number.
+    for (int k = 0; k < Five_Frame_Count; ++k) {
+        const QString row = Row_Title[k] ? Label_Name(Row_Title[k]) : QString::number(k + 1);
+        QWidget* const fields[] = {Priority[k], Data_Page[k], PGN[k], SA[k], Mnemonic[k]};
+        for (int c = 0; c < 5; ++c) {
+            if (fields[c])
+                fields[c]->setAccessibleName(Label_Name(Column_Title[c]) + QStringLiteral(", ") + row);
+        }
     }
 }
 
@@ -198,6 +212,7 @@ void TFDefine_Client_SDO::Set_Lang()
         return;
     Set_Label(L_SW_Desc, Desc_Text);
     Set_Captions(this, Client_SDO_Captions);
+    Panel.Name_Fields();
 }
 
 void TFDefine_Client_SDO::FormShow()
@@ -307,6 +322,8 @@ void TFDefine_NodeGuard::Set_Lang()
         return;
     Set_Label(L_SW_Desc, Desc_Text);
     Set_Captions(this, Node_Guard_Captions);
+    Panel.Name_Fields();
+    sga->setAccessibleName(Label_Name(L_NG_J1939_Title1));
     sga->Set_Header(0, LT(T_Number_406));
     for (int i = 0; i < Nodes.columns.size(); ++i)
         sga->Set_Header(i + 1, Text_Or(Nodes.columns[i].header_text));

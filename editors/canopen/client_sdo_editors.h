@@ -40,6 +40,8 @@ public:
     explicit Five_Frames_Panel(Five_Frames_Layout layout);
 
     void Build(QWidget* dialog, const Five_Frames_Place& place);
+    // Names every field by its column's title and its frame (after the titles' texts change).
+    void Name_Fields();
     // Shows the frames of the file (defaults where a frame cannot be read); unread remembers
     // what the file held for OK, and notes a file that cannot be read, whose error box follows
     // once the show has finished.

@@ -1,5 +1,6 @@
 #include "editors/canopen/server_sdo_editors.h"
 
+#include "forms/accessible_names.h"
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 
@@ -49,6 +50,7 @@ void TDefine_Server_SDO::Build_Controls()
         auto* e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setGeometry(panel_x, y + 15, field_w, 21);
+        Name_By_Label(label, e);
         y += 40;
         return e;
     };
@@ -57,6 +59,7 @@ void TDefine_Server_SDO::Build_Controls()
         auto* cb = new QComboBox(this);
         cb->setObjectName(QLatin1String(name));
         cb->setGeometry(panel_x, y + 15, field_w, 22);
+        Name_By_Label(label, cb);
         y += 40;
         return cb;
     };

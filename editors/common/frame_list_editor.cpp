@@ -1,5 +1,6 @@
 #include "editors/common/frame_list_editor.h"
 
+#include "forms/accessible_names.h"
 #include "forms/message_box.h"
 
 #include <QApplication>
@@ -124,6 +125,10 @@ void TFrame_List_Editor::Build_Controls()
             LB_EntriesClick();
     });
     connect(LB_Entries, &QListWidget::itemClicked, this, [this] { LB_EntriesClick(); });
+
+    // The labels above the lists name them to a screen reader.
+    Name_By_Label(L_J1939_Frame_Desc1, LB_J1939_Frames);
+    Name_By_Label(L_List_Desc1, LB_Entries, L_List_Desc2);
 
     Byte_Model = new QStringListModel(this);
     Frame_Delegate = new Tab_Delegate(LB_J1939_Frames);

@@ -122,6 +122,8 @@ void TGrid_Editor::Set_Lang()
     }
     if (!Is_Built())
         return;
+    // A screen reader names the grid by the table it holds.
+    sga->setAccessibleName(desc_);
     sga->Set_Header(0, Text_Or(config_.number_header_text, config_.number_header));
     for (int i = 0; i < config_.table.columns.size(); ++i) {
         const Grid_Column& col = config_.table.columns[i];

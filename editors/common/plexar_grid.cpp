@@ -108,6 +108,7 @@ void TCheck_Delegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     opt.text.clear();
+    opt.features &= ~QStyleOptionViewItem::HasCheckIndicator; // the box is drawn below
     const QWidget* w = option.widget;
     QStyle* style = w ? w->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
@@ -150,6 +151,8 @@ QVariant TGrid_Model::data(const QModelIndex& index, int role) const
     const int col = index.column();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return Cell(col, index.row());
+    if (role == Qt::CheckStateRole && check_columns_.value(col))
+        return Cell(col, index.row()) == QLatin1String("Y") ? Qt::Checked : Qt::Unchecked;
     if (col == 0 && role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     if (col == 0 && role == Qt::BackgroundRole)
@@ -159,7 +162,13 @@ QVariant TGrid_Model::data(const QModelIndex& index, int role) const
 
 bool TGrid_Model::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.column() == 0)
+    if (!index.isValid() || index.column() == 0)
+        return false;
+    if (role == Qt::CheckStateRole && check_columns_.value(index.column())) {
+        Set_Cell(index.column(), index.row(), value.toInt() == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N"));
+        return true;
+    }
+    if (role != Qt::EditRole)
         return false;
     Set_Cell(index.column(), index.row(), value.toString());
     return true;
@@ -171,7 +180,17 @@ Qt::ItemFlags TGrid_Model::flags(const QModelIndex& index) const
     // a disabled cell (TNumber_Delegate draws it as an enabled one).
     if (!index.isValid() || index.column() == 0)
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    return check_columns_.value(index.column()) ? flags | Qt::ItemIsUserCheckable : flags;
+}
+
+void TGrid_Model::Set_Check_Column(int col, bool check)
+{
+    if (col <= 0)
+        return;
+    while (check_columns_.size() <= col)
+        check_columns_.append(false);
+    check_columns_[col] = check;
 }
 
 QVariant TGrid_Model::headerData(int section, Qt::Orientation orientation, int role) const
@@ -193,6 +212,7 @@ void TGrid_Model::Set_Shape(int rows, int data_columns)
     while (headers_.size() < cols_n_ + 1)
         headers_.append(QString());
     headers_ = headers_.mid(0, cols_n_ + 1);
+    check_columns_ = check_columns_.mid(0, cols_n_ + 1);
     endResetModel();
 }
 
@@ -651,6 +671,7 @@ void TPlexarGrid::Configure_Columns(const QList<Grid_Column>& columns, int total
         const Grid_Column& col = columns[i];
         const int c = i + 1;
         kinds_.append(col.kind);
+        model_->Set_Check_Column(c, col.kind == Cell_Kind::Check);
         QStringListModel* model = nullptr;
         if (col.kind == Cell_Kind::List) {
             model = new QStringListModel(col.items, this);

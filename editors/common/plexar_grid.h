@@ -73,6 +73,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     void Set_Shape(int rows, int data_columns); // every cell empty, numbers in column 0
+    // A check-box column (col from 1): its cells also read as checked ("Y") or unchecked to a
+    // screen reader (Qt::CheckStateRole), and a change of that state writes "Y" or "N".
+    void Set_Check_Column(int col, bool check);
     void Set_Header(int col, const QString& text);
     QString Header(int col) const { return headers_.value(col); }
     QString Cell(int col, int row0) const;      // row0 from 0
@@ -89,6 +92,7 @@ private:
     Grid_Rows rows_;      // empty until the first row is stored, then rows_n_ rows of cols_n_
     QStringList labels_;  // column 0 texts once set; empty: the row numbers
     QStringList headers_;
+    QList<bool> check_columns_; // per column, column 0 = numbers
 };
 
 class TPlexarGrid : public QTableView {

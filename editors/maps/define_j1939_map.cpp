@@ -1,5 +1,6 @@
 #include "editors/maps/define_j1939_map.h"
 
+#include "forms/accessible_names.h"
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 
@@ -56,6 +57,9 @@ void TDefine_J1939_Map::Build_Controls()
     CB_Byte_Low_Part->setGeometry(panel_x, 240, field_w, 22);
     Add_Byte_List(CB_Byte_High_Part);
     Add_Byte_List(CB_Byte_Low_Part);
+    Name_By_Label(L_Index_Desc2, E_Index_Modbus);
+    Name_By_Label(L_Byte_High_Desc1, CB_Byte_High_Part, L_Byte_High_Desc2);
+    Name_By_Label(L_Byte_Low_Desc1, CB_Byte_Low_Part, L_Byte_Low_Desc2);
 
     int buttons_top = 282;
     if (transmit) {
@@ -64,6 +68,7 @@ void TDefine_J1939_Map::Build_Controls()
         CB_SendJ1939_OnModWrite->setObjectName(QStringLiteral("CB_SendJ1939_OnModWrite"));
         CB_SendJ1939_OnModWrite->setGeometry(panel_x, 288, field_w, 22);
         Add_Choice_List(CB_SendJ1939_OnModWrite);
+        Name_By_Label(L_Send_Desc, CB_SendJ1939_OnModWrite);
         buttons_top = 328;
     }
 

@@ -1,4 +1,5 @@
 #include "editors/modbus_rtu/conf_regs_kalvo.h"
+#include "forms/accessible_names.h"
 
 #include "ground/text_number.h"
 #include "state/UComon.h"
@@ -72,6 +73,8 @@ void TFConf_Regs_Kalvo::Build_Controls()
     CB_Available_Byte->setObjectName(QStringLiteral("CB_Available_Byte"));
     CB_Available_Byte->setGeometry(8, 74, 100, 22);
     CB_Available_Byte->setMaxVisibleItems(16);
+    Name_By_Label(L_J1939Frame, CB_Sel_FrameJ1939);
+    Name_By_Label(L_SelByte, CB_Available_Byte);
     Btn_Import = new QPushButton(P_Compile);
     Btn_Import->setObjectName(QStringLiteral("Btn_Import"));
     Btn_Import->setGeometry(8, 112, 100, 27);
@@ -115,6 +118,7 @@ void TFConf_Regs_Kalvo::Set_Lang()
     ACG_Modbus_Regs->Set_Header(0, LT(T_Register));
     ACG_Modbus_Regs->Set_Header(1, LT(T_Hi_Byte));
     ACG_Modbus_Regs->Set_Header(2, LT(T_Lo_Byte));
+    ACG_Modbus_Regs->setAccessibleName(desc_);
     Set_Captions(this, Conf_Regs_Captions);
 }
 
@@ -126,6 +130,7 @@ void TFConf_Regs_Kalvo::Set_Type_Texts()
     ACG_Modbus_Regs->Set_Header(2, LT(registers ? T_Lo_Byte : T_Bit_585));
     setWindowTitle(LT(registers ? T_Configure_Registers : T_Configure_Status));
     desc_ = LT(registers ? T_Configure_Of_Registers : T_Configure_Of_Status);
+    ACG_Modbus_Regs->setAccessibleName(desc_);
     if (L_SW_Desc) {
         L_SW_Desc->setText(desc_);
         L_SW_Desc->adjustSize();

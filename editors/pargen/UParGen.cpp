@@ -5,6 +5,7 @@
 #include "ground/project_xml.h"
 #include "state/UComon.h"
 #include "state/ULanguage.h"
+#include "forms/accessible_names.h"
 #include "forms/dot_chain.h"
 #include "forms/message_box.h"
 
@@ -364,6 +365,15 @@ void TFParGen::FormCreate()
     connect(Btn_OK, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
 
+    // The labels beside the lists name them to a screen reader.
+    const char* const list_labels[][2] = {
+        {"L_J1939_Baud", "CB_Baud_J1939"}, {"L_MS_Baud", "CB_Baud_Modbus_Slave"}, {"L_MS_Parity", "CB_Par_Modbus_Slave"},
+        {"L_ETH_Protocol", "CB_Ethernet_Protocol"}, {"L_CANopen_Baud", "CB_Baud_CANopen"}, {"L_MM_Baud", "CB_Baud_Modbus_Master"},
+        {"L_MM_Parity", "CB_Par_Modbus_Master"}, {"L_MM_StopBits", "CB_StopBit_Modbus_Master"}, {"L_CAN_Baud", "CAN_Baud"},
+        {"L_PROFI_Baud", "CB_Baud_PROFI_Slave"}};
+    for (const auto& [label, list] : list_labels)
+        Name_By_Label(qobject_cast<QLabel*>(controls_.value(label)), controls_.value(list));
+
     Collapse_Expand_Creation();
     Move_GroupBoxs(model);
     Set_Lang();
@@ -405,11 +415,24 @@ void TFParGen::Set_Lang()
     CB_Par_Modbus_Slave->setCurrentIndex(0);
     loading_ = was_loading;
     for (const QString& box : ParGen_All_Boxes()) {
+        const QString key = Button_Key(box);
+        QWidget* collapse = Control(QStringLiteral("Btn_%1_Collapse").arg(key));
+        QWidget* expand = Control(QStringLiteral("Btn_%1_Expande").arg(key));
+        // A screen reader hears which group a button folds or unfolds.
+        const QString title = Box(box)->title().simplified();
+        collapse->setAccessibleName(LT(T_Collapse) + QLatin1Char(' ') + title);
+        expand->setAccessibleName(LT(T_Expand) + QLatin1Char(' ') + title);
         if (box == QLatin1String("GB_CustomTrelda"))
             continue;
-        const QString key = Button_Key(box);
-        Control(QStringLiteral("Btn_%1_Collapse").arg(key))->setToolTip(LT(T_Collapse));
-        Control(QStringLiteral("Btn_%1_Expande").arg(key))->setToolTip(LT(T_Expand));
+        collapse->setToolTip(LT(T_Collapse));
+        expand->setToolTip(LT(T_Expand));
+    }
+    // Each field is named by its caption; the two halves of a PGN by their place as well.
+    for (auto it = field_label_.cbegin(); it != field_label_.cend(); ++it) {
+        QString name = Field_Caption(it.key());
+        if (it.key().startsWith(QLatin1String("E_J1939_RTR_PGN")))
+            name += QLatin1Char(' ') + it.key().right(1);
+        Control(it.key())->setAccessibleName(name);
     }
 }
 

@@ -7,13 +7,7 @@
 // area's software code. How each built dialog looks, and its public calls before a first show,
 // are tested with the dialog's own tests.
 
-#include "main_window_fixture.h"
-
-#include "shell/app/app_dialogs.h"
-#include "forms/plexar_form.h"
-#include "update/UBoot.h"
-#include "update/UBootCAN.h"
-#include "update/UBootSer.h"
+#include "dialogs_fixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -117,42 +111,7 @@ bool Any_Marked(const QStringList& texts)
     return false;
 }
 
-class Dialogs_First_Show : public Main_Window_Test {
-protected:
-    // The main window of the model and its dialogs, in a project folder of the test's own, the
-    // serial port searches pointed at an empty folder.
-    std::unique_ptr<TFPlexareFirmWare> Start_With_Dialogs(int model)
-    {
-        Device_Model = model;
-        auto w = Start();
-        Project_Folder = exe + QStringLiteral("/PROJECTS/first_show");
-        QDir().mkpath(Project_Folder);
-        Set_Files();
-        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
-        const Com_Port_Folders ports{exe + QStringLiteral("/dev"), exe + QStringLiteral("/sys")};
-        if (auto* b = qobject_cast<TFBoot*>(Dialog(Dialog_Id::FBoot)))
-            b->Port_Folders = ports;
-        if (auto* b = qobject_cast<TFBootSer*>(Dialog(Dialog_Id::FBootSer)))
-            b->Port_Folders = ports;
-        if (auto* b = qobject_cast<TFBootCAN*>(Dialog(Dialog_Id::FBootCAN)))
-            b->Port_Folders = ports;
-        return w;
-    }
-
-    // Shows the dialog as the program does and runs check while it is shown; then closes it.
-    static void Show_And_Check(Dialog_Id id, int arg, const std::function<void(TPlexarDialog*)>& check)
-    {
-        TPlexarDialog* d = Dialog(id);
-        bool ran = false;
-        QTimer::singleShot(0, d, [&] {
-            ran = true;
-            check(d);
-            d->reject();
-        });
-        EXPECT_EQ(Show_Dialog(id, arg), QDialog::Rejected);
-        EXPECT_TRUE(ran);
-    }
-};
+class Dialogs_First_Show : public Dialogs_Test {};
 
 TEST_F(Dialogs_First_Show, StartCreatesEveryDialogWithoutItsControls)
 {

@@ -9,6 +9,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -163,6 +164,50 @@ TEST_F(Main_Keyboard, ReturnEnterAndSpacePressTheFocusedButtonOrLink)
         EXPECT_FALSE(w->isVisible());
         shown.clear();
         boxes.clear();
+    }
+}
+
+// A key held down on the maker's web link opens the page once: its auto-repeated presses open
+// nothing, and the next press opens it again.
+TEST_F(Main_Keyboard, AKeyHeldOnTheWebLinkOpensThePageOnce)
+{
+    auto w = Show_Window(MODEL_LUNTAR);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        links.clear();
+        w->L_Korvel->setFocus(Qt::TabFocusReason);
+        for (int held = 0; held < 2; ++held) {
+            for (int i = 0; i < 6; ++i) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), i > 0);
+                QApplication::sendEvent(w->L_Korvel, &press);
+            }
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+            QApplication::sendEvent(w->L_Korvel, &release);
+            EXPECT_EQ(links.size(), size_t(held + 1));
+        }
+    }
+}
+
+// With the new-version link shown, Tab goes through the buttons and both links as they stand:
+// the maker's web link before the new-version link below it, in every model.
+TEST_F(Main_Keyboard, TabFollowsThePlacesWithTheNewVersionLinkShown)
+{
+    for (int model : All_Models) {
+        SCOPED_TRACE(Model_Name(model).toStdString());
+        auto w = Show_Window(model);
+        w->LL_Update->setText(QStringLiteral("New version available"));
+        w->LL_Update->adjustSize();
+        w->LL_Update->show();
+        QApplication::processEvents();
+        const std::vector<QWidget*> standing = Standing(w.get());
+        const auto maker = std::find(standing.begin(), standing.end(), w->L_Korvel);
+        const auto update = std::find(standing.begin(), standing.end(), w->LL_Update);
+        ASSERT_NE(maker, standing.end());
+        ASSERT_NE(update, standing.end());
+        EXPECT_LT(maker, update) << "the new-version link stands above the maker's";
+        standing.front()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Names(Tab_Chain()), Names(standing));
+        w->hide();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/support/test_files.h"
 #include "tests/support/pictures.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -89,6 +90,22 @@ TEST(Window, AutomaticModeLayoutAndTexts)
     EXPECT_TRUE(seen_writing);
     EXPECT_TRUE(w.isVisible()); // the window stays until the user closes it
     Save_Picture(w, "updater_window_done");
+}
+
+// A screen reader names the progress bar, and reads each status line as its caption and its
+// state, also after the state changes.
+TEST(Window, TheProgressBarAndTheStatusLinesAreNamed)
+{
+    TFUpdate w(QStringList{});
+    const auto name = [](QWidget* c) { return QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name); };
+    EXPECT_FALSE(name(w.GPB).trimmed().isEmpty());
+    EXPECT_EQ(name(w.LInit), "INIT: Waiting...");
+    EXPECT_EQ(name(w.LFirm), "FIRMWARE: Waiting...");
+    EXPECT_EQ(name(w.LProj), "PROJECT: Waiting...");
+    w.Show_Status(Update_Status::OK, Update_Status::Not_Used, Update_Status::Device_Not_Found);
+    EXPECT_EQ(name(w.LInit), "INIT: OK");
+    EXPECT_EQ(name(w.LFirm), "FIRMWARE: Not Used");
+    EXPECT_EQ(name(w.LProj), "PROJECT: Device Not Found");
 }
 
 TEST(Window, NoArgumentsShowsTheEmptyPanelAndTouchesNoPort)

@@ -649,4 +649,52 @@ TEST_F(Update_Wait_Input, CobrinEthernetRoadPingsThenWaitsWithoutTakingInput)
         Run_Road(Cobrin_Road, ending);
 }
 
+// Input that goes on for longer than the longest drain (a pointer kept moving over the window)
+// keeps the window deaf for the longest drain at most, not for as long as it lasts: the wait's
+// end returns while the input still comes, and the window reads what comes after it.
+TEST(Update_Wait_Drain, InputThatGoesOnEndsTheWaitAtTheLongestDrain)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QPoint a = window.mapToGlobal(QPoint(50, 50));
+    const QPoint b = window.mapToGlobal(QPoint(250, 150));
+    // The server moves the pointer every 10 ms for 4 s, well past the longest drain.
+    constexpr int Moves = 400;
+    static_assert(Moves * 10 > 4 * Gui_Wait::Drain_Limit_Ms);
+    Spaced_Input moving;
+    QString why;
+    ASSERT_TRUE(moving.Connect(&why)) << why.toStdString();
+    for (int i = 0; i < Moves; ++i) {
+        const QPoint& p = i % 2 ? b : a;
+        moving.Move(p.x(), p.y(), 10);
+    }
+    Input_Record record;
+    qint64 finished_at = 0;
+    {
+        Gui_Wait wait;
+        QTimer wake;
+        wait.Own(&wake);
+        wake.start(10);
+        record.Start();
+        moving.Send();
+        // The wait runs while the pointer has begun to move, then ends.
+        QElapsedTimer running;
+        running.start();
+        while (running.elapsed() < 200)
+            wait.Step();
+        wait.Finish();
+        finished_at = Steady_Ms();
+    }
+    ASSERT_TRUE(moving.Finish(&why)) << why.toStdString();
+    QTest::qWait(100);
+    const std::vector<Input_Record::Input> seen = record.Taken();
+    ASSERT_FALSE(seen.empty());
+    // The last move came after the wait's end: the input still went on when the wait ended.
+    EXPECT_GT(seen.back().read_at_ms, finished_at) << "the wait lasted as long as the input";
+    const auto after_end = std::count_if(seen.cbegin(), seen.cend(), [&](const Input_Record::Input& i) { return i.read_at_ms > finished_at; });
+    EXPECT_GT(after_end, 0);
+}
+
 } // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Fixture of the tests that go over every dialog of the program: the main window of a model and
+// its dialogs as the program creates them, in a project folder of the test's own, the serial
+// port searches pointed at an empty folder; a dialog shown as the program shows it.
+
+#include "main_window_fixture.h"
+
+#include "shell/app/app_dialogs.h"
+#include "forms/plexar_form.h"
+#include "update/UBoot.h"
+#include "update/UBootCAN.h"
+#include "update/UBootSer.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <functional>
+
+class Dialogs_Test : public Main_Window_Test {
+protected:
+    std::unique_ptr<TFPlexareFirmWare> Start_With_Dialogs(int model)
+    {
+        Device_Model = model;
+        auto w = Start();
+        Project_Folder = exe + QStringLiteral("/PROJECTS/first_show");
+        QDir().mkpath(Project_Folder);
+        Set_Files();
+        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
+        const Com_Port_Folders ports{exe + QStringLiteral("/dev"), exe + QStringLiteral("/sys")};
+        if (auto* b = qobject_cast<TFBoot*>(Dialog(Dialog_Id::FBoot)))
+            b->Port_Folders = ports;
+        if (auto* b = qobject_cast<TFBootSer*>(Dialog(Dialog_Id::FBootSer)))
+            b->Port_Folders = ports;
+        if (auto* b = qobject_cast<TFBootCAN*>(Dialog(Dialog_Id::FBootCAN)))
+            b->Port_Folders = ports;
+        return w;
+    }
+
+    // Shows the dialog as the program does and runs check while it is shown; then closes it.
+    static void Show_And_Check(Dialog_Id id, int arg, const std::function<void(TPlexarDialog*)>& check)
+    {
+        TPlexarDialog* d = Dialog(id);
+        bool ran = false;
+        QTimer::singleShot(0, d, [&] {
+            ran = true;
+            check(d);
+            d->reject();
+        });
+        EXPECT_EQ(Show_Dialog(id, arg), QDialog::Rejected);
+        EXPECT_TRUE(ran);
+    }
+};
