@@ -1,5 +1,7 @@
 #include "forms/plexar_form.h"
 
+#include "forms/screen_fit.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -277,7 +279,7 @@ void TPlexarDialog::setVisible(bool visible)
 
 void TPlexarDialog::Set_Client_Size(int width, int height)
 {
-    setFixedSize(width, height);
+    Set_Window_Size(this, QSize(width, height));
 }
 
 bool Press_Focused_Button(QWidget* window, const QKeyEvent* event)
@@ -355,6 +357,7 @@ void TPlexarDialog::showEvent(QShowEvent* event)
     if (QWidget* kept = focusWidget())
         kept->clearFocus();
     FormShow();
+    Fit_To_Screen(this);
     if (!focusWidget()) {
         if (QWidget* first = First_Field(this))
             first->setFocus(Qt::OtherFocusReason);
