@@ -1,5 +1,7 @@
 #include "forms/plexar_form.h"
+
 #include "forms/accessible_names.h"
+#include "forms/screen_fit.h"
 
 #include <algorithm>
 #include <utility>
@@ -279,7 +281,7 @@ void TPlexarDialog::setVisible(bool visible)
 
 void TPlexarDialog::Set_Client_Size(int width, int height)
 {
-    setFixedSize(width, height);
+    Set_Window_Size(this, QSize(width, height));
 }
 
 bool Press_Focused_Button(QWidget* window, const QKeyEvent* event)
@@ -358,6 +360,7 @@ void TPlexarDialog::showEvent(QShowEvent* event)
         kept->clearFocus();
     FormShow();
     Refresh_Label_Names(this);
+    Fit_To_Screen(this);
     if (!focusWidget()) {
         if (QWidget* first = First_Field(this))
             first->setFocus(Qt::OtherFocusReason);

@@ -129,7 +129,8 @@ public:
     // combined update dialog's form type). Default: nothing.
     virtual void Prepare(int arg) {}
 
-    // Client size of the dialog (fixed border).
+    // Client size of the dialog (fixed border): the size of its content where its screen
+    // cannot hold it (Set_Window_Size).
     void Set_Client_Size(int width, int height);
 
     // Loads what the dialog shows (files, lists, fields). Runs once each time the program shows

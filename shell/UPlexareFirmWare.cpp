@@ -1,6 +1,7 @@
 #include "shell/UPlexareFirmWare.h"
 
 #include "shell/bank_steps.h"
+#include "forms/screen_fit.h"
 #include "ground/project_xml.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
@@ -520,7 +521,10 @@ bool TFPlexareFirmWare::Save_Setting()
 void TFPlexareFirmWare::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && Device_Model == MODEL_DASKEL)
+    if (event->spontaneous())
+        return;
+    Fit_To_Screen(this);
+    if (Device_Model == MODEL_DASKEL)
         Check_DM1_Enable();
 }
 
