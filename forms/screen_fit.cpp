@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
@@ -336,8 +335,9 @@ private:
 
     void Keep_Inside(const QRect& area)
     {
-        const QRect frame = QRect(window_->pos(), window_->size()).marginsAdded(margins_);
-        const QRect placed(window_->frameGeometry().topLeft(), frame.size());
+        // The frame's place: where the window system has not framed the window yet, its frame
+        // will stand where the window stands now (a move places the frame).
+        const QRect placed(window_->frameGeometry().topLeft(), window_->size().grownBy(margins_));
         const QPoint at = Place_Inside(placed, area);
         if (at == placed.topLeft())
             return;

@@ -339,6 +339,9 @@ TEST_F(Screen_Fit_Test, TheGeneralParametersStayWithinTheScreenWhenTheyGrow)
             auto* variant = d->findChild<QComboBox*>(QStringLiteral("CB_Select_Device"));
             ASSERT_NE(variant, nullptr);
             heights[0] = d->height();
+            // Centred on the screen at the size it shows with, as a window manager places it.
+            const QRect area = screen->availableGeometry();
+            d->move(area.center() - d->frameGeometry().center() + d->frameGeometry().topLeft());
             Expect_Within(d, screen);
             variant->setCurrentIndex(1 - variant->currentIndex());
             heights[1] = d->height();
