@@ -1,5 +1,8 @@
 #include "ground/file_save.h"
 
+#include "ground/file_kind.h"
+
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <atomic>
@@ -53,6 +56,8 @@ Op_Result Save_File_Atomic(const QString& path, const QByteArray& data)
     // The temporary file beside the target keeps the target's permissions, or gets the normal
     // ones for a new file; the bytes go straight to its descriptor, so a full disk shows at the
     // write, before the temporary replaces anything.
+    if (const QString other = Not_A_File_Reason(path); !other.isEmpty() && !QFileInfo(path).isDir())
+        return Op_Result::Failure(other);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Op_Result::Failure(file.errorString());

@@ -9,7 +9,8 @@
 
 // Writes data to path through a temporary file that replaces the target on success.
 // On failure the error is the system's reason ("No space left on device"); the file at path is
-// then as it was.
+// then as it was. A FIFO, a socket or a device at path (or at the end of a link there) is never
+// replaced: the save fails with Not_A_File_Reason's text ("it is a device, not a file").
 Op_Result Save_File_Atomic(const QString& path, const QByteArray& data);
 
 // Writes all of data to the open file descriptor fd, unbuffered, and syncs it to the disk.

@@ -58,11 +58,16 @@ QString At(const QString& message, qint64 line, qint64 column)
 
 // The file's text, decoded as the parser would decode its bytes: by the byte order mark or the
 // first character "<", else as UTF-8, and in the encoding that an XML declaration at the start
-// names, when that is one the system knows (an unknown one is the parser's error). The parser
-// is then given the text, so that what the bounds look at is what it reads.
+// names, when that is one the system knows (an unknown one is the parser's error). An encoding
+// the system knows that does not read the file's ASCII start as it stands (one of 16 or 32 bit
+// units in a file of bytes, one that does not hold ASCII or its line ends, one that keeps back
+// the last character of its bytes) cannot decode the file: the file is refused with a message
+// that names it. The parser is then given the text, so that what the bounds look at is what it
+// reads.
 class Text_Decoder {
 public:
-    // The text of the next bytes; at_end with the last of them.
+    // The text of the next bytes; at_end with the last of them. Empty, with Error() set, when
+    // the declared encoding cannot decode the file.
     QString Next(QByteArrayView bytes, bool at_end)
     {
         if (decoder_) {
@@ -75,19 +80,21 @@ public:
         head_ += bytes;
         if (head_.size() < Piece_Size && !at_end)
             return QString();
-        decoder_.emplace(QStringConverter::encodingForData(head_, u'<').value_or(QStringConverter::Utf8));
-        QString text = (*decoder_)(head_);
+        found_ = QStringConverter::encodingForData(head_, u'<').value_or(QStringConverter::Utf8);
+        const QString text = QStringDecoder(found_)(head_);
         if (text.startsWith(u"<?xml")) {
-            std::optional<QStringDecoder> named = Declared(text);
-            if (named && QLatin1StringView(named->name()) != QLatin1StringView(decoder_->name())) {
-                decoder_.emplace(named->name());
-                text = (*decoder_)(head_);
+            const QByteArray declared = Declared_Name(text);
+            if (!declared.isEmpty() && !Same_As_Found(declared)) {
+                name_ = declared;
+                if (!Reads_As_Found(text)) {
+                    error_ = QStringLiteral("Encoding %1 cannot decode the file").arg(QString::fromLatin1(declared));
+                    return QString();
+                }
             }
         }
         // Decoded again from the start, cut where a character ends like the pieces after it.
-        const QByteArray name = decoder_->name();
-        decoder_.emplace(name.constData());
-        utf8_ = name == "UTF-8";
+        decoder_.emplace(Make());
+        utf8_ = name_.isEmpty() && found_ == QStringConverter::Utf8;
         piece_ = std::move(head_);
         head_.clear();
         Keep_Tail(at_end);
@@ -97,19 +104,51 @@ public:
     // The index in the last text of the first character that the bytes did not encode, or -1.
     qsizetype Bad_At() const { return bad_at_; }
 
+    // Why the file cannot be decoded, or empty.
+    const QString& Error() const { return error_; }
+
 private:
-    // The decoder of the encoding that the declaration at the start of text names, when the
-    // system knows it.
-    static std::optional<QStringDecoder> Declared(const QString& text)
+    // The encoding that the declaration at the start of text names, when the system knows it.
+    static QByteArray Declared_Name(const QString& text)
     {
         static const QRegularExpression declaration(QStringLiteral(R"(^<\?xml\s[^?]*?\sencoding\s*=\s*(["'])([^"']*)\1)"));
         const QRegularExpressionMatch m = declaration.match(text);
         if (!m.hasMatch())
-            return std::nullopt;
-        QStringDecoder named(m.captured(2).toLatin1().constData());
+            return QByteArray();
+        QByteArray name = m.captured(2).toLatin1();
+        if (name.isEmpty() || !QStringDecoder(name.constData()).isValid())
+            return QByteArray();
+        return name;
+    }
+
+    // The declared encoding is the one the bytes were first decoded in (a decoder of some
+    // encodings has no name).
+    bool Same_As_Found(const QByteArray& declared) const
+    {
+        const char* const named = QStringDecoder(declared.constData()).name();
+        return named && qstrcmp(named, QStringDecoder(found_).name()) == 0;
+    }
+
+    // A new decoder of the file's encoding, made by the name it was declared by (or as found
+    // when none was declared), never by the name of a decoder made before.
+    QStringDecoder Make(QStringConverter::Flags flags = QStringConverter::Flag::Default) const
+    {
+        return name_.isEmpty() ? QStringDecoder(found_, flags) : QStringDecoder(name_.constData(), flags);
+    }
+
+    // The declared encoding reads the file's first characters as the encoding first found
+    // does, as far as those are ASCII (the declaration and what follows it up to the first other
+    // character), to the last of the bytes.
+    bool Reads_As_Found(const QString& found_text) const
+    {
+        qsizetype ascii = 0;
+        while (ascii < found_text.size() && found_text[ascii].unicode() < 0x80)
+            ++ascii;
+        QStringDecoder named = Make();
         if (!named.isValid())
-            return std::nullopt;
-        return named;
+            return false;
+        const QString text = named(head_);
+        return text.size() >= ascii && QStringView(text).first(ascii) == QStringView(found_text).first(ascii);
     }
 
     // In UTF-8, the bytes of a character that the piece does not hold whole wait for the next
@@ -137,8 +176,8 @@ private:
     // from text (a replacement character that the bytes hold is the same in both).
     qsizetype Bad_Character(const QString& text, bool first) const
     {
-        QStringDecoder again(decoder_->name(), first ? QStringConverter::Flag::ConvertInvalidToNull
-                                                     : QStringConverter::Flag::ConvertInvalidToNull | QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder again = Make(first ? QStringConverter::Flag::ConvertInvalidToNull
+                                          : QStringConverter::Flag::ConvertInvalidToNull | QStringConverter::Flag::ConvertInitialBom);
         const QString marked = again.isValid() ? again(piece_) : QString();
         const qsizetype n = std::min(text.size(), marked.size());
         for (qsizetype k = 0; k < n; ++k) {
@@ -163,7 +202,10 @@ private:
     QByteArray piece_; // the bytes of the last text
     QByteArray tail_;  // bytes of a character that the last piece did not hold whole
     bool utf8_ = false;
+    QStringConverter::Encoding found_ = QStringConverter::Utf8;
+    QByteArray name_; // the declared encoding's name, when it is not the one found
     std::optional<QStringDecoder> decoder_;
+    QString error_;
     bool reported_ = false;
     qsizetype bad_at_ = -1;
 };
@@ -1073,6 +1115,10 @@ void Read_Device(QIODevice& device, const Xml_Read_Options& o, Xml_File& f)
         }
         at_end = n == 0 || device.atEnd();
         const QString text = decoder.Next(QByteArrayView(bytes.constData(), n), at_end);
+        if (!decoder.Error().isEmpty()) {
+            gate.Refuse_File(decoder.Error());
+            break;
+        }
         const qsizetype bad = decoder.Bad_At();
         qsizetype pass = 0;
         if (bad < 0) {

@@ -1,5 +1,6 @@
 #include "project/table_file.h"
 
+#include "ground/file_kind.h"
 #include "ground/project_xml.h"
 #include "ground/xml_reader.h"
 #include "state/UComon.h"
@@ -98,11 +99,12 @@ bool Note_Unshown_Entry(Table_File_Read& report, const Xml_File& file, int row, 
 
 Xml_File Read_Project_Xml(const QString& path, const Xml_Read_Options& options)
 {
-    if (!QFileInfo(path).isDir())
+    const QString other = Not_A_File_Reason(path);
+    if (other.isEmpty())
         return Read_Xml_File(path, options);
     Xml_File x;
     x.exists = true;
-    x.error = QStringLiteral("it is a folder, not a file");
+    x.error = other;
     return x;
 }
 

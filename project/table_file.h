@@ -26,8 +26,9 @@ constexpr int All_Table_Rows = -1;
 // that cannot be read is not well formed and has no rows; one without the root has no rows either.
 Xml_File Read_Table_File(const QString& path, int max_rows = All_Table_Rows);
 
-// Reads a project file as the editors do: as Read_Xml_File, but a folder in the file's place is
-// there and cannot be read ("it is a folder, not a file"), where Read_Xml_File finds no file.
+// Reads a project file as the editors do: as Read_Xml_File, but a folder, a FIFO, a socket or a
+// device in the file's place (or a link to one) is there and cannot be read ("it is a folder,
+// not a file", Not_A_File_Reason), where Read_Xml_File finds no file.
 Xml_File Read_Project_Xml(const QString& path, const Xml_Read_Options& options = {});
 
 // Reads a table file whose root element must have this name. A well-formed file whose root has

@@ -8,4 +8,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recomme
   build-essential cmake ninja-build pkg-config ccache \
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev \
   libgtest-dev googletest fonts-dejavu-core python3 \
-  xvfb xdotool xauth libxcb1-dev >/dev/null
+  xvfb xdotool xauth libxcb1-dev libicu-dev >/dev/null

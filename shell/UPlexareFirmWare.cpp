@@ -2,6 +2,7 @@
 
 #include "shell/bank_steps.h"
 #include "forms/screen_fit.h"
+#include "ground/file_save.h"
 #include "ground/project_xml.h"
 #include "project/schema/project_schema.h"
 #include "ground/text_number.h"
@@ -514,7 +515,7 @@ bool TFPlexareFirmWare::Save_Setting()
     const Op_Result written = Write_Settings(Settings_File_Path());
     if (written)
         return true;
-    Error_Box(this, QStringLiteral("The settings file %1 could not be written: %2").arg(Settings_File_Path(), written.error));
+    Error_Box(this, Write_Failed_Message(QFileInfo(Settings_File_Path()).fileName(), written.error));
     return false;
 }
 

@@ -2,9 +2,16 @@
 
 #include "forms/message_box.h"
 
+#include "ground/xml_reader.h"
+
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
+
+#include <cerrno>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString Unread_File_Text(const QString& path, const QString& error, Unread_Shown shown)
 {
@@ -30,27 +37,95 @@ QString Replace_Unread_File_Text(const QString& path)
 
 QString Replace_Changed_File_Text(const QString& path)
 {
-    return QStringLiteral("The file \"%1\" was changed by another program since this window read it. "
-                          "Replace it with what this window shows?")
+    return QStringLiteral("The file \"%1\" was changed by another program since this window read it.\n\n"
+                          "Replace it with what this window shows? What the file holds now is then lost. "
+                          "No keeps the file as it is and the window open.")
         .arg(path);
 }
+
+QString Replace_Removed_File_Text(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" was removed by another program since this window read it.\n\n"
+                          "Write it again with what this window shows? "
+                          "No keeps it removed and the window open.")
+        .arg(path);
+}
+
+QString Replace_Created_File_Text(const QString& path)
+{
+    return QStringLiteral("The file \"%1\" was created by another program since this window found it missing.\n\n"
+                          "Replace it with what this window shows? What the file holds now is then lost. "
+                          "No keeps the file as it is and the window open.")
+        .arg(path);
+}
+
+namespace {
+// Bytes taken from a file at a time to compare it.
+constexpr qint64 Look_Piece = qint64(64) << 10;
+
+struct Bytes_Digest {
+    QByteArray digest;
+    qint64 size = 0;
+};
+
+// The digest of the bytes of the open file, read to its end; none when they cannot be read or
+// pass the reader's size bound (the file grew while it was read).
+std::optional<Bytes_Digest> Digest_Of(int fd)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(static_cast<qsizetype>(Look_Piece), Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), static_cast<size_t>(Look_Piece));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return Bytes_Digest{hash.result(), total};
+        total += n;
+        if (total > Xml_Max_File_Size)
+            return std::nullopt;
+        hash.addData(QByteArrayView(piece.constData(), n));
+    }
+}
+} // namespace
 
 Unread_Files::File_Look Unread_Files::Look_At_File(const QString& path)
 {
     File_Look look;
-    const QFileInfo info(path);
-    if (!info.exists())
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            look.kind = File_Look::Kind::Unopened;
         return look;
+    }
     look.kind = File_Look::Kind::Unopened;
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    look.type = st.st_mode & S_IFMT;
+    if (!S_ISREG(st.st_mode))
         return look;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    // Opened without waiting, should a FIFO have taken the file's place meanwhile.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return look;
-    look.kind = File_Look::Kind::File;
-    look.size = file.pos();
-    look.digest = hash.result();
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        // A file that the reader refuses by its size (or whose bytes cannot be read) is
+        // compared by its size, time of change and identity; any other by its bytes.
+        const std::optional<Bytes_Digest> bytes = st.st_size > Xml_Max_File_Size ? std::nullopt : Digest_Of(fd);
+        if (bytes) {
+            look.kind = File_Look::Kind::File;
+            look.size = bytes->size;
+            look.digest = bytes->digest;
+        } else {
+            look.kind = File_Look::Kind::Large;
+            look.size = st.st_size;
+            look.modified_ns = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+            look.device = st.st_dev;
+            look.inode = st.st_ino;
+        }
+    }
+    ::close(fd);
     return look;
 }
 
@@ -100,14 +175,35 @@ bool Unread_Files::Changed(const QString& path) const
     return seen != Seen.cend() && Look_At_File(path) != *seen;
 }
 
+QString Unread_Files::Changed_Question(const QString& path, const File_Look& then, const File_Look& now)
+{
+    if (now.kind == File_Look::Kind::Absent)
+        return Replace_Removed_File_Text(path);
+    if (then.kind == File_Look::Kind::Absent)
+        return Replace_Created_File_Text(path);
+    return Replace_Changed_File_Text(path);
+}
+
+QString Unread_Files::Question(const QString& path, const File_Look& look) const
+{
+    const auto seen = Seen.constFind(path);
+    if (seen != Seen.cend() && look != *seen)
+        return Changed_Question(path, *seen, look);
+    return Paths.value(path);
+}
+
 bool Unread_Files::May_Replace(QWidget* parent, const QStringList& paths) const
 {
     for (const QString& path : paths) {
-        const QString question = Changed(path) ? Replace_Changed_File_Text(path)
-                                 : Holds(path) ? Paths.value(path)
-                                               : QString();
-        if (!question.isEmpty() && !Question_Box(parent, question))
-            return false;
+        File_Look look = Look_At_File(path);
+        for (QString question = Question(path, look); !question.isEmpty();) {
+            if (!Question_Box(parent, question))
+                return false;
+            // What the answer was given about must still stand.
+            const File_Look now = Look_At_File(path);
+            question = now == look ? QString() : Changed_Question(path, look, now);
+            look = now;
+        }
     }
     return true;
 }

@@ -37,9 +37,11 @@ QString Unloaded_Rows_Text(const QString& error);
 // The question that OK asks before it writes over a file that could not be read.
 QString Replace_Unread_File_Text(const QString& path);
 
-// The question that OK asks before it writes over a file that another program changed (or
-// removed, or created) since the window read it.
+// The questions that OK asks before it writes over a file that another program changed,
+// removed or created since the window read it (or found it missing).
 QString Replace_Changed_File_Text(const QString& path);
+QString Replace_Removed_File_Text(const QString& path);
+QString Replace_Created_File_Text(const QString& path);
 
 // The files of a dialog's last show, by path: those that could not be read, and what the show
 // read of each file that OK writes.
@@ -102,8 +104,9 @@ public:
     // Before OK writes these files, in this order: for each that changed since the show, or else
     // could not be read, asks whether to replace it (No is the default and Escape's answer);
     // one question a file, and a file both unread and changed is asked about as changed (what it
-    // holds now is newer than anything the window met). False at the first No: then nothing may
-    // be written. True when none was asked about or every answer was Yes.
+    // holds now is newer than anything the window met). After a Yes the file is looked at once
+    // more, and asked about again when it changed while the question stood. False at the first
+    // No: then nothing may be written. True when none was asked about or every answer was Yes.
     bool May_Replace(QWidget* parent, const QStringList& paths) const;
     // After the window wrote the file: what it holds now (looked at again right after the
     // write) is the window's own, so a later OK of the same show asks about it only when
@@ -115,16 +118,27 @@ public:
     }
 
 private:
-    // What stands at a path: nothing, a file with these bytes (their digest and size), or
-    // something that cannot be opened as a file (a folder, a file without the right to read it).
+    // What stands at a path: nothing; a file with these bytes (their digest and size); a file
+    // larger than the reader reads, never read here, or one whose bytes cannot be read (its
+    // size, time of change and identity: device and inode); or
+    // something that is not a file to be opened (a folder, a FIFO, a socket, a device, a file
+    // without the right to read it), by its type.
     struct File_Look {
-        enum class Kind { Absent, File, Unopened };
+        enum class Kind { Absent, File, Large, Unopened };
         Kind kind = Kind::Absent;
         qint64 size = 0;
         QByteArray digest;
+        qint64 modified_ns = 0;
+        quint64 device = 0;
+        quint64 inode = 0;
+        unsigned type = 0;
         bool operator==(const File_Look&) const = default;
     };
     static File_Look Look_At_File(const QString& path);
+    // The question OK asks about the file at path as it stands now (look), or empty.
+    QString Question(const QString& path, const File_Look& look) const;
+    // The question of a file that stands otherwise than the window left it.
+    static QString Changed_Question(const QString& path, const File_Look& then, const File_Look& now);
 
     QHash<QString, QString> Paths; // each with the question that OK asks before it replaces it
     QHash<QString, File_Look> Seen;

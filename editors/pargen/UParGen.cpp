@@ -2,6 +2,7 @@
 
 #include "editors/core/ParGen_Check.h"
 #include "editors/core/ParGen_Layout.h"
+#include "ground/file_save.h"
 #include "ground/project_xml.h"
 #include "state/UComon.h"
 #include "state/ULanguage.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -655,7 +657,7 @@ void TFParGen::Btn_OKClick()
         return;
     const Op_Result saved = Write_ParGen(path, Device_Model, values);
     if (!saved) {
-        Error_Box(this, QStringLiteral("%1\n%2").arg(path, saved.error));
+        Error_Box(this, Write_Failed_Message(QFileInfo(path).fileName(), saved.error));
         return;
     }
     unread_.Written(path);

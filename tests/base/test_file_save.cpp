@@ -6,6 +6,7 @@
 #include "compiler/core/bank_writer.h"
 #include "descriptions/UEDS.h"
 #include "descriptions/UProfibus_GSD.h"
+#include "ground/file_kind.h"
 #include "ground/file_save.h"
 #include "ground/model_codes.h"
 #include "project/ParGen_File.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -214,3 +216,37 @@ TEST(FileSave, NewFileGetsTheNormalMode)
 }
 
 } // namespace
+
+// What stands in a file's place and is no regular file is named by its kind (a link is
+// followed); a save never replaces a FIFO, nor one that a link leads to: it fails with that
+// reason and leaves the FIFO and the link as they were.
+TEST(FileSave, NothingButARegularFileIsReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath(QStringLiteral("fifo.xml"));
+    const QString link = dir.filePath(QStringLiteral("link.xml"));
+    const QString device = dir.filePath(QStringLiteral("device.xml"));
+    const QString plain = dir.filePath(QStringLiteral("plain.xml"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(fifo, link));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), device));
+    ASSERT_TRUE(Save_File_Atomic(plain, "<T/>"));
+    EXPECT_EQ(Not_A_File_Reason(dir.path()), QStringLiteral("it is a folder, not a file"));
+    EXPECT_EQ(Not_A_File_Reason(fifo), QStringLiteral("it is a FIFO, not a file"));
+    EXPECT_EQ(Not_A_File_Reason(link), QStringLiteral("it is a FIFO, not a file"));
+    EXPECT_EQ(Not_A_File_Reason(device), QStringLiteral("it is a device, not a file"));
+    EXPECT_EQ(Not_A_File_Reason(plain), QString());
+    EXPECT_EQ(Not_A_File_Reason(dir.filePath(QStringLiteral("missing.xml"))), QString());
+    for (const QString& path : {fifo, link}) {
+        SCOPED_TRACE(path.toStdString());
+        const Op_Result saved = Save_File_Atomic(path, "<T/>");
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(saved.error, QStringLiteral("it is a FIFO, not a file"));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Listing(dir.path()), QStringList({"device.xml", "fifo.xml", "link.xml", "plain.xml"})) << "no temporary is left";
+}

@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <unicode/ucnv.h>
+
+#include <algorithm>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -298,6 +301,8 @@ TEST(XmlReader, DecodesAsTheParserDoes)
         {"declared ISO-8859-1", Encoded("ISO-8859-1", declared.arg("ISO-8859-1") + QString(body).replace(QChar(0x20AC), u'e'))},
         {"declared windows-1252", Encoded("windows-1252", declared.arg("windows-1252") + body)},
         {"declared Shift_JIS", Encoded("Shift_JIS", declared.arg("Shift_JIS") + QString::fromUtf8("<T><row a=\"\xE8\xA1\xA8\xE3\x81\x82\"/></T>"))},
+        {"declared windows-874", Encoded("windows-874", declared.arg("windows-874") + QString::fromUtf8("<T><row a=\"\xE0\xB8\x81\xE0\xB8\xB2\"/></T>"))},
+        {"declared cp949", Encoded("cp949", declared.arg("cp949") + QString::fromUtf8("<T><row a=\"\xED\x95\x9C\xEA\xB8\x80\"/></T>"))},
         {"declared in single quotes", ("<?xml version='1.0' encoding = 'ISO-8859-1' ?>" + Encoded("ISO-8859-1", QString::fromUtf8("<T><r a=\"\xC3\xA4\"/></T>")))},
         {"an encoding the system does not know", (declared.arg("bogus") + body).toUtf8()},
         {"a name that is no encoding name", (declared.arg("1x") + body).toUtf8()},
@@ -355,6 +360,88 @@ TEST(XmlReader, CharacterPairAcrossTheEndOfAPiece)
             const QString* v = f.Cell(0, f.Column(u"v"));
             ASSERT_NE(v, nullptr);
             EXPECT_TRUE(*v == value) << "read " << v->size() << " units, " << v->count(emoji) << " whole pairs";
+        }
+    }
+}
+
+namespace {
+
+// Every name by which the system's converters are known: the decoders of QtCore are made by
+// these names. Each converter's own name is first among its names (own is then true).
+struct Converter_Name {
+    QByteArray name;
+    bool own;
+};
+std::vector<Converter_Name> Converter_Names()
+{
+    std::vector<Converter_Name> names;
+    const int32_t count = ucnv_countAvailable();
+    for (int32_t i = 0; i < count; ++i) {
+        const char* name = ucnv_getAvailableName(i);
+        names.push_back({name, true});
+        UErrorCode error = U_ZERO_ERROR;
+        const uint16_t aliases = ucnv_countAliases(name, &error);
+        for (uint16_t a = 0; U_SUCCESS(error) && a < aliases; ++a) {
+            const char* alias = ucnv_getAlias(name, a, &error);
+            if (U_SUCCESS(error) && alias && qstrcmp(alias, name) != 0)
+                names.push_back({alias, false});
+        }
+    }
+    return names;
+}
+
+// A file in ASCII of rows a="0", a="1", ... that declares the encoding.
+QByteArray Declaring(const QByteArray& encoding, int rows)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<T>";
+    for (int i = 0; i < rows; ++i)
+        xml += "<row a=\"" + QByteArray::number(i) + "\" b=\"text of the row\"/>\n";
+    return xml + "</T>\n";
+}
+
+} // namespace
+
+// Whatever encoding a declaration names (every name the system's decoders know, aliases, names
+// nobody knows), the file is read whole in it or refused with a message that names it; from
+// bytes and from a file, small and (by each converter's own name and the names of the list)
+// over the end of the reader's first piece. Files made on machines set to a Thai, Korean or
+// Chinese code page are read.
+TEST(XmlReader, EveryDeclaredEncodingIsReadWholeOrRefusedByName)
+{
+    std::vector<Converter_Name> names = Converter_Names();
+    ASSERT_GT(names.size(), 200u);
+    for (const char* other : {"windows-874", "TIS-620", "ISO-8859-11", "cp949", "cp950", "ISCII", "cp1125", "x-iscii-de",
+                              "Windows-874", "tis620", "CP949", "utf8", "Latin1", "UTF-16", "UTF-32BE", "bogus",
+                              "x-no-such-encoding", "ISO-8859-99", "874", "UTF-9"})
+        names.push_back({other, true});
+    const QByteArray readable[] = {"windows-874", "TIS-620", "ISO-8859-11", "cp949", "cp950", "cp1125", "Windows-874", "CP949"};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("T.xml"));
+    const int long_rows = 600;
+    ASSERT_GT(Declaring("x", long_rows).size(), qsizetype(16) << 10);
+    for (const auto& [name, own] : names) {
+        SCOPED_TRACE(name.toStdString());
+        for (const int rows : {3, long_rows}) {
+            if (rows == long_rows && !own)
+                continue;
+            const QByteArray bytes = Declaring(name, rows);
+            ASSERT_TRUE(Write_Test_File(path, bytes));
+            for (const Xml_File& f : {Read_Xml_Bytes(bytes), Read_Xml_File(path)}) {
+                if (!f.well_formed) {
+                    EXPECT_TRUE(f.error.contains(QString::fromLatin1(name))) << f.error.toStdString();
+                    EXPECT_TRUE(f.rows.empty());
+                    EXPECT_FALSE(std::count(std::begin(readable), std::end(readable), name)) << f.error.toStdString();
+                    continue;
+                }
+                ASSERT_EQ(f.rows.size(), std::size_t(rows));
+                const int a = f.Column(u"a"), b = f.Column(u"b");
+                for (int i = 0; i < rows; ++i) {
+                    ASSERT_NE(f.Cell(i, a), nullptr);
+                    EXPECT_EQ(*f.Cell(i, a), QString::number(i));
+                    EXPECT_EQ(*f.Cell(i, b), QStringLiteral("text of the row"));
+                }
+            }
         }
     }
 }

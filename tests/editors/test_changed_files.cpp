@@ -3,7 +3,9 @@
 // removed, or created where it was missing): OK asks before it replaces the file, naming it;
 // No keeps the newer file byte for byte and the window open; Yes writes what the window shows.
 // A file that nobody touched, or that was rewritten with the same bytes, is written without a
-// question, and so is a file that the window itself wrote earlier in the same show.
+// question, and so is a file that the window itself wrote earlier in the same show. A file
+// rewritten while OK's question stands is asked about again; a file past the reader's size
+// bound is compared without being read; a FIFO in a file's place is a file that cannot be read.
 #include "editors/canopen/client_sdo_editors.h"
 #include "editors/canopen/server_sdo_editors.h"
 #include "editors/common/unread_files.h"
@@ -11,6 +13,7 @@
 #include "editors/maps/define_j1939_map.h"
 #include "editors/pargen/UParGen.h"
 #include "ground/file_save.h"
+#include "ground/xml_reader.h"
 #include "state/UComon.h"
 #include "tests/editors/support/recorded_dialogs.h"
 #include "tests/support/test_files.h"
@@ -18,12 +21,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -159,13 +165,19 @@ protected:
         return c.newer;
     }
 
-    // OK asks once, naming the file, before it replaces the changed file.
-    void Expect_Changed_Question(const QString& path)
+    // OK asks once, naming the file and what happened to it, before it replaces the changed
+    // file; the question says what No does.
+    void Expect_Changed_Question(const QString& path, Change change = Change::Rewritten)
     {
         ASSERT_EQ(boxes.size(), 1u) << (boxes.empty() ? "" : S(boxes[0].text));
         EXPECT_EQ(boxes[0].kind, Box_Kind::Question);
         EXPECT_TRUE(boxes[0].text.contains("\"" + path + "\"")) << S(boxes[0].text);
-        EXPECT_EQ(S(boxes[0].text), S(Replace_Changed_File_Text(path)));
+        const char* what = change == Change::Removed ? "was removed" : change == Change::Created ? "was created" : "was changed";
+        EXPECT_TRUE(boxes[0].text.contains(QLatin1String(what))) << S(boxes[0].text);
+        EXPECT_TRUE(boxes[0].text.contains(QLatin1String("No keeps"))) << S(boxes[0].text);
+        EXPECT_EQ(S(boxes[0].text), S(change == Change::Removed   ? Replace_Removed_File_Text(path)
+                                      : change == Change::Created ? Replace_Created_File_Text(path)
+                                                                  : Replace_Changed_File_Text(path)));
     }
 
     void Asks_Before_Replacing(const Case& c, const Change_Case& k, const QByteArray& window_file)
@@ -179,14 +191,14 @@ protected:
         ASSERT_NE(newer, window_file) << "the window shows other rows than the newer file holds";
 
         Press_OK(*d, false);
-        Expect_Changed_Question(path);
+        Expect_Changed_Question(path, k.change);
         EXPECT_EQ(QFile::exists(path), k.change != Change::Removed) << "No leaves the file as it is";
         EXPECT_EQ(Read_Test_File(path), newer) << "No keeps the newer file byte for byte";
         EXPECT_TRUE(d->isVisible()) << "No keeps the window open";
         EXPECT_EQ(d->result(), 0);
 
         Press_OK(*d, true);
-        Expect_Changed_Question(path);
+        Expect_Changed_Question(path, k.change);
         EXPECT_FALSE(d->isVisible()) << "Yes writes and closes";
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(Read_Test_File(path), window_file) << "Yes writes what the window shows";
@@ -248,12 +260,12 @@ TEST_F(ChangedFiles, AFileUnreadAtTheShowAndChangedSinceIsAskedAboutOnceAsChange
             const QByteArray newer = Change_File(c, change);
 
             Press_OK(*d, false);
-            Expect_Changed_Question(path);
+            Expect_Changed_Question(path, change);
             EXPECT_EQ(Read_Test_File(path), newer);
             EXPECT_TRUE(d->isVisible());
 
             Press_OK(*d, true);
-            Expect_Changed_Question(path);
+            Expect_Changed_Question(path, change);
             EXPECT_EQ(d->result(), QDialog::Accepted);
             EXPECT_TRUE(QFile::exists(path));
         }
@@ -320,8 +332,9 @@ TEST_F(ChangedFiles, RealQuestionBoxHasNoAsDefaultAndEscapeAnswersNo)
     When_Box_Opens(
         [&](QMessageBox& box) {
             Expect_Yes_No_Question(box,
-                                   "The file \"" + path + "\" was changed by another program since this window read it. "
-                                   "Replace it with what this window shows?",
+                                   "The file \"" + path + "\" was changed by another program since this window read it.\n\n"
+                                   "Replace it with what this window shows? What the file holds now is then lost. "
+                                   "No keeps the file as it is and the window open.",
                                    QStringLiteral("changed_file_question"));
             QTest::keyClick(&box, Qt::Key_Escape);
         },
@@ -331,4 +344,162 @@ TEST_F(ChangedFiles, RealQuestionBoxHasNoAsDefaultAndEscapeAnswersNo)
     EXPECT_EQ(Read_Test_File(path), c.newer);
     EXPECT_TRUE(d->isVisible());
     d->reject();
+}
+
+namespace {
+
+// Bytes this process has read from files (and pipes) so far, as the kernel counts them.
+qint64 Bytes_Read_So_Far()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+bool Is_Fifo(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+} // namespace
+
+// Another program rewrites the file while OK's question stands (the question of a changed file,
+// or of one the show could not read): after Yes, OK looks again and asks once more, as of a
+// changed file; No then keeps that newest file byte for byte and the window open, Yes writes.
+TEST_F(ChangedFiles, AFileRewrittenWhileTheQuestionStandsIsAskedAboutAgain)
+{
+    for (const Case& c : Cases()) {
+        for (const bool unread : {false, true}) {
+            for (const bool second_yes : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (unread ? ", unread at the show" : ", changed after the show") +
+                             (second_yes ? ", then Yes" : ", then No"));
+                const auto d = Open_Project(c, QStringLiteral("asked again %1 %2").arg(unread).arg(second_yes));
+                const QString path = Project_Path(c.file);
+                if (unread) {
+                    ASSERT_TRUE(Write_Test_File(path, c.shown.left(c.shown.size() / 2)));
+                }
+                Show(*d);
+                ASSERT_EQ(boxes.size(), unread ? 1u : 0u);
+                if (!unread) {
+                    ASSERT_TRUE(Write_Test_File(path, c.newer));
+                }
+                const QByteArray newest = c.newer + "<!-- the other program's latest -->\n";
+                boxes.clear();
+                Set_Message_Hook([&](Box_Kind kind, const QString& text, const QString&) {
+                    boxes.push_back({kind, text});
+                    if (boxes.size() == 1) {
+                        EXPECT_TRUE(Write_Test_File(path, newest)); // while the question stands
+                        return true;
+                    }
+                    return second_yes;
+                });
+                d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+                Record_Message_Boxes(boxes, &answer);
+                ASSERT_EQ(boxes.size(), 2u) << S(boxes[0].text);
+                EXPECT_EQ(S(boxes[0].text), S(unread ? Replace_Unread_File_Text(path) : Replace_Changed_File_Text(path)));
+                EXPECT_EQ(boxes[1].kind, Box_Kind::Question);
+                EXPECT_EQ(S(boxes[1].text), S(Replace_Changed_File_Text(path)));
+                if (second_yes) {
+                    EXPECT_EQ(d->result(), QDialog::Accepted);
+                    EXPECT_NE(Read_Test_File(path), newest);
+                } else {
+                    EXPECT_EQ(Read_Test_File(path), newest) << "No keeps the newest file byte for byte";
+                    EXPECT_TRUE(d->isVisible());
+                    d->reject();
+                }
+            }
+        }
+    }
+}
+
+// A file of 2 GiB (sparse) in a grid file's place, past the reader's size bound: the show names
+// it and OK asks, and neither reads it (the bytes the process reads stay far below its size).
+// Such a file is compared by its size, time of change and identity: one that another program
+// grows, or only touches, while the window is open is asked about as changed; and No keeps it.
+TEST_F(ChangedFiles, AFileOfTwoGibibytesIsComparedWithoutBeingRead)
+{
+    const Case c = Cases().front();
+    const qint64 size = qint64(2) << 30;
+    const QByteArray message = QByteArray("the file has more than ") + QByteArray::number(Xml_Max_File_Size) + " bytes";
+    enum class Then { Untouched, Grown, Touched };
+    for (const Then then : {Then::Untouched, Then::Grown, Then::Touched}) {
+        SCOPED_TRACE(then == Then::Untouched ? "untouched" : then == Then::Grown ? "grown by a byte" : "touched");
+        const auto d = Open_Project(c, QStringLiteral("large %1").arg(int(then)), false);
+        const QString path = Project_Path(c.file);
+        {
+            QFile big(path);
+            ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(big.resize(size)); // no block of it written
+        }
+        const qint64 before = Bytes_Read_So_Far();
+        ASSERT_GE(before, 0);
+        Show(*d);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+        EXPECT_TRUE(boxes[0].text.contains("\"" + path + "\"")) << S(boxes[0].text);
+        EXPECT_TRUE(boxes[0].text.contains(QLatin1String(message))) << S(boxes[0].text);
+        if (then == Then::Grown) {
+            QFile big(path);
+            ASSERT_TRUE(big.resize(size + 1));
+        } else if (then == Then::Touched) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {1234567, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        }
+        Press_OK(*d, false);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, Box_Kind::Question);
+        EXPECT_EQ(S(boxes[0].text), S(then == Then::Untouched ? Replace_Unread_File_Text(path) : Replace_Changed_File_Text(path)));
+        EXPECT_LT(Bytes_Read_So_Far() - before, Xml_Max_File_Size) << "the show and OK read the file";
+        EXPECT_EQ(QFileInfo(path).size(), then == Then::Grown ? size + 1 : size) << "No keeps the file";
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// A FIFO in a file's place, or a link to one, is a file that cannot be read: the show names it
+// (and does not wait for a writer), No keeps it, and Yes cannot replace it: the write's error,
+// as every dialog words it, and the FIFO stays.
+TEST_F(ChangedFiles, AFifoInAFilesPlaceIsNamedAtTheShowAndKept)
+{
+    for (const Case& c : Cases()) {
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (link ? ", a link to a FIFO" : ", a FIFO"));
+            const auto d = Open_Project(c, QStringLiteral("fifo %1").arg(link), false);
+            const QString path = Project_Path(c.file);
+            const QString fifo = link ? dir.filePath(QStringLiteral("fifo of %1 %2").arg(QLatin1String(c.name)).arg(link)) : path;
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+            if (link) {
+                ASSERT_TRUE(QFile::link(fifo, path));
+            }
+            const QString reason = QStringLiteral("it is a FIFO, not a file");
+
+            Show(*d);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
+            EXPECT_TRUE(boxes[0].text.contains("\"" + path + "\"")) << S(boxes[0].text);
+            EXPECT_TRUE(boxes[0].text.contains(reason)) << S(boxes[0].text);
+
+            Press_OK(*d, false);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(S(boxes[0].text), S(Replace_Unread_File_Text(path)));
+            EXPECT_TRUE(Is_Fifo(path)) << "No keeps it";
+            EXPECT_TRUE(d->isVisible());
+
+            Press_OK(*d, true);
+            ASSERT_EQ(boxes.size(), 2u);
+            EXPECT_EQ(boxes[1].kind, Box_Kind::Error);
+            EXPECT_EQ(S(boxes[1].text), S(Write_Failed_Message(QFileInfo(path).fileName(), reason)));
+            EXPECT_TRUE(Is_Fifo(path));
+            EXPECT_EQ(QFileInfo(path).isSymLink(), link);
+            EXPECT_TRUE(d->isVisible());
+            d->reject();
+        }
+    }
 }

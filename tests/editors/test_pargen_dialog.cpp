@@ -393,8 +393,10 @@ TEST_F(ParGenDialog, FailedWriteShowsTheReasonAndStaysOpen)
     Click("Btn_OK");
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].kind, Box_Kind::Error);
-    EXPECT_TRUE(boxes[0].text.contains(Project_Path(Project_File::ParGen)));
-    EXPECT_GT(boxes[0].text.size(), Project_Path(Project_File::ParGen).size() + 2); // the system's reason follows
+    // Worded as every dialog words a file it could not write: its name, then the system's reason.
+    const QString head = QStringLiteral("The file \"ParGen.xml\" could not be written: ");
+    EXPECT_TRUE(boxes[0].text.startsWith(head)) << boxes[0].text.toStdString();
+    EXPECT_GT(boxes[0].text.size(), head.size() + 2);
     EXPECT_TRUE(dlg->isVisible());
 }
 

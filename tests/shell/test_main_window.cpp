@@ -5,6 +5,7 @@
 #include "main_window_fixture.h"
 
 #include "shell/app/app_dialogs.h"
+#include "ground/file_save.h"
 #include "ground/xml_reader.h"
 #include "state/settings_file.h"
 #include "tests/support/xml_shapes.h"
@@ -21,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -481,4 +484,30 @@ TEST_F(Main_Window_Test, ButtonPicturesAreDrawnAtTheirSize)
         // A larger request gives a sharper picture, not a scaled one.
         EXPECT_EQ(b->icon().pixmap(size * 2).size(), size * 2);
     }
+}
+
+namespace {
+int Failing_Sync(int)
+{
+    errno = EIO;
+    return -1;
+}
+} // namespace
+
+// The settings file that cannot be written is named as every window names a file it could not
+// write, with the system's reason; the file keeps what it held.
+TEST_F(Main_Window_Test, SettingsFileWriteErrorReadsAsEveryOther)
+{
+    auto w = Start();
+    const QByteArray before = Read_Test_File(Settings_File_Path());
+    boxes.clear();
+    const File_Sync old = Set_File_Sync(&Failing_Sync);
+    const bool saved = w->Save_Setting();
+    Set_File_Sync(old);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].first, Box_Kind::Error);
+    EXPECT_EQ(boxes[0].second.toStdString(),
+              Write_Failed_Message(QStringLiteral("Plexar.xml"), QString::fromLocal8Bit(std::strerror(EIO))).toStdString());
+    EXPECT_EQ(Read_Test_File(Settings_File_Path()), before);
 }
