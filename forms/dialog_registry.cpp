@@ -4,6 +4,9 @@
 
 #include "forms/plexar_form.h"
 
+#include <QApplication>
+#include <QPointer>
+
 #include <array>
 
 namespace {
@@ -47,7 +50,19 @@ int Show_Dialog(Dialog_Id id, int arg)
         return -1;
     d->Ensure_Built();
     d->Prepare(arg);
-    return d->exec();
+    // The window that opened the dialog is active again when it closes, with the focus on the
+    // control that opened it: a window manager may leave no window active after a modal one.
+    const QPointer<QWidget> opener = QApplication::focusWidget();
+    const int result = d->exec();
+    if (opener) {
+        QWidget* window = opener->window();
+        if (window->isVisible()) {
+            window->activateWindow();
+            if (opener->isVisible() && opener->isEnabled())
+                opener->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    }
+    return result;
 }
 
 void Set_Show_Dialog_Hook(Show_Dialog_Fn hook) { show_hook = std::move(hook); }

@@ -220,17 +220,6 @@ Title_Area Add_Title_Area(QWidget* form, int left, int code_top, int desc_top)
     return t;
 }
 
-void Order_Tab_By_Place(QList<QWidget*> controls)
-{
-    auto place = [](const QWidget* w) {
-        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
-        return std::pair(at.y(), at.x());
-    };
-    std::stable_sort(controls.begin(), controls.end(), [&](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
-    for (qsizetype i = 1; i < controls.size(); ++i)
-        QWidget::setTabOrder(controls[i - 1], controls[i]);
-}
-
 TPlexarDialog::TPlexarDialog(QWidget* parent, bool with_title_area)
     : QDialog(parent)
     , with_title_area_(with_title_area)
@@ -284,6 +273,13 @@ void TPlexarDialog::Set_Client_Size(int width, int height)
     Set_Window_Size(this, QSize(width, height));
 }
 
+void TPlexarDialog::Focus_First_Field()
+{
+    Order_Tab_By_Place(this);
+    if (QWidget* first = First_Field(this))
+        first->setFocus(Qt::OtherFocusReason);
+}
+
 bool Press_Focused_Button(QWidget* window, const QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
@@ -328,6 +324,12 @@ void TPlexarDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+bool TPlexarDialog::focusNextPrevChild(bool next)
+{
+    Order_Tab_By_Place(this);
+    return QDialog::focusNextPrevChild(next);
+}
+
 void TPlexarDialog::closeEvent(QCloseEvent* event)
 {
     if (result() == QDialog::Accepted || !isVisible()) {
@@ -361,10 +363,9 @@ void TPlexarDialog::showEvent(QShowEvent* event)
     FormShow();
     Refresh_Label_Names(this);
     Fit_To_Screen(this);
-    if (!focusWidget()) {
-        if (QWidget* first = First_Field(this))
-            first->setFocus(Qt::OtherFocusReason);
-    }
+    Order_Tab_By_Place(this);
+    if (!focusWidget())
+        Focus_First_Field();
     // The style draws a control's focus frame once the focus has moved by the keyboard; a
     // dialog's focus is the keyboard's from its show on.
     setAttribute(Qt::WA_KeyboardFocusChange);

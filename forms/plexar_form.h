@@ -3,6 +3,7 @@
 // Verdana 8 pt (a standard sans font where Verdana is missing), controls placed at fixed
 // positions, and (all but the about box) a title area with L_SW_Code and L_SW_Desc.
 
+#include "forms/tab_by_place.h"
 #include "state/lang_text_ids.h"
 
 #include <QDialog>
@@ -81,9 +82,9 @@ struct Paired_Caption {
 // Gives each control of the table the text of the direction (second: the other direction).
 void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool second);
 
-// Sets the tab order of the controls to where they stand on their window: row by row from the
-// top, left to right within a row. The first of them keeps its place in the focus chain and the
-// others follow it.
+// Sets the tab order of the controls to where they stand on their window, by place (row by row
+// from the top, left to right within a row; a container is one unit, see forms/tab_by_place.h).
+// The first of them keeps its place in the focus chain and the others follow it.
 void Order_Tab_By_Place(QList<QWidget*> controls);
 
 // Return or Enter on a window's focused button presses it, as Space does: true when the key was
@@ -104,7 +105,8 @@ QWidget* First_Field(QWidget* window);
 //
 // Every show by the program starts where the first one does: the focus goes to the control that
 // the dialog's FormShow gives it, else to its First_Field, whatever had it when the dialog was
-// last hidden; the focused control shows its focus frame from the start.
+// last hidden; the focused control shows its focus frame from the start. Tab goes by place
+// (Order_Tab_By_Place, set at each show once FormShow has placed the controls).
 //
 // Every dialog object exists from program start, but its controls (the title area included)
 // are built once, at its first show or before it by the first call that needs them: the
@@ -129,6 +131,10 @@ public:
     // combined update dialog's form type). Default: nothing.
     virtual void Prepare(int arg) {}
 
+    // Orders the Tab chain by place and gives the focus to the First_Field: at each show, and
+    // when a dialog changes its page.
+    void Focus_First_Field();
+
     // Client size of the dialog (fixed border): the size of its content where its screen
     // cannot hold it (Set_Window_Size).
     void Set_Client_Size(int width, int height);
@@ -151,6 +157,8 @@ protected:
     void Keep_Creation_Texts();
 
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab and Shift+Tab go by place among the controls as they stand now.
+    bool focusNextPrevChild(bool next) override;
     // Esc and the window's close button come here; the default rejects the dialog.
     virtual void Cancel_Requested() { reject(); }
     void closeEvent(QCloseEvent* event) override;

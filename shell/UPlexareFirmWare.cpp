@@ -14,6 +14,7 @@
 #include "shell/version_check.h"
 #include "forms/accessible_names.h"
 #include "forms/dialog_registry.h"
+#include "forms/key_link.h"
 #include "forms/message_box.h"
 #include "forms/plexar_form.h"
 #include "forms/standard_icons.h"
@@ -94,8 +95,7 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
 
 void TLinkLabel::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) {
+    if (!Is_Link_Key(event)) {
         QLabel::keyPressEvent(event);
         return;
     }
@@ -108,13 +108,7 @@ void TLinkLabel::keyPressEvent(QKeyEvent* event)
 void TLinkLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QStylePainter p(this);
-    QStyleOptionFocusRect opt;
-    opt.initFrom(this);
-    opt.backgroundColor = palette().color(QPalette::Window);
-    p.drawPrimitive(QStyle::PE_FrameFocusRect, opt);
+    Paint_Link_Focus(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -527,6 +521,9 @@ void TFPlexareFirmWare::showEvent(QShowEvent* event)
     Fit_To_Screen(this);
     if (Device_Model == MODEL_DASKEL)
         Check_DM1_Enable();
+    // The style draws the focused button's frame once the focus has moved by the keyboard; the
+    // window is used from the keyboard from its show on.
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void TFPlexareFirmWare::keyPressEvent(QKeyEvent* event)

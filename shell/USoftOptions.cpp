@@ -5,6 +5,7 @@
 #include "shell/version_check.h"
 #include "forms/accessible_names.h"
 #include "forms/dialog_registry.h"
+#include "forms/key_link.h"
 #include "forms/message_box.h"
 
 #include <QCheckBox>
@@ -90,6 +91,8 @@ void TFSoftOptions::Build_Controls()
         L_L[k] = Make_Label(TS_Language, QStringLiteral("L_L%1").arg(k + 1), Name_Left[k], Name_Top[row]);
         L_L[k]->setFixedWidth(150);
         L_L[k]->installEventFilter(this);
+        // A language is chosen from the keyboard on its name as by a click.
+        Make_Key_Link(L_L[k], [this, k] { LangClick(k + 1); });
     }
     Btn_Prev = new QPushButton(TS_Language);
     Btn_Prev->setObjectName(QStringLiteral("Btn_Prev"));
@@ -116,6 +119,8 @@ void TFSoftOptions::Build_Controls()
     LL_Check_Update->setOpenExternalLinks(false);
     Mark_As_Link(LL_Check_Update, [this] { LL_Check_UpdateLinkClick(); });
     LL_Check_Update->hide();
+    Make_Key_Link(LL_Check_Update, [this] { LL_Check_UpdateLinkClick(); });
+    Tab_Focus_Link(LL_Check_Update, false);
 
     Btn_OK = new QPushButton(this);
     Btn_OK->setObjectName(QStringLiteral("Btn_OK"));
@@ -285,12 +290,14 @@ void TFSoftOptions::Btn_Check_UpdateClick()
         LL_Check_Update->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
         LL_Check_Update->setCursor(Qt::PointingHandCursor);
         LL_Check_Update->setText(Link_Html(LL_Check_Update_Link, LT(T_New_Version_Available_Click_Here_For_More_Details_203)));
+        Tab_Focus_Link(LL_Check_Update, true);
     } else {
         LL_Check_Update_Link.clear();
         LL_Check_Update->setTextFormat(Qt::PlainText);
         LL_Check_Update->setTextInteractionFlags(Qt::NoTextInteraction);
         LL_Check_Update->unsetCursor();
         LL_Check_Update->setText(LT(T_No_Update_Available));
+        Tab_Focus_Link(LL_Check_Update, false);
     }
     LL_Check_Update->show();
 }

@@ -149,12 +149,8 @@ void TFBoot::Build_Controls()
     Btn_Update = Make_Button(P_Button, "Btn_Update", 132, 228);
     connect(Btn_Cancel, &QPushButton::clicked, this, &TFBoot::Cancel_Requested);
     connect(Btn_Update, &QPushButton::clicked, this, &TFBoot::Btn_UpdateClick);
-
-    // Tab order from the top panel to the bottom one; hidden panels are passed over.
-    const QList<QWidget*> chain{E_IP1, E_IP2, E_IP3, E_IP4, CB_COM_Port, Btn_COM_List,
-                                CB_Update_Options, CB_Update_Option_Read_Back, Btn_Cancel, Btn_Update};
-    for (int i = 0; i + 1 < chain.size(); ++i)
-        setTabOrder(chain[i], chain[i + 1]);
+    // Tab goes by place from the top panel to the bottom one (the form base orders it at each
+    // show); hidden panels are passed over.
 }
 
 // Captions of the combined update dialog.

@@ -117,11 +117,8 @@ void TFBootCAN::Set_Lang()
 
 void TFBootCAN::Show_Page(int page)
 {
-    const bool first = page == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{L_COM_List, CB_Com, Btn_COM_List, L_Baud, CB_CAN_Search, Btn_Cancel, Btn_Next})
-        w->setVisible(first);
-    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
-        w->setVisible(!first);
+    Show_Update_Page(this, page, {L_COM_List, CB_Com, Btn_COM_List, L_Baud, CB_CAN_Search, Btn_Cancel, Btn_Next},
+                     {L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update});
 }
 
 void TFBootCAN::FormShow()

@@ -81,14 +81,8 @@ void TFBootSer::Set_Lang()
 
 void TFBootSer::Show_Page(int page)
 {
-    const bool first = page == 1;
-    for (QWidget* w : {static_cast<QWidget*>(L_Steps1), static_cast<QWidget*>(L_Steps2), static_cast<QWidget*>(L_Steps3),
-                       static_cast<QWidget*>(L_Steps4), static_cast<QWidget*>(L_Steps5), static_cast<QWidget*>(CB_Com),
-                       static_cast<QWidget*>(Btn_COM_List), static_cast<QWidget*>(Btn_Cancel), static_cast<QWidget*>(Btn_Next)})
-        w->setVisible(first);
-    for (QWidget* w : {static_cast<QWidget*>(L_Options), static_cast<QWidget*>(CB_Firmware), static_cast<QWidget*>(CB_Read_Firm),
-                       static_cast<QWidget*>(CB_Conf), static_cast<QWidget*>(CB_Read_Conf), static_cast<QWidget*>(Btn_Update)})
-        w->setVisible(!first);
+    Show_Update_Page(this, page, {L_Steps1, L_Steps2, L_Steps3, L_Steps4, L_Steps5, CB_Com, Btn_COM_List, Btn_Cancel, Btn_Next},
+                     {L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update});
 }
 
 void TFBootSer::FormShow()

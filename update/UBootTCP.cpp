@@ -96,12 +96,8 @@ void TFBootTCP::Set_Lang()
 
 void TFBootTCP::Show_Page(int page)
 {
-    const bool first = page == 1;
-    for (QWidget* w : std::initializer_list<QWidget*>{L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3, Label4,
-                                                      L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
-        w->setVisible(first);
-    for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
-        w->setVisible(!first);
+    Show_Update_Page(this, page, {L_IP_Address, E_IP1, E_IP2, E_IP3, E_IP4, Label2, Label3, Label4, L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next},
+                     {L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update});
 }
 
 void TFBootTCP::FormShow()

@@ -76,6 +76,16 @@ QToolButton* Make_Port_Refresh_Button(QWidget* parent, const QRect& geometry)
     return b;
 }
 
+void Show_Update_Page(TPlexarDialog* dialog, int page, std::initializer_list<QWidget*> first_page,
+                      std::initializer_list<QWidget*> second_page)
+{
+    for (QWidget* w : first_page)
+        w->setVisible(page == 1);
+    for (QWidget* w : second_page)
+        w->setVisible(page != 1);
+    dialog->Focus_First_Field();
+}
+
 void Fill_Port_List(QComboBox* list, const QStringList& ports)
 {
     list->clear();

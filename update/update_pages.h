@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -11,6 +13,7 @@ class QPushButton;
 class QRect;
 class QToolButton;
 class QWidget;
+class TPlexarDialog;
 
 struct Update_Options_Page {
     QLabel* L_Options = nullptr;
@@ -36,6 +39,11 @@ struct Update_Buttons {
 // Creates the panel along the bottom edge of the 350-pixel-wide dialog: its line and the
 // Cancel, Next and Update buttons.
 Update_Buttons Make_Update_Buttons(QWidget* parent);
+
+// Shows the controls of the page (1 or 2) and hides those of the other; the page's first field
+// takes the focus.
+void Show_Update_Page(TPlexarDialog* dialog, int page, std::initializer_list<QWidget*> first_page,
+                      std::initializer_list<QWidget*> second_page);
 
 // Creates the options page and the button panel on dialog and keeps their controls in the
 // dialog's members of the same names.

@@ -500,11 +500,19 @@ void TFParGen::Move_GroupBoxs(int model)
         box->setVisible(shown.contains(box));
     for (auto it = L.controls.cbegin(); it != L.controls.cend(); ++it) {
         QWidget* w = Control(it.key());
-        if (!w)
-            continue;
-        if (it->left >= 0 && it->top >= 0)
+        if (w && it->left >= 0 && it->top >= 0)
             w->move(it->left, it->top);
-        w->setVisible(it->shown);
+    }
+    // A folded box shows its title line and its unfold button only: its controls are hidden
+    // (out of the Tab chain and the accessibility tree, their values kept) until it unfolds.
+    for (QGroupBox* box : boxes_) {
+        const bool folded = !*Box_Flag(box->objectName());
+        for (QWidget* w : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (dynamic_cast<TBox_Button*>(w))
+                continue;
+            const auto place = L.controls.constFind(w->objectName());
+            w->setVisible(!folded && (place == L.controls.cend() || place->shown));
+        }
     }
     Btn_OK->move(74, L.buttons_top);
     Btn_Cancel->move(192, L.buttons_top);

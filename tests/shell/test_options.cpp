@@ -13,7 +13,10 @@
 #include "tests/support/test_files.h"
 #include "tests/support/pictures.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QTabBar>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -441,4 +444,71 @@ TEST_F(Options, LanguagePagePicture)
     d.Btn_NextClick(true);
     Save_Picture(d, "options_language_page2");
     d.hide();
+}
+
+// The keyboard alone: Tab reaches the language names, Space and Return on one choose it (its
+// question asked once, also for a key held down), and on the connection page Tab reaches the
+// newer version's link, which Return opens once; the focused name and link draw their frame.
+TEST_F(Options, LanguageAndLinkByTheKeyboardAlone)
+{
+    Lng(QStringLiteral("English.lng"));
+    Lng(QStringLiteral("Italiano.lng"), "STR189 = Opzioni Software\n");
+    Loopback_Http server;
+    ASSERT_TRUE(server.Start());
+    Web_Host = server.Host();
+    Internet_Enabled = true;
+    Update_Check_Enabled = true;
+    Set_Version_Query_Timeout(2000);
+    auto* options = new TFSoftOptions;
+    Register_Dialog(Dialog_Id::FSoftOptions, options);
+    options->show();
+    QApplication::setActiveWindow(options);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(options));
+
+    // Tab from the show's focus to the second language's name.
+    const auto tab_to = [](QWidget* target) {
+        for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget() == target;
+    };
+    ASSERT_TRUE(QApplication::focusWidget());
+    ASSERT_TRUE(tab_to(options->L_L[1])) << "Tab never reaches the name of a language";
+    Save_Picture(*options, "options_language_name_focused");
+    answer = false;
+    QTest::keyClick(options->L_L[1], Qt::Key_Space);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].second, QStringLiteral("Do you want to change the Language from English to Italiano?"));
+    EXPECT_EQ(options->Language_In_Use, QStringLiteral("English"));
+    answer = true;
+    QTest::keyPress(options->L_L[1], Qt::Key_Return);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(options->L_L[1], &repeat);
+    QTest::keyRelease(options->L_L[1], Qt::Key_Return);
+    EXPECT_EQ(boxes.size(), 2) << "one question for a key held down";
+    EXPECT_EQ(options->Language_In_Use, QStringLiteral("Italiano"));
+    EXPECT_EQ(options->windowTitle(), QStringLiteral("Opzioni Software"));
+
+    // The connection page by the keyboard: from the tab bar, Right.
+    ASSERT_TRUE(tab_to(options->PC_Options->tabBar()));
+    QTest::keyClick(options->PC_Options->tabBar(), Qt::Key_Right);
+    ASSERT_EQ(options->PC_Options->currentWidget(), options->TS_Con_Options);
+    server.Answer(200, "VER. 3.301");
+    ASSERT_TRUE(tab_to(options->Btn_Check_Update));
+    QTest::keyClick(options->Btn_Check_Update, Qt::Key_Space);
+    ASSERT_FALSE(options->LL_Check_Update->isHidden());
+    ASSERT_TRUE(tab_to(options->LL_Check_Update)) << "Tab never reaches the update link";
+    Save_Picture(*options, "options_update_link_focused");
+    QTest::keyClick(options->LL_Check_Update, Qt::Key_Return);
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(options->LL_Check_Update, &held);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), options->LL_Check_Update_Link);
+
+    // "No Update Available" is no link: Tab passes it by.
+    server.Answer(200, "VER. 3.300");
+    options->Btn_Check_Update->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(options->Btn_Check_Update, Qt::Key_Space);
+    EXPECT_EQ(options->LL_Check_Update->text(), QStringLiteral("No Update Available"));
+    EXPECT_FALSE(tab_to(options->LL_Check_Update));
+    options->hide();
 }
