@@ -212,11 +212,14 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page)
         if (k >= shown) {
             I_L[k]->hide();
             L_L[k]->hide();
+            // A slot without a language is no stop of the Tab chain.
+            Tab_Focus_Link(L_L[k], false);
             continue;
         }
         const QString name = SL_Languages.at(first + k).chopped(4);
         L_L[k]->setText(name);
         L_L[k]->show();
+        Tab_Focus_Link(L_L[k], true);
         // The language's own flag, else the default flag; a picture that cannot be read counts
         // as missing.
         QPixmap flag;

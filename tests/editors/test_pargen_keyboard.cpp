@@ -161,9 +161,10 @@ TEST_F(ParGen_Keyboard, TypingAfterAFoldNeverChangesAFoldedField)
         EXPECT_EQ(dlg->result(), QDialog::Accepted) << (boxes.isEmpty() ? std::string() : boxes.last().second.toStdString());
         const ParGen_Read after = Read_ParGen(Project_Path(Project_File::ParGen), model);
         for (auto it = before.values.cbegin(); it != before.values.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("E_")) || it.key().startsWith(QLatin1String("CB_")))
-                if (dlg->Box(QStringLiteral("GB_J1939"))->findChild<QWidget*>(it.key()))
-                    EXPECT_EQ(after.values.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+            const bool field = it.key().startsWith(QLatin1String("E_")) || it.key().startsWith(QLatin1String("CB_"));
+            if (field && dlg->Box(QStringLiteral("GB_J1939"))->findChild<QWidget*>(it.key())) {
+                EXPECT_EQ(after.values.value(it.key()).toStdString(), it.value().toStdString()) << it.key().toStdString();
+            }
         }
         dlg.reset();
     }
