@@ -1,6 +1,7 @@
 #include "forms/dialog_registry.h"
 
 #include "forms/plexar_form.h"
+#include "forms/text_fit.h"
 
 #include <array>
 
@@ -78,7 +79,11 @@ void Change_Language()
     };
     static_assert(sizeof(order) / sizeof(order[0]) == 27);
     for (Dialog_Id id : order) {
-        if (TPlexarDialog* d = Dialog(id))
+        if (TPlexarDialog* d = Dialog(id)) {
             d->Set_Lang();
+            // A hidden dialog fits its new texts at its next show.
+            if (d->isVisible())
+                Fit_Texts(d);
+        }
     }
 }

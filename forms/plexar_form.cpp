@@ -6,6 +6,7 @@
 
 #include "state/UComon.h"
 #include "state/ULanguage.h"
+#include "forms/text_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -355,6 +356,7 @@ void TPlexarDialog::showEvent(QShowEvent* event)
     if (QWidget* kept = focusWidget())
         kept->clearFocus();
     FormShow();
+    Fit_Texts(this);
     if (!focusWidget()) {
         if (QWidget* first = First_Field(this))
             first->setFocus(Qt::OtherFocusReason);

@@ -14,6 +14,7 @@
 #include "forms/message_box.h"
 #include "forms/plexar_form.h"
 #include "forms/standard_icons.h"
+#include "forms/text_fit.h"
 
 #include <algorithm>
 #include <utility>
@@ -492,6 +493,7 @@ void TFPlexareFirmWare::Set_Lang()
     }
     // Btn_GSD_File, Btn_Modbus_Read_DM1 and Btn_Define_Alarms_DM1 keep their English captions.
     Set_Project_Labels();
+    Fit_Texts(this);
 }
 
 void TFPlexareFirmWare::Set_Files() { ::Set_Files(); }
@@ -510,6 +512,9 @@ void TFPlexareFirmWare::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous() && Device_Model == MODEL_DASKEL)
         Check_DM1_Enable();
+    // The steps stand where the model and the project put them.
+    if (!event->spontaneous())
+        Fit_Texts(this);
 }
 
 void TFPlexareFirmWare::keyPressEvent(QKeyEvent* event)

@@ -1,6 +1,7 @@
 #include "tests/shell/support/every_window.h"
 
 #include "forms/dialog_registry.h"
+#include "shell/app/app_dialogs.h"
 #include "update/UBoot.h"
 
 #include <QAbstractButton>
@@ -57,6 +58,7 @@ void Every_Window_Test::Visit_Every_Window(const Visit_Fn& visit, const std::fun
     for (const int model : All_Models) {
         Device_Model = model;
         auto w = Start();
+        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
         if (texts)
             texts();
         w->show();
