@@ -117,6 +117,8 @@ QSize Button_Need(const QAbstractButton* b, QSize given, QStyle::SubElement cont
     // beside the glyph may stand in the margin.
     const QString shown = Shown_Text(b->text());
     QSize text = Text_Size(b, b->text());
+    if (!shown.contains(QLatin1Char('\n')))
+        text.setWidth(std::max(text.width(), b->fontMetrics().horizontalAdvance(shown)));
     if (shown.size() == 1)
         text.setWidth(std::min(text.width(), b->fontMetrics().tightBoundingRect(shown).width()));
     if (!b->icon().isNull() && contents_element == QStyle::SE_PushButtonContents)
@@ -200,6 +202,26 @@ struct Child {
 bool Rows_Meet(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
 bool Columns_Meet(const QRect& a, const QRect& b) { return a.left() <= b.right() && b.left() <= a.right(); }
 
+// Rightwards: a control with a text (or one that the fit grew or moved) that runs into a
+// control standing to its right in a row that they share pushes it on. Controls of which one
+// holds the other (a frame round labels) stand together by design, as hidden ones may (the
+// controls of another page or variant): only what is shown counts. order: by given left edge.
+void Push_Right(std::vector<Child>& children, const std::vector<size_t>& order)
+{
+    for (size_t ia = 0; ia < order.size(); ++ia) {
+        const Child& a = children[order[ia]];
+        if ((!a.text && a.fitted == a.given) || !a.shown)
+            continue;
+        for (size_t ib = ia + 1; ib < order.size(); ++ib) {
+            Child& b = children[order[ib]];
+            if (b.given.left() <= a.given.left() || !Rows_Meet(a.fitted, b.fitted) || !b.shown
+                || a.given.contains(b.given) || b.given.contains(a.given) || a.fitted.right() < b.fitted.left())
+                continue;
+            b.fitted.moveLeft(a.fitted.right() + 1 + Spacing);
+        }
+    }
+}
+
 // Fits the children of parent to their texts, moves them apart where they grew into each
 // other, and returns the size parent needs for them, given its own.
 QSize Fit_Children(QWidget* parent, QSize given)
@@ -214,26 +236,36 @@ QSize Fit_Children(QWidget* parent, QSize given)
         const bool shown = w->isVisibleTo(parent);
         children.push_back({w, g, shown ? QRect(g.topLeft(), Needed_Size(w, g.size())) : g, Has_Text(w), shown});
     }
-    // Rightwards: a control with a text (or one that the fit grew or moved) that runs into a
-    // control standing to its right in a row that they share pushes it on. Controls of which one
-    // holds the other (a frame round labels) stand together by design, as hidden ones may (the
-    // controls of another page or variant): only what is shown counts.
     std::vector<size_t> order(children.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return children[a].given.left() < children[b].given.left(); });
-    for (size_t ia = 0; ia < order.size(); ++ia) {
-        const Child& a = children[order[ia]];
-        if ((!a.text && a.fitted == a.given) || !a.shown)
-            continue;
-        for (size_t ib = ia + 1; ib < order.size(); ++ib) {
-            Child& b = children[order[ib]];
-            if (b.given.left() <= a.given.left() || !Rows_Meet(a.fitted, b.fitted) || !b.shown
-                || a.given.contains(b.given) || b.given.contains(a.given) || a.fitted.right() < b.fitted.left())
-                continue;
-            b.fitted.moveLeft(a.fitted.right() + 1 + Spacing);
+    // Controls that stood at one left edge (a column of fields) move on together, so the column
+    // stays straight; what stands to their right then moves on again.
+    for (int round = 0; round < 64; ++round) {
+        Push_Right(children, order);
+        bool aligned = true;
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            int left = children[order[i]].fitted.left();
+            while (j < order.size() && children[order[j]].given.left() == children[order[i]].given.left()) {
+                if (children[order[j]].shown)
+                    left = std::max(left, children[order[j]].fitted.left());
+                ++j;
+            }
+            for (size_t k = i; k < j; ++k) {
+                Child& c = children[order[k]];
+                if (c.shown && c.fitted.left() != left) {
+                    c.fitted.moveLeft(left);
+                    aligned = false;
+                }
+            }
+            i = j;
         }
+        if (aligned)
+            break;
     }
+    Push_Right(children, order);
     // Downwards, the same for a control that grew in height.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return children[a].given.top() < children[b].given.top(); });
     for (size_t ia = 0; ia < order.size(); ++ia) {
@@ -314,6 +346,13 @@ void Fit_Texts(QWidget* window)
 {
     if (!window)
         return;
-    const QRect given = Given_Geometry(window);
-    Apply(window, given, QRect(given.topLeft(), Fit_Children(window, given.size())));
+    // A window that places its controls by its size places them again when it grows: they are
+    // fitted again at the new size.
+    for (int round = 0; round < 3; ++round) {
+        const QSize before = window->size();
+        const QRect given = Given_Geometry(window);
+        Apply(window, given, QRect(given.topLeft(), Fit_Children(window, given.size())));
+        if (window->size() == before)
+            break;
+    }
 }

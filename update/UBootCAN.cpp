@@ -3,6 +3,7 @@
 #include "state/ULanguage.h"
 #include "state/UComon.h"
 #include "forms/message_box.h"
+#include "forms/text_fit.h"
 #include "update/update_pages.h"
 #include "update/update_start.h"
 
@@ -118,7 +119,9 @@ void TFBootCAN::Show_Page(int page)
     for (QWidget* w : std::initializer_list<QWidget*>{L_COM_List, CB_Com, Btn_COM_List, L_Baud, CB_CAN_Search, Btn_Cancel, Btn_Next})
         w->setVisible(first);
     for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
-        w->setVisible(!first);
+        w->setVisible(!first);    // The page's controls fit their texts (a show fits them itself).
+    if (isVisible())
+        Fit_Texts(this);
 }
 
 void TFBootCAN::FormShow()

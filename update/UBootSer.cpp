@@ -3,6 +3,7 @@
 #include "state/ULanguage.h"
 #include "state/UComon.h"
 #include "forms/message_box.h"
+#include "forms/text_fit.h"
 #include "update/update_pages.h"
 #include "update/update_start.h"
 
@@ -86,7 +87,9 @@ void TFBootSer::Show_Page(int page)
         w->setVisible(first);
     for (QWidget* w : {static_cast<QWidget*>(L_Options), static_cast<QWidget*>(CB_Firmware), static_cast<QWidget*>(CB_Read_Firm),
                        static_cast<QWidget*>(CB_Conf), static_cast<QWidget*>(CB_Read_Conf), static_cast<QWidget*>(Btn_Update)})
-        w->setVisible(!first);
+        w->setVisible(!first);    // The page's controls fit their texts (a show fits them itself).
+    if (isVisible())
+        Fit_Texts(this);
 }
 
 void TFBootSer::FormShow()

@@ -4,6 +4,7 @@
 #include "state/UComon.h"
 #include "state/ip_address.h"
 #include "forms/dot_chain.h"
+#include "forms/text_fit.h"
 #include "forms/message_box.h"
 #include "update/core/ethernet_update_xml.h"
 #include "update/core/icmp_echo.h"
@@ -99,7 +100,9 @@ void TFBootTCP::Show_Page(int page)
                                                       L_Ping, Btn_Ping, LPing, Btn_Cancel, Btn_Next})
         w->setVisible(first);
     for (QWidget* w : std::initializer_list<QWidget*>{L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf, Btn_Update})
-        w->setVisible(!first);
+        w->setVisible(!first);    // The page's controls fit their texts (a show fits them itself).
+    if (isVisible())
+        Fit_Texts(this);
 }
 
 void TFBootTCP::FormShow()
