@@ -98,6 +98,9 @@ void Change_Language()
         if (TPlexarDialog* d = Dialog(id)) {
             d->Set_Lang();
             Refresh_Label_Names(d);
+            // A hidden dialog fits its new texts at its next show.
+            if (d->isVisible())
+                Fit_Window(d);
         }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "state/UComon.h"
 #include "state/ULanguage.h"
+#include "forms/text_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -280,6 +281,16 @@ void TPlexarDialog::Focus_First_Field()
         first->setFocus(Qt::OtherFocusReason);
 }
 
+void Fit_Window(QWidget* window)
+{
+    // The text fit works on the window's own controls, not on a scroll area that holds them.
+    if (Is_Screen_Fitted(window))
+        Undo_Screen_Fit(window);
+    Fit_Texts(window);
+    if (window->isVisible())
+        Fit_To_Screen(window);
+}
+
 bool Press_Focused_Button(QWidget* window, const QKeyEvent* event)
 {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
@@ -362,7 +373,7 @@ void TPlexarDialog::showEvent(QShowEvent* event)
         kept->clearFocus();
     FormShow();
     Refresh_Label_Names(this);
-    Fit_To_Screen(this);
+    Fit_Window(this);
     Order_Tab_By_Place(this);
     if (!focusWidget())
         Focus_First_Field();

@@ -87,6 +87,11 @@ void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool 
 // The first of them keeps its place in the focus chain and the others follow it.
 void Order_Tab_By_Place(QList<QWidget*> controls);
 
+// Fits a window to its texts (Fit_Texts) and then, while it is shown, to its screen
+// (Fit_To_Screen), starting from its own shape: at a show, after a language change, after a
+// change of page. Every window of the program goes through it.
+void Fit_Window(QWidget* window);
+
 // Return or Enter on a window's focused button presses it, as Space does: true when the key was
 // one of them (taken, whether a button had the focus or not).
 bool Press_Focused_Button(QWidget* window, const QKeyEvent* event);

@@ -1,7 +1,6 @@
 #include "shell/UPlexareFirmWare.h"
 
 #include "shell/bank_steps.h"
-#include "forms/screen_fit.h"
 #include "ground/file_save.h"
 #include "ground/project_xml.h"
 #include "project/schema/project_schema.h"
@@ -500,6 +499,7 @@ void TFPlexareFirmWare::Set_Lang()
     }
     // Btn_GSD_File, Btn_Modbus_Read_DM1 and Btn_Define_Alarms_DM1 keep their English captions.
     Set_Project_Labels();
+    Fit_Window(this);
 }
 
 void TFPlexareFirmWare::Set_Files() { ::Set_Files(); }
@@ -518,9 +518,10 @@ void TFPlexareFirmWare::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    Fit_To_Screen(this);
     if (Device_Model == MODEL_DASKEL)
         Check_DM1_Enable();
+    // The steps stand where the model and the project put them.
+    Fit_Window(this);
     // The style draws the focused button's frame once the focus has moved by the keyboard; the
     // window is used from the keyboard from its show on.
     setAttribute(Qt::WA_KeyboardFocusChange);

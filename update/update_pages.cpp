@@ -83,6 +83,9 @@ void Show_Update_Page(TPlexarDialog* dialog, int page, std::initializer_list<QWi
         w->setVisible(page == 1);
     for (QWidget* w : second_page)
         w->setVisible(page != 1);
+    // The page's controls fit their texts (a show fits them itself).
+    if (dialog->isVisible())
+        Fit_Window(dialog);
     dialog->Focus_First_Field();
 }
 

@@ -1,4 +1,5 @@
 #include "updater/Unit1.h"
+#include "forms/text_fit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -158,6 +159,7 @@ void TFUpdate::showEvent(QShowEvent* event)
 {
     if (!FPlaced && !event->spontaneous()) {
         FPlaced = true;
+        Fit_Texts(this);
         if (const QScreen* s = screen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(s->availableGeometry().center());

@@ -517,6 +517,8 @@ void TFParGen::Move_GroupBoxs(int model)
     Btn_OK->move(74, L.buttons_top);
     Btn_Cancel->move(192, L.buttons_top);
     Set_Client_Size(L.client_width, L.client_height);
+    // The boxes that the layout placed hold their texts again, and the window its screen.
+    Fit_Window(this);
 }
 
 void TFParGen::RePosition_Objects_Luntar()
@@ -599,16 +601,17 @@ void TFParGen::Apply_Values(const ParGen_Values& values)
 void TFParGen::showEvent(QShowEvent* event)
 {
     TPlexarDialog::showEvent(event);
-    if (L_SW_Desc) {
-        L_SW_Desc->setText(LT(T_Set_Communication_Setting));
-        Fit_Label(L_SW_Desc);
-    }
     if (y() < 0)
         move(x(), 0);
 }
 
 void TFParGen::FormShow()
 {
+    // The title area's text, before the show fits the texts.
+    if (L_SW_Desc) {
+        L_SW_Desc->setText(LT(T_Set_Communication_Setting));
+        Fit_Label(L_SW_Desc);
+    }
     const QString path = Project_Path(Project_File::ParGen);
     unread_.Clear();
     unread_.Remember(path);
