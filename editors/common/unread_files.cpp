@@ -27,20 +27,26 @@ QString Unloaded_Rows_Text(const QString& error)
     return QStringLiteral("%1.\n\nNothing of it was loaded, and OK will not replace it.").arg(error);
 }
 
-QString Replace_Unread_File_Text(const QString& path)
+namespace {
+// OK's question before it writes over a file that is not what the window read: what became of
+// the file, and that the file's content is lost unless No keeps it.
+QString Replace_Question(const QString& path, const QString& what_became)
 {
-    return QStringLiteral("The file \"%1\" could not be read when this window was opened.\n\n"
+    return QStringLiteral("The file \"%1\" %2.\n\n"
                           "Replace it with what this window shows? What the file holds now is then lost. "
                           "No keeps the file as it is and the window open.")
-        .arg(path);
+        .arg(path, what_became);
+}
+} // namespace
+
+QString Replace_Unread_File_Text(const QString& path)
+{
+    return Replace_Question(path, QStringLiteral("could not be read when this window was opened"));
 }
 
 QString Replace_Changed_File_Text(const QString& path)
 {
-    return QStringLiteral("The file \"%1\" was changed by another program since this window read it.\n\n"
-                          "Replace it with what this window shows? What the file holds now is then lost. "
-                          "No keeps the file as it is and the window open.")
-        .arg(path);
+    return Replace_Question(path, QStringLiteral("was changed by another program since this window read it"));
 }
 
 QString Replace_Removed_File_Text(const QString& path)
@@ -53,10 +59,7 @@ QString Replace_Removed_File_Text(const QString& path)
 
 QString Replace_Created_File_Text(const QString& path)
 {
-    return QStringLiteral("The file \"%1\" was created by another program since this window found it missing.\n\n"
-                          "Replace it with what this window shows? What the file holds now is then lost. "
-                          "No keeps the file as it is and the window open.")
-        .arg(path);
+    return Replace_Question(path, QStringLiteral("was created by another program since this window found it missing"));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 #include "forms/message_box.h"
+#include "tests/editors/support/project_state.h"
 #include "tests/support/message_recorder.h"
 #include "ground/xml_reader.h"
 #include "tests/support/test_files.h"
@@ -136,11 +137,7 @@ protected:
     // Opens a project folder for the model and shows a new dialog.
     TFParGen& Open(int model, bool show = true)
     {
-        Device_Model = model;
-        Project_Name = QStringLiteral("P1");
-        Project_Folder = dir.path();
-        SW_Code_Text = SW_Codes[Model_Index(model)];
-        Set_Files();
+        Open_Project_State(model, dir.path());
         dlg = std::make_unique<TFParGen>();
         if (show)
             Show();

@@ -9,6 +9,7 @@
 #include "ground/model_codes.h"
 #include "project/ParGen_File.h"
 #include "state/UComon.h"
+#include "tests/editors/support/project_state.h"
 #include "tests/support/message_recorder.h"
 #include "tests/support/pictures.h"
 #include "tests/support/tab_walk.h"
@@ -34,11 +35,7 @@ protected:
     }
     void Open(int model)
     {
-        Device_Model = model;
-        Project_Name = QStringLiteral("P1");
-        Project_Folder = dir.path();
-        SW_Code_Text = SW_Codes[Model_Index(model)];
-        Set_Files();
+        Open_Project_State(model, dir.path());
         dlg = std::make_unique<TFParGen>();
         dlg->show();
         QApplication::setActiveWindow(dlg.get());

@@ -18,6 +18,7 @@
 #include "state/UComon.h"
 #include "state/ULanguage.h"
 #include "forms/message_box.h"
+#include "tests/editors/support/list_rows.h"
 #include "tests/editors/support/recorded_dialogs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/test_files.h"
@@ -120,13 +121,13 @@ std::vector<Case> Cases()
 {
     const QByteArray vendra_frames = Rows_File("ReceiveNMEA2000", Vendra_Rx_Row, 3, 0);
     const QByteArray luntar_frames = Rows_File("COBID", Luntar_Rx_Row, 3, 0);
-    const QString sdo_row = QStringLiteral("<row NrPdo=\"1\" Index=\"%1\" SubIndex=\"0\" Dimension=\"0\" B1=\"1\" B2=\"2\" B3=\"3\" B4=\"4\"/>");
-    const QString map_row = QStringLiteral("<row Index=\"%1\" NrPdo=\"1\" PosComp=\"65538\"/>");
+    const QString sdo_row = Server_Sdo_Row(QStringLiteral("1"), false);
+    const QString map_row = Index_Map_Row(QStringLiteral("1"), false);
     const QString frame_row = QStringLiteral("<row Priority=\"6\" DataPage=\"0\" PGN=\"0xFF0%1\" SA=\"0x10\" Mnemonic=\"\"/>");
     const QString node_row = QStringLiteral("<row NodeID=\"%1\" GuardTime=\"100\" LifeTimeFactor=\"3\" Mnemonic=\"\"/>");
     const QString tx_frame_row = QStringLiteral("<row Priority=\"6\" DataPage=\"0\" PGN=\"%1\" SourceAddress=\"0\"/>");
-    const QString tx_map_row = QStringLiteral("<row Num_Frame=\"0\" Mod_Index=\"%1\" Byte_HiPart=\"1\" Byte_LoPart=\"2\" Send_on_Write=\"0\"/>");
-    const QString tx_sdo_row = QStringLiteral("<row NrPdo=\"1\" Index=\"%1\" SubIndex=\"0\" Dimension=\"0\" B1=\"1\" B2=\"2\" B3=\"3\" B4=\"4\" Send_SDO=\"0\"/>");
+    const QString tx_map_row = Frame_Map_Row(QStringLiteral("0"), true);
+    const QString tx_sdo_row = Server_Sdo_Row(QStringLiteral("1"), true);
     const QByteArray tx_frames = Rows_File("TransmitJ1939", tx_frame_row, 3, 0);
     const auto pelmo_pargen = [](int typo) {
         QByteArray b = "<Par_Gen>\n  <J1939_BAUDRATE>3</J1939_BAUDRATE>\n  <J1939_TIMEOUT>77</J1939_TIMEOUT>\n"
@@ -608,41 +609,12 @@ TEST_F(UnreadFiles, RealQuestionBoxHasNoAsDefaultAndEscapeAnswersNo)
         }
         const QByteArray typed = Read_Test_File(path);
 
-        bool opened = false;
         QString open_text;
-        When_Box_Opens(
-            [&](QMessageBox& box) {
-                open_text = box.text();
-                EXPECT_EQ(box.icon(), QMessageBox::Critical);
-                Save_Picture(box, what + QStringLiteral("_open_box"));
-                box.accept();
-            },
-            opened);
-        d->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(opened, 5000);
+        ASSERT_NO_FATAL_FAILURE(Show_With_Error_Box(*d, what + QStringLiteral("_open_box"), open_text));
         EXPECT_EQ(S(open_text), S(open_expected));
         Save_Picture(*d, what + QStringLiteral("_window"));
 
-        bool asked = false;
-        When_Box_Opens(
-            [&](QMessageBox& box) {
-                Expect_Yes_No_Question(box, question_expected, what + QStringLiteral("_question"));
-                QTest::keyClick(&box, Qt::Key_Escape);
-            },
-            asked);
-        d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
-        EXPECT_TRUE(asked);
-        EXPECT_EQ(Read_Test_File(path), typed);
-        EXPECT_TRUE(d->isVisible());
-
-        // Return presses the default button: No again.
-        asked = false;
-        When_Box_Opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, asked);
-        d->findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
-        EXPECT_TRUE(asked);
-        EXPECT_EQ(Read_Test_File(path), typed);
-        EXPECT_TRUE(d->isVisible());
+        Expect_OK_Kept_By_No(*d, question_expected, what + QStringLiteral("_question"), path, typed);
         d->reject();
     }
 }

@@ -20,6 +20,7 @@
 #include "ground/model_codes.h"
 #include "project/table_file.h"
 #include "state/UComon.h"
+#include "tests/editors/support/list_rows.h"
 #include "tests/editors/support/recorded_dialogs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/test_files.h"
@@ -349,25 +350,20 @@ struct List_Kind {
 
 std::vector<List_Kind> List_Kinds()
 {
-    const QString imap = QStringLiteral("<row Index=\"%1\" NrPdo=\"%2\" PosComp=\"65538\"/>");
-    const QString tmap = QStringLiteral("<row Index=\"%1\" NrPdo=\"%2\" PosComp=\"18\" Write_J1939=\"0\" Byte_HiPart=\"1\" Byte_LoPart=\"2\"/>");
-    const QString dmap = QStringLiteral("<row Num_Frame=\"%2\" Mod_Index=\"%1\" Byte_HiPart=\"1\" Byte_LoPart=\"2\"/>");
-    const QString dtmap = QStringLiteral("<row Num_Frame=\"%2\" Mod_Index=\"%1\" Byte_HiPart=\"1\" Byte_LoPart=\"2\" Send_on_Write=\"0\"/>");
-    const QString rsdo = QStringLiteral("<row NrPdo=\"%2\" Index=\"%1\" SubIndex=\"0\" Dimension=\"0\" B1=\"1\" B2=\"2\" B3=\"3\" B4=\"4\"/>");
-    const QString wsdo = QStringLiteral("<row NrPdo=\"%2\" Index=\"%1\" SubIndex=\"0\" Dimension=\"0\" B1=\"1\" B2=\"2\" B3=\"3\" B4=\"4\" Send_SDO=\"0\"/>");
+    const QString frame = QStringLiteral("%2"); // filled in with the entry's frame
     return {
         {"luntar receive register map", MODEL_LUNTAR, [] { return new TFDefineRecJ1939; }, Project_File::Define_J1939_Rec,
-         "RInfoCob", imap, "NrPdo", 1, Project_File::J1939_Receive, "Index"},
+         "RInfoCob", Index_Map_Row(frame, false), "NrPdo", 1, Project_File::J1939_Receive, "Index"},
         {"luntar transmit register map", MODEL_LUNTAR, [] { return new TFDefineTransJ1939; }, Project_File::Define_J1939_Tra,
-         "TInfoCob", tmap, "NrPdo", 1, Project_File::J1939_Transmit, "Index"},
+         "TInfoCob", Index_Map_Row(frame, true), "NrPdo", 1, Project_File::J1939_Transmit, "Index"},
         {"pelmo receive register map", MODEL_PELMO, [] { return new TFDefineRecJ1939; }, Project_File::Define_J1939_Rec,
-         "DefineRecJ1939", dmap, "Num_Frame", 0, Project_File::J1939_Receive, "Byte_HiPart"},
+         "DefineRecJ1939", Frame_Map_Row(frame, false), "Num_Frame", 0, Project_File::J1939_Receive, "Byte_HiPart"},
         {"pelmo transmit register map", MODEL_PELMO, [] { return new TFDefineTransJ1939; }, Project_File::Define_J1939_Tra,
-         "DefineTransJ1939", dtmap, "Num_Frame", 0, Project_File::J1939_Transmit, "Byte_HiPart"},
+         "DefineTransJ1939", Frame_Map_Row(frame, true), "Num_Frame", 0, Project_File::J1939_Transmit, "Byte_HiPart"},
         {"vendra server sdo read list", MODEL_VENDRA, [] { return new TFDefine_Server_SDO_Read; }, Project_File::SDO_Server_Read,
-         "DefineSDOServerRecJ1939", rsdo, "NrPdo", 1, Project_File::J1939_Receive, "Index"},
+         "DefineSDOServerRecJ1939", Server_Sdo_Row(frame, false), "NrPdo", 1, Project_File::J1939_Receive, "Index"},
         {"vendra server sdo write list", MODEL_VENDRA, [] { return new TFDefine_Server_SDO_Write; }, Project_File::SDO_Server_Write,
-         "DefineSDOServerTraJ1939", wsdo, "NrPdo", 1, Project_File::J1939_Transmit, "Index"},
+         "DefineSDOServerTraJ1939", Server_Sdo_Row(frame, true), "NrPdo", 1, Project_File::J1939_Transmit, "Index"},
     };
 }
 
@@ -453,40 +449,13 @@ TEST_F(UnshownData, RealQuestionBoxHasNoAsDefaultAndEscapeAnswersNo)
     ASSERT_TRUE(Write_Test_File(path, copy));
     const Unshown_Rows unshown = Expected(4, 0, Why::Foreign_Attribute, "Priority");
 
-    bool opened = false;
     QString open_text;
-    When_Box_Opens(
-        [&](QMessageBox& box) {
-            open_text = box.text();
-            EXPECT_EQ(box.icon(), QMessageBox::Critical);
-            Save_Picture(box, QStringLiteral("unshown_data_open_box"));
-            box.accept();
-        },
-        opened);
-    d.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
-    QTRY_VERIFY_WITH_TIMEOUT(opened, 5000);
+    ASSERT_NO_FATAL_FAILURE(Show_With_Error_Box(d, QStringLiteral("unshown_data_open_box"), open_text));
     EXPECT_EQ(S(open_text), S(Unshown_Data_Text(path, unshown, Row_Noun::Rows)));
     EXPECT_EQ(d.sga->Cell(d.sga->columnCount() - 1, 1), "m1") << "the shared mnemonic is shown";
 
-    bool asked = false;
-    When_Box_Opens(
-        [&](QMessageBox& box) {
-            Expect_Yes_No_Question(box, Replace_Unshown_Data_Text(path, unshown, Row_Noun::Rows), QStringLiteral("unshown_data_question"));
-            QTest::keyClick(&box, Qt::Key_Escape);
-        },
-        asked);
-    d.Btn_OK->click();
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(Read_Test_File(path), copy);
-    EXPECT_TRUE(d.isVisible());
-
-    asked = false;
-    When_Box_Opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, asked);
-    d.Btn_OK->click();
-    EXPECT_TRUE(asked);
-    EXPECT_EQ(Read_Test_File(path), copy);
-    EXPECT_TRUE(d.isVisible());
+    Expect_OK_Kept_By_No(d, Replace_Unshown_Data_Text(path, unshown, Row_Noun::Rows), QStringLiteral("unshown_data_question"),
+                         path, copy);
     d.reject();
 }
 

@@ -16,23 +16,34 @@
 
 #include <functional>
 
+// The serial port searches of the update dialogs pointed at folders below folder that hold no
+// port.
+inline void Point_Port_Searches(const QString& folder)
+{
+    const Com_Port_Folders ports{folder + QStringLiteral("/dev"), folder + QStringLiteral("/sys")};
+    if (auto* b = qobject_cast<TFBoot*>(Dialog(Dialog_Id::FBoot)))
+        b->Port_Folders = ports;
+    if (auto* b = qobject_cast<TFBootSer*>(Dialog(Dialog_Id::FBootSer)))
+        b->Port_Folders = ports;
+    if (auto* b = qobject_cast<TFBootCAN*>(Dialog(Dialog_Id::FBootCAN)))
+        b->Port_Folders = ports;
+}
+
 class Dialogs_Test : public Main_Window_Test {
 protected:
-    std::unique_ptr<TFPlexareFirmWare> Start_With_Dialogs(int model)
+    // With a project name, the project of that name in PROJECTS/<name>; without one, no project
+    // is named and the folder is PROJECTS/first_show.
+    std::unique_ptr<TFPlexareFirmWare> Start_With_Dialogs(int model, const QString& project = QString())
     {
         Device_Model = model;
         auto w = Start();
-        Project_Folder = exe + QStringLiteral("/PROJECTS/first_show");
+        Project_Folder = exe + QStringLiteral("/PROJECTS/") + (project.isEmpty() ? QStringLiteral("first_show") : project);
+        if (!project.isEmpty())
+            Project_Name = project;
         QDir().mkpath(Project_Folder);
         Set_Files();
         Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
-        const Com_Port_Folders ports{exe + QStringLiteral("/dev"), exe + QStringLiteral("/sys")};
-        if (auto* b = qobject_cast<TFBoot*>(Dialog(Dialog_Id::FBoot)))
-            b->Port_Folders = ports;
-        if (auto* b = qobject_cast<TFBootSer*>(Dialog(Dialog_Id::FBootSer)))
-            b->Port_Folders = ports;
-        if (auto* b = qobject_cast<TFBootCAN*>(Dialog(Dialog_Id::FBootCAN)))
-            b->Port_Folders = ports;
+        Point_Port_Searches(exe);
         return w;
     }
 

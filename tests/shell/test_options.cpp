@@ -79,6 +79,18 @@ protected:
         ASSERT_TRUE(Write_Test_File(Language_Folder + QLatin1Char('/') + name, content));
     }
 
+    // The connection and the update check on, the version asked of server (started here).
+    static bool Check_Versions_At(Loopback_Http& server)
+    {
+        if (!server.Start())
+            return false;
+        Web_Host = server.Host();
+        Internet_Enabled = true;
+        Update_Check_Enabled = true;
+        Set_Version_Query_Timeout(2000);
+        return true;
+    }
+
     QTemporaryDir tmp;
     QList<QPair<Box_Kind, QString>> boxes;
     QStringList opened;
@@ -369,11 +381,7 @@ TEST_F(Options, OkStoresTheChoicesAndSwitchesTheTimer)
 TEST_F(Options, CheckNowShowsTheLinkOrNoUpdate)
 {
     Loopback_Http server;
-    ASSERT_TRUE(server.Start());
-    Web_Host = server.Host();
-    Internet_Enabled = true;
-    Update_Check_Enabled = true;
-    Set_Version_Query_Timeout(2000);
+    ASSERT_TRUE(Check_Versions_At(server));
     TFSoftOptions d;
     d.show();
     d.PC_Options->setCurrentWidget(d.TS_Con_Options);
@@ -454,11 +462,7 @@ TEST_F(Options, LanguageAndLinkByTheKeyboardAlone)
     Lng(QStringLiteral("English.lng"));
     Lng(QStringLiteral("Italiano.lng"), "STR189 = Opzioni Software\n");
     Loopback_Http server;
-    ASSERT_TRUE(server.Start());
-    Web_Host = server.Host();
-    Internet_Enabled = true;
-    Update_Check_Enabled = true;
-    Set_Version_Query_Timeout(2000);
+    ASSERT_TRUE(Check_Versions_At(server));
     auto* options = new TFSoftOptions;
     Register_Dialog(Dialog_Id::FSoftOptions, options);
     options->show();

@@ -7,14 +7,13 @@
 // its focused control in view. The general parameters that grow with the hardware variant stay
 // within the screen.
 
+#include "tests/shell/dialogs_fixture.h"
 #include "tests/shell/support/grid_dialogs.h"
 #include "tests/support/pictures.h"
 #include "tests/support/test_screens.h"
 
 #include "forms/screen_fit.h"
 #include "update/UBoot.h"
-#include "update/UBootCAN.h"
-#include "update/UBootSer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -171,11 +170,15 @@ protected:
         ASSERT_EQ(QGuiApplication::screens().size(), 3);
     }
 
-    // The main window on the screen, centred as the program starts it.
-    static void Put_On(QWidget* w, QScreen* screen)
+    // The main window of the variant (the dialogs its buttons open in opened) shown on the
+    // screen, centred as the program starts it.
+    std::unique_ptr<TFPlexareFirmWare> Start_On(QScreen* screen, const Variant& v, std::vector<Dialog_Id>& opened)
     {
+        auto w = Start_Variant(v, opened);
         w->setScreen(screen);
         w->move(screen->availableGeometry().center() - w->rect().center());
+        w->show();
+        return w;
     }
 
     // Shows the dialog as the program does; check runs while it is shown and may close it
@@ -221,9 +224,7 @@ protected:
         for (const Variant& v : Variants()) {
             SCOPED_TRACE(testing::Message() << Model_Name(v.model).toStdString() << " " << (v.device_type ? v.device_type : ""));
             std::vector<Dialog_Id> opened;
-            auto w = Start_Variant(v, opened);
-            Put_On(w.get(), screen);
-            w->show();
+            auto w = Start_On(screen, v, opened);
             ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
             Expect_Within(w.get(), screen);
             Expect_Focus_In_View(w.get());
@@ -240,13 +241,7 @@ protected:
                 shows.push_back({Dialog_Id::FBoot, TFBoot::Form_USB});
                 shows.push_back({Dialog_Id::FBoot, TFBoot::Form_Ethernet});
             }
-            const Com_Port_Folders ports{exe + QStringLiteral("/dev"), exe + QStringLiteral("/sys")};
-            if (auto* b = qobject_cast<TFBoot*>(Dialog(Dialog_Id::FBoot)))
-                b->Port_Folders = ports;
-            if (auto* b = qobject_cast<TFBootSer*>(Dialog(Dialog_Id::FBootSer)))
-                b->Port_Folders = ports;
-            if (auto* b = qobject_cast<TFBootCAN*>(Dialog(Dialog_Id::FBootCAN)))
-                b->Port_Folders = ports;
+            Point_Port_Searches(exe);
             first = false;
             for (const auto& [id, arg] : shows) {
                 SCOPED_TRACE(testing::Message() << Dialog_Name(id) << " " << arg);
@@ -303,9 +298,7 @@ TEST_F(Screen_Fit_Test, AScreenThatHoldsTheWindowChangesNothing)
     for (const Variant& v : Variants()) {
         SCOPED_TRACE(testing::Message() << Model_Name(v.model).toStdString() << " " << (v.device_type ? v.device_type : ""));
         std::vector<Dialog_Id> opened;
-        auto w = Start_Variant(v, opened);
-        Put_On(w.get(), screen);
-        w->show();
+        auto w = Start_On(screen, v, opened);
         EXPECT_FALSE(Is_Screen_Fitted(w.get()));
         EXPECT_EQ(w->findChild<QScrollArea*>(), nullptr);
         Expect_Within(w.get(), screen);
@@ -331,9 +324,7 @@ TEST_F(Screen_Fit_Test, TheGeneralParametersStayWithinTheScreenWhenTheyGrow)
     for (const char* type : {"0", "1"}) {
         SCOPED_TRACE(type);
         std::vector<Dialog_Id> opened;
-        auto w = Start_Variant({MODEL_LUNTAR, type}, opened);
-        Put_On(w.get(), screen);
-        w->show();
+        auto w = Start_On(screen, {MODEL_LUNTAR, type}, opened);
         int heights[2] = {0, 0};
         Show_And_Check(Dialog_Id::FParGen, 0, [&](TPlexarDialog* d) {
             auto* variant = d->findChild<QComboBox*>(QStringLiteral("CB_Select_Device"));

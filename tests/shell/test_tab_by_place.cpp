@@ -4,17 +4,12 @@
 // the group's own place. The main window is active again after a dialog closes, with the focus on
 // the button that opened it, and draws its focus frame from the start.
 
-#include "main_window_fixture.h"
+#include "dialogs_fixture.h"
 
-#include "shell/app/app_dialogs.h"
-#include "forms/plexar_form.h"
 #include "tests/support/tab_walk.h"
 #include "update/UBoot.h"
-#include "update/UBootCAN.h"
-#include "update/UBootSer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -23,26 +18,13 @@
 
 namespace {
 
-class Tab_By_Place : public Main_Window_Test {
+class Tab_By_Place : public Dialogs_Test {
 protected:
-    // The main window of the model and its dialogs, shown and active, in a project folder of the
-    // test's own, the serial port searches pointed at an empty folder; dialogs are shown for real.
-    std::unique_ptr<TFPlexareFirmWare> Start_With_Dialogs(int model)
+    // The main window of the model and its dialogs, shown and active, in project "tab"; dialogs
+    // are shown for real.
+    std::unique_ptr<TFPlexareFirmWare> Start_Shown(int model)
     {
-        Device_Model = model;
-        auto w = Start();
-        Project_Folder = exe + QStringLiteral("/PROJECTS/tab");
-        Project_Name = QStringLiteral("tab");
-        QDir().mkpath(Project_Folder);
-        Set_Files();
-        Create_Dialogs(w.get(), [&w] { w->Set_Lang(); });
-        const Com_Port_Folders ports{exe + QStringLiteral("/dev"), exe + QStringLiteral("/sys")};
-        if (auto* b = qobject_cast<TFBoot*>(Dialog(Dialog_Id::FBoot)))
-            b->Port_Folders = ports;
-        if (auto* b = qobject_cast<TFBootSer*>(Dialog(Dialog_Id::FBootSer)))
-            b->Port_Folders = ports;
-        if (auto* b = qobject_cast<TFBootCAN*>(Dialog(Dialog_Id::FBootCAN)))
-            b->Port_Folders = ports;
+        auto w = Start_With_Dialogs(model, QStringLiteral("tab"));
         Set_Show_Dialog_Hook(nullptr);
         w->show();
         QApplication::setActiveWindow(w.get());
@@ -64,7 +46,7 @@ TEST_F(Tab_By_Place, EveryWindowOfEveryModel)
 {
     for (int model : All_Models) {
         SCOPED_TRACE(Model_Name(model).toStdString());
-        auto w = Start_With_Dialogs(model);
+        auto w = Start_Shown(model);
         {
             SCOPED_TRACE("main window");
             Expect_By_Place(w.get());
@@ -75,17 +57,11 @@ TEST_F(Tab_By_Place, EveryWindowOfEveryModel)
                                                                   : std::vector<int>{0};
             for (int arg : args) {
                 SCOPED_TRACE(std::string(Dialog_Name(id)) + " " + std::to_string(arg));
-                TPlexarDialog* d = Dialog(id);
-                bool ran = false;
-                QTimer::singleShot(0, d, [&] {
-                    ran = true;
+                Show_And_Check(id, arg, [](TPlexarDialog* d) {
                     QApplication::setActiveWindow(d);
                     EXPECT_TRUE(QTest::qWaitForWindowActive(d));
                     Expect_By_Place(d);
-                    d->reject();
                 });
-                Show_Dialog(id, arg);
-                EXPECT_TRUE(ran);
             }
         }
         Clear_Dialogs();
@@ -96,7 +72,7 @@ TEST_F(Tab_By_Place, EveryWindowOfEveryModel)
 // the active window again and its Set Communication button, which opened them, has the focus.
 TEST_F(Tab_By_Place, TheMainWindowIsActiveAfterADialogWithTheFocusOnItsButton)
 {
-    auto w = Start_With_Dialogs(MODEL_COBRIN);
+    auto w = Start_Shown(MODEL_COBRIN);
     EXPECT_TRUE(w->testAttribute(Qt::WA_KeyboardFocusChange)) << "no focus frame before the first key";
     QPushButton* opener = w->Btn_Prm_Gen;
     opener->setFocus(Qt::TabFocusReason);

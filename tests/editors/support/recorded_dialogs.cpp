@@ -1,6 +1,7 @@
 #include "tests/editors/support/recorded_dialogs.h"
 
 #include "state/UComon.h"
+#include "tests/editors/support/project_state.h"
 #include "tests/support/pictures.h"
 #include "tests/support/test_files.h"
 
@@ -51,13 +52,51 @@ void Expect_Yes_No_Question(QMessageBox& box, const QString& text, const QString
     Save_Picture(box, picture);
 }
 
+void Show_With_Error_Box(QDialog& d, const QString& picture, QString& text)
+{
+    bool opened = false;
+    When_Box_Opens(
+        [&](QMessageBox& box) {
+            text = box.text();
+            EXPECT_EQ(box.icon(), QMessageBox::Critical);
+            Save_Picture(box, picture);
+            box.accept();
+        },
+        opened);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened; }, 5000)) << "no box opened at the show";
+}
+
+void Expect_OK_Kept_By_No(QDialog& d, const QString& question, const QString& picture, const QString& path,
+                          const QByteArray& kept)
+{
+    auto* ok = d.findChild<QPushButton*>(QStringLiteral("Btn_OK"));
+    ASSERT_NE(ok, nullptr);
+    bool asked = false;
+    When_Box_Opens(
+        [&](QMessageBox& box) {
+            Expect_Yes_No_Question(box, question, picture);
+            QTest::keyClick(&box, Qt::Key_Escape);
+        },
+        asked);
+    ok->click();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Read_Test_File(path), kept);
+    EXPECT_TRUE(d.isVisible());
+
+    // Return presses the default button: No again.
+    asked = false;
+    When_Box_Opens([](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, asked);
+    ok->click();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(Read_Test_File(path), kept);
+    EXPECT_TRUE(d.isVisible());
+}
+
 void Recorded_Dialog_Test::Open_Project_Folder(int model, const QString& folder, const Project_Files_Out& files)
 {
-    Device_Model = model;
-    Project_Name = QStringLiteral("P1");
-    Project_Folder = dir.filePath(folder);
-    SW_Code_Text = SW_Codes[Model_Index(model)];
-    Set_Files();
+    Open_Project_State(model, dir.filePath(folder));
     EXPECT_TRUE(QDir().mkpath(Project_Folder));
     for (const auto& [file, bytes] : files)
         EXPECT_TRUE(Write_Test_File(Project_Path(file), bytes));

@@ -36,6 +36,16 @@ void When_Box_Opens(std::function<void(QMessageBox&)> act, bool& done);
 // its picture under that name.
 void Expect_Yes_No_Question(QMessageBox& box, const QString& text, const QString& picture);
 
+// Shows the dialog for real and answers the box that its show opens (an error box, its picture
+// saved under picture) with OK; text is the box's text.
+void Show_With_Error_Box(QDialog& d, const QString& picture, QString& text);
+
+// OK asks the question before it writes over the file at path (a real yes/no box, its picture
+// saved under picture); No, by Escape and then by Return, keeps the file's bytes (kept) and the
+// window open.
+void Expect_OK_Kept_By_No(QDialog& d, const QString& question, const QString& picture, const QString& path,
+                          const QByteArray& kept);
+
 using Project_Files_Out = QList<std::pair<Project_File, QByteArray>>;
 
 class Recorded_Dialog_Test : public Recorded_Boxes_Test<std::vector<Box>> {
