@@ -240,6 +240,38 @@ void Push_Right(std::vector<Child>& children, const std::vector<size_t>& order)
     }
 }
 
+// Downwards: a control that grew in height (or moved) pushes on what stands below it where
+// they now meet; order: by given top edge.
+void Push_Down(std::vector<Child>& children, const std::vector<size_t>& order)
+{
+    for (size_t ia = 0; ia < order.size(); ++ia) {
+        const Child& a = children[order[ia]];
+        if (!a.shown)
+            continue;
+        const bool grew = a.fitted.bottom() > a.given.bottom() || a.fitted.top() != a.given.top();
+        for (size_t ib = ia + 1; ib < order.size(); ++ib) {
+            Child& b = children[order[ib]];
+            if (!b.shown || !Columns_Meet(a.fitted, b.fitted))
+                continue;
+            int spacing = 0;
+            if (grew && b.given.top() > a.given.bottom()) {
+                // A field grows into the room below it; what it then meets moves on just past it.
+                spacing = a.field ? 0 : std::min(b.given.top() - a.given.bottom() - 1, Most_Spacing);
+            } else if (a.text && a.w->logicalDpiY() > Layout_Dpi && b.given.top() > a.given.top()
+                       && a.fitted.bottom() >= b.fitted.top() && !a.given.contains(b.given) && !b.given.contains(a.given)) {
+                // A text that the window sized itself to a font larger than its places were made
+                // for, and that runs into what stands below it.
+                spacing = Spacing;
+            } else {
+                continue;
+            }
+            const int least = a.fitted.bottom() + 1 + spacing;
+            if (b.fitted.top() < least)
+                b.fitted.moveTop(least);
+        }
+    }
+}
+
 // Fits the children of parent to their texts, moves them apart where they grew into each
 // other, and returns the size parent needs for them, given its own.
 QSize Fit_Children(QWidget* parent, QSize given)
@@ -252,7 +284,11 @@ QSize Fit_Children(QWidget* parent, QSize given)
         const QRect g = Given_Geometry(w);
         // A hidden control keeps its geometry until a fit of its window while it is shown.
         const bool shown = w->isVisibleTo(parent);
-        children.push_back({w, g, shown ? QRect(g.topLeft(), Needed_Size(w, g.size())) : g, Has_Text(w), shown, Is_Field(w)});
+        QRect fitted = shown ? QRect(g.topLeft(), Needed_Size(w, g.size())) : g;
+        // A field grows as much upwards as downwards: its text stays level with its label's.
+        if (Is_Field(w))
+            fitted.moveTop(std::max(0, g.top() - (fitted.height() - g.height()) / 2));
+        children.push_back({w, g, fitted, Has_Text(w), shown, Is_Field(w)});
     }
     std::vector<size_t> order(children.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -284,32 +320,34 @@ QSize Fit_Children(QWidget* parent, QSize given)
             break;
     }
     Push_Right(children, order);
-    // Downwards, the same for a control that grew in height.
+    // Downwards, the same for a control that grew in height; controls that stood at one top
+    // edge (a row of fields) move on together, so the row stays straight.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return children[a].given.top() < children[b].given.top(); });
-    for (size_t ia = 0; ia < order.size(); ++ia) {
-        const Child& a = children[order[ia]];
-        if (!a.shown)
-            continue;
-        const bool grew = a.fitted.bottom() > a.given.bottom() || a.fitted.top() != a.given.top();
-        for (size_t ib = ia + 1; ib < order.size(); ++ib) {
-            Child& b = children[order[ib]];
-            if (!b.shown || !Columns_Meet(a.fitted, b.fitted))
-                continue;
-            int spacing = 0;
-            if (grew && b.given.top() > a.given.bottom()) {
-                spacing = std::min(b.given.top() - a.given.bottom() - 1, Most_Spacing);
-            } else if (a.text && a.w->logicalDpiY() > Layout_Dpi && b.given.top() > a.given.top()
-                       && a.fitted.bottom() >= b.fitted.top() && !a.given.contains(b.given) && !b.given.contains(a.given)) {
-                // A text that the window sized itself to a font larger than its places were made
-                // for, and that runs into what stands below it.
-                spacing = Spacing;
-            } else {
-                continue;
+    std::vector<int> unpushed_top(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        unpushed_top[i] = children[i].fitted.top();
+    for (int round = 0; round < 64; ++round) {
+        Push_Down(children, order);
+        bool aligned = true;
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            int drop = 0;
+            while (j < order.size() && children[order[j]].given.top() == children[order[i]].given.top()) {
+                if (children[order[j]].shown)
+                    drop = std::max(drop, children[order[j]].fitted.top() - unpushed_top[order[j]]);
+                ++j;
             }
-            const int least = a.fitted.bottom() + 1 + spacing;
-            if (b.fitted.top() < least)
-                b.fitted.moveTop(least);
+            for (size_t k = i; k < j; ++k) {
+                Child& c = children[order[k]];
+                if (c.shown && c.fitted.top() != unpushed_top[order[k]] + drop) {
+                    c.fitted.moveTop(unpushed_top[order[k]] + drop);
+                    aligned = false;
+                }
+            }
+            i = j;
         }
+        if (aligned)
+            break;
     }
     // The parent holds what changed, with the margin its controls keep at its left and top.
     int margin_x = Most_Margin;
