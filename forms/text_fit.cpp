@@ -3,16 +3,20 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVariant>
@@ -25,6 +29,8 @@ namespace {
 constexpr const char* Given_Property = "text_fit_given";
 constexpr const char* Fitted_Property = "text_fit_fitted";
 
+// The dots per inch of the fonts that the windows' places and sizes were made for.
+constexpr int Layout_Dpi = 96;
 // The room left between a control that grew and what it pushes on.
 constexpr int Spacing = 4;
 // Below a control that grew in height: the room they had, up to this.
@@ -191,12 +197,22 @@ QSize Needed_Size(QWidget* w, QSize given)
     return need.expandedTo(Text_Need(w, given));
 }
 
+// A combo box or an edit field: it may grow in height only, to the height its style gives it.
+bool Is_Field(const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w))
+        return true;
+    auto* edit = qobject_cast<const QLineEdit*>(w);
+    return edit && !qobject_cast<const QComboBox*>(w->parentWidget());
+}
+
 struct Child {
     QWidget* w;
     QRect given;
     QRect fitted;
     bool text;  // a control that shows a text of its own
     bool shown; // shown in its parent
+    bool field; // a combo box or an edit field
 };
 
 bool Rows_Meet(const QRect& a, const QRect& b) { return a.top() <= b.bottom() && b.top() <= a.bottom(); }
@@ -212,12 +228,46 @@ void Push_Right(std::vector<Child>& children, const std::vector<size_t>& order)
         const Child& a = children[order[ia]];
         if ((!a.text && a.fitted == a.given) || !a.shown)
             continue;
+        // A field that grew in height pushes what stands below it, not what stands beside it.
+        const QRect a_row = a.field ? QRect(a.fitted.left(), a.given.top(), a.fitted.width(), a.given.height()) : a.fitted;
         for (size_t ib = ia + 1; ib < order.size(); ++ib) {
             Child& b = children[order[ib]];
-            if (b.given.left() <= a.given.left() || !Rows_Meet(a.fitted, b.fitted) || !b.shown
+            if (b.given.left() <= a.given.left() || !Rows_Meet(a_row, b.fitted) || !b.shown
                 || a.given.contains(b.given) || b.given.contains(a.given) || a.fitted.right() < b.fitted.left())
                 continue;
             b.fitted.moveLeft(a.fitted.right() + 1 + Spacing);
+        }
+    }
+}
+
+// Downwards: a control that grew in height (or moved) pushes on what stands below it where
+// they now meet; order: by given top edge.
+void Push_Down(std::vector<Child>& children, const std::vector<size_t>& order)
+{
+    for (size_t ia = 0; ia < order.size(); ++ia) {
+        const Child& a = children[order[ia]];
+        if (!a.shown)
+            continue;
+        const bool grew = a.fitted.bottom() > a.given.bottom() || a.fitted.top() != a.given.top();
+        for (size_t ib = ia + 1; ib < order.size(); ++ib) {
+            Child& b = children[order[ib]];
+            if (!b.shown || !Columns_Meet(a.fitted, b.fitted))
+                continue;
+            int spacing = 0;
+            if (grew && b.given.top() > a.given.bottom()) {
+                // A field grows into the room below it; what it then meets moves on just past it.
+                spacing = a.field ? 0 : std::min(b.given.top() - a.given.bottom() - 1, Most_Spacing);
+            } else if (a.text && a.w->logicalDpiY() > Layout_Dpi && b.given.top() > a.given.top()
+                       && a.fitted.bottom() >= b.fitted.top() && !a.given.contains(b.given) && !b.given.contains(a.given)) {
+                // A text that the window sized itself to a font larger than its places were made
+                // for, and that runs into what stands below it.
+                spacing = Spacing;
+            } else {
+                continue;
+            }
+            const int least = a.fitted.bottom() + 1 + spacing;
+            if (b.fitted.top() < least)
+                b.fitted.moveTop(least);
         }
     }
 }
@@ -234,7 +284,11 @@ QSize Fit_Children(QWidget* parent, QSize given)
         const QRect g = Given_Geometry(w);
         // A hidden control keeps its geometry until a fit of its window while it is shown.
         const bool shown = w->isVisibleTo(parent);
-        children.push_back({w, g, shown ? QRect(g.topLeft(), Needed_Size(w, g.size())) : g, Has_Text(w), shown});
+        QRect fitted = shown ? QRect(g.topLeft(), Needed_Size(w, g.size())) : g;
+        // A field grows as much upwards as downwards: its text stays level with its label's.
+        if (Is_Field(w))
+            fitted.moveTop(std::max(0, g.top() - (fitted.height() - g.height()) / 2));
+        children.push_back({w, g, fitted, Has_Text(w), shown, Is_Field(w)});
     }
     std::vector<size_t> order(children.size());
     for (size_t i = 0; i < order.size(); ++i)
@@ -266,21 +320,34 @@ QSize Fit_Children(QWidget* parent, QSize given)
             break;
     }
     Push_Right(children, order);
-    // Downwards, the same for a control that grew in height.
+    // Downwards, the same for a control that grew in height; controls that stood at one top
+    // edge (a row of fields) move on together, so the row stays straight.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return children[a].given.top() < children[b].given.top(); });
-    for (size_t ia = 0; ia < order.size(); ++ia) {
-        const Child& a = children[order[ia]];
-        if ((a.fitted.bottom() <= a.given.bottom() && a.fitted.top() == a.given.top()) || !a.shown)
-            continue;
-        for (size_t ib = ia + 1; ib < order.size(); ++ib) {
-            Child& b = children[order[ib]];
-            if (b.given.top() <= a.given.bottom() || !Columns_Meet(a.fitted, b.fitted) || !b.shown)
-                continue;
-            const int spacing = std::min(b.given.top() - a.given.bottom() - 1, Most_Spacing);
-            const int least = a.fitted.bottom() + 1 + spacing;
-            if (b.fitted.top() < least)
-                b.fitted.moveTop(least);
+    std::vector<int> unpushed_top(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        unpushed_top[i] = children[i].fitted.top();
+    for (int round = 0; round < 64; ++round) {
+        Push_Down(children, order);
+        bool aligned = true;
+        for (size_t i = 0; i < order.size();) {
+            size_t j = i;
+            int drop = 0;
+            while (j < order.size() && children[order[j]].given.top() == children[order[i]].given.top()) {
+                if (children[order[j]].shown)
+                    drop = std::max(drop, children[order[j]].fitted.top() - unpushed_top[order[j]]);
+                ++j;
+            }
+            for (size_t k = i; k < j; ++k) {
+                Child& c = children[order[k]];
+                if (c.shown && c.fitted.top() != unpushed_top[order[k]] + drop) {
+                    c.fitted.moveTop(unpushed_top[order[k]] + drop);
+                    aligned = false;
+                }
+            }
+            i = j;
         }
+        if (aligned)
+            break;
     }
     // The parent holds what changed, with the margin its controls keep at its left and top.
     int margin_x = Most_Margin;
@@ -309,6 +376,30 @@ QSize Fit_Children(QWidget* parent, QSize given)
 
 QSize Text_Need(const QWidget* control, QSize given)
 {
+    // A field whose room for its text is lower than its font's line is cut: it becomes as high
+    // as its style makes it for its font.
+    if (auto* combo = qobject_cast<const QComboBox*>(control)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.rect = QRect(QPoint(0, 0), given);
+        opt.editable = combo->isEditable();
+        opt.frame = combo->hasFrame();
+        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        if (room.height() < combo->fontMetrics().height())
+            return QSize(given.width(), std::max(given.height(), combo->sizeHint().height()));
+        return given;
+    }
+    if (auto* edit = qobject_cast<const QLineEdit*>(control); edit && Is_Field(edit)) {
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.rect = QRect(QPoint(0, 0), given);
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        const QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit);
+        const QMargins margins = edit->textMargins();
+        if (room.height() - margins.top() - margins.bottom() < edit->fontMetrics().height())
+            return QSize(given.width(), std::max(given.height(), edit->sizeHint().height()));
+        return given;
+    }
     if (auto* label = qobject_cast<const QLabel*>(control)) {
         if (label->text().isEmpty())
             return given;

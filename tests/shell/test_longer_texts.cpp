@@ -3,31 +3,58 @@
 // no label, button, check box, radio button or group title shows less than its whole text (its
 // text fits the room its style leaves inside it, and the control stands inside its parent), no
 // two controls side by side cover each other where they did not in English, and the window fits
-// the 1920x1080 screen. A picture of each window is saved when PLEXAR_GRAB_DIR is set.
+// the 1920x1080 screen. The same with the built-in texts in the larger font of a screen at 144
+// dpi where the layout does not scale. A picture of each window is saved when PLEXAR_GRAB_DIR
+// is set.
 
 #include "tests/shell/support/every_window.h"
 #include "tests/support/pictures.h"
+#include "tests/support/test_screens.h"
 
 #include "state/ULanguage.h"
 #include "state/UComon.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 
 #include <map>
 
 namespace {
+// A screen of 96 dpi and, beside it, one of 144 dpi; the program runs with scaling off, so the
+// second shows its fonts half as large again while the windows keep their sizes in pixels.
+const bool screens_chosen = Use_Test_Screens({{1920, 1080, 1.0}, {1920, 1080, 1.5}});
+
+QScreen* Large_Font_Screen() { return QGuiApplication::screens().value(1); }
+
+// Every window of the program (the main window and its dialogs, created and not yet shown)
+// moved to the large-font screen, as a user starts the program there.
+void Put_Windows_On_Large_Font_Screen()
+{
+    QScreen* large = Large_Font_Screen();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->screen() == large)
+            continue;
+        w->setScreen(large);
+        w->move(large->availableGeometry().topLeft() + QPoint(40, 40));
+    }
+}
+
 std::string Name(const QWidget* w)
 {
     QStringList path;
@@ -104,6 +131,26 @@ bool Text_And_Room(const QWidget* w, int& text_width, int& text_height, QRect& r
         text_height = contents == QStyle::SE_PushButtonContents ? 0 : fm.height();
         return true;
     }
+    // A combo box or an edit field: its line of text within its frame.
+    if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(combo);
+        opt.editable = combo->isEditable();
+        opt.frame = combo->hasFrame();
+        room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
+        text_width = 0;
+        text_height = fm.height();
+        return true;
+    }
+    if (auto* edit = qobject_cast<const QLineEdit*>(w); edit && !qobject_cast<const QComboBox*>(w->parentWidget())) {
+        QStyleOptionFrame opt;
+        opt.initFrom(edit);
+        opt.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
+        room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(edit->textMargins());
+        text_width = 0;
+        text_height = fm.height();
+        return true;
+    }
     if (auto* box = qobject_cast<const QGroupBox*>(w)) {
         if (box->title().isEmpty())
             return false;
@@ -147,15 +194,55 @@ Overlaps Overlapping_Siblings(QWidget* window)
     return out;
 }
 
-class Longer_Texts : public Every_Window_Test {};
+// Every label, button, check box, radio button and group title of the shown window whole
+// inside its room and its parent; no two shown controls side by side over each other where they
+// were not with the built-in texts at 96 dpi (english); the window within the screen.
+void Expect_Texts_Whole_And_Apart(const QString& name, QWidget* window, const Overlaps& english, const QRect& screen)
+{
+    for (const auto& [parent, controls] : Shown_Controls(window)) {
+        for (const QWidget* w : controls) {
+            int text_width = 0;
+            int text_height = 0;
+            QRect room;
+            if (!Text_And_Room(w, text_width, text_height, room))
+                continue;
+            EXPECT_LE(text_width, room.width()) << Name(w) << " cut: its text is wider than its room";
+            EXPECT_LE(text_height, room.height()) << Name(w) << " cut: its text is higher than its room";
+            // What stands wholly past its parent's edge is out of sight by design (the rows of a
+            // folded box).
+            const QRect inside(QPoint(0, 0), parent->size());
+            if (!inside.intersects(w->geometry()))
+                continue;
+            EXPECT_TRUE(inside.contains(w->geometry())) << Name(w) << " cut by the edge of its parent";
+        }
+    }
+    for (const QString& o : Overlapping_Siblings(window)) {
+        EXPECT_TRUE(english.contains(o)) << o.toStdString() << " cover each other";
+    }
+    EXPECT_LE(window->width(), screen.width()) << name.toStdString();
+    EXPECT_LE(window->height(), screen.height()) << name.toStdString();
+}
+
+class Longer_Texts : public Every_Window_Test {
+protected:
+    void SetUp() override
+    {
+        Every_Window_Test::SetUp();
+        ASSERT_TRUE(screens_chosen);
+        ASSERT_EQ(QGuiApplication::screens().size(), 2);
+        ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96);
+        ASSERT_EQ(Large_Font_Screen()->logicalDotsPerInch(), 144) << "the program runs with scaling off";
+        // What overlaps with the built-in texts at 96 dpi is the windows' own design (a frame
+        // round its labels).
+        Visit_Every_Window([&](const QString& name, QWidget* window) { english[name] = Overlapping_Siblings(window); });
+        ASSERT_FALSE(english.empty());
+    }
+
+    std::map<QString, Overlaps> english;
+};
 
 TEST_F(Longer_Texts, EveryTextWholeAndNothingCoveredInEveryWindow)
 {
-    // What overlaps in English is the windows' own design (a frame round its labels).
-    std::map<QString, Overlaps> english;
-    Visit_Every_Window([&](const QString& name, QWidget* window) { english[name] = Overlapping_Siblings(window); });
-    ASSERT_FALSE(english.empty());
-
     int windows = 0;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     Visit_Every_Window(
@@ -170,31 +257,27 @@ TEST_F(Longer_Texts, EveryTextWholeAndNothingCoveredInEveryWindow)
                 longer = longer || l->text().contains(QStringLiteral("äö"));
             const bool keeps_texts = name.endsWith(QLatin1String("FAbout")) || name.endsWith(QLatin1String("_CAN_Frames"));
             EXPECT_EQ(longer, !keeps_texts) << "the texts of the language";
-            for (const auto& [parent, controls] : Shown_Controls(window)) {
-                for (const QWidget* w : controls) {
-                    int text_width = 0;
-                    int text_height = 0;
-                    QRect room;
-                    if (!Text_And_Room(w, text_width, text_height, room))
-                        continue;
-                    EXPECT_LE(text_width, room.width()) << Name(w) << " cut: its text is wider than its room";
-                    EXPECT_LE(text_height, room.height()) << Name(w) << " cut: its text is higher than its room";
-                    // What stands wholly past its parent's edge is out of sight by design (the
-                    // rows of a folded box).
-                    const QRect inside(QPoint(0, 0), parent->size());
-                    if (!inside.intersects(w->geometry()))
-                        continue;
-                    EXPECT_TRUE(inside.contains(w->geometry())) << Name(w) << " cut by the edge of its parent";
-                }
-            }
-            const Overlaps before = english[name];
-            for (const QString& o : Overlapping_Siblings(window)) {
-                EXPECT_TRUE(before.contains(o)) << o.toStdString() << " cover each other";
-            }
-            EXPECT_LE(window->width(), screen.width());
-            EXPECT_LE(window->height(), screen.height());
+            Expect_Texts_Whole_And_Apart(name, window, english[name], screen);
         },
         Choose_Longer_Language);
+    EXPECT_EQ(windows, int(english.size()));
+}
+
+// The built-in texts in the larger font of a screen at 144 dpi, where the layout does not scale.
+TEST_F(Longer_Texts, EveryTextWholeAndNothingCoveredInLargeFont)
+{
+    int windows = 0;
+    QScreen* large = Large_Font_Screen();
+    Visit_Every_Window(
+        [&](const QString& name, QWidget* window) {
+            SCOPED_TRACE(name.toStdString());
+            ++windows;
+            ASSERT_EQ(window->screen(), large);
+            ASSERT_EQ(window->logicalDpiY(), 144);
+            Save_Picture(*window, QStringLiteral("144 dpi ") + name);
+            Expect_Texts_Whole_And_Apart(name, window, english[name], large->availableGeometry());
+        },
+        Put_Windows_On_Large_Font_Screen);
     EXPECT_EQ(windows, int(english.size()));
 }
 } // namespace
