@@ -2,6 +2,7 @@
 
 #include "forms/accessible_names.h"
 #include "forms/screen_fit.h"
+#include "forms/text_fit.h"
 
 #include <algorithm>
 #include <utility>
@@ -9,7 +10,6 @@
 
 #include "state/UComon.h"
 #include "state/ULanguage.h"
-#include "forms/text_fit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -374,8 +374,9 @@ void TPlexarDialog::showEvent(QShowEvent* event)
     FormShow();
     Refresh_Label_Names(this);
     Fit_Window(this);
-    Order_Tab_By_Place(this);
-    if (!focusWidget())
+    if (focusWidget())
+        Order_Tab_By_Place(this);
+    else
         Focus_First_Field();
     // The style draws a control's focus frame once the focus has moved by the keyboard; a
     // dialog's focus is the keyboard's from its show on.

@@ -82,11 +82,6 @@ struct Paired_Caption {
 // Gives each control of the table the text of the direction (second: the other direction).
 void Set_Captions(QWidget* form, std::span<const Paired_Caption> captions, bool second);
 
-// Sets the tab order of the controls to where they stand on their window, by place (row by row
-// from the top, left to right within a row; a container is one unit, see forms/tab_by_place.h).
-// The first of them keeps its place in the focus chain and the others follow it.
-void Order_Tab_By_Place(QList<QWidget*> controls);
-
 // Fits a window to its texts (Fit_Texts) and then, while it is shown, to its screen
 // (Fit_To_Screen), starting from its own shape: at a show, after a language change, after a
 // change of page. Every window of the program goes through it.

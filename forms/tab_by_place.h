@@ -20,6 +20,10 @@ QList<QWidget*> Tab_Controls(QWidget* window);
 // The controls in the order by place (see above); each keeps the window they stand on.
 QList<QWidget*> By_Place(QList<QWidget*> controls);
 
+// Sets the Tab chain of the controls to the order by place (see above). The first of them keeps
+// its place in the focus chain and the others follow it.
+void Order_Tab_By_Place(QList<QWidget*> controls);
+
 // Sets the Tab chain of the window's controls (Tab_Controls) to the order by place. Called at
 // each Tab of a dialog, it follows whatever has been shown, hidden or moved since.
 void Order_Tab_By_Place(QWidget* window);

@@ -172,12 +172,6 @@ QString Unread_Files::Note(const QString& path, const QString& error, Unread_Sho
     return Unread_File_Text(path, error, shown);
 }
 
-bool Unread_Files::Changed(const QString& path) const
-{
-    const auto seen = Seen.constFind(path);
-    return seen != Seen.cend() && Look_At_File(path) != *seen;
-}
-
 QString Unread_Files::Changed_Question(const QString& path, const File_Look& then, const File_Look& now)
 {
     if (now.kind == File_Look::Kind::Absent)

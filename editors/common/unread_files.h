@@ -98,9 +98,6 @@ public:
     QString Note_Unshown_Data(const QString& path, const Unshown_Rows& unshown, Row_Noun noun,
                               const QString& frame_path = QString());
     bool Holds(const QString& path) const { return Paths.contains(path); }
-    // The file at path differs from what the show read or this window last wrote (it was
-    // changed, removed or created since). False for a path that the show did not remember.
-    bool Changed(const QString& path) const;
     // Before OK writes these files, in this order: for each that changed since the show, or else
     // could not be read, asks whether to replace it (No is the default and Escape's answer);
     // one question a file, and a file both unread and changed is asked about as changed (what it

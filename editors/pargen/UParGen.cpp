@@ -598,13 +598,6 @@ void TFParGen::Apply_Values(const ParGen_Values& values)
 
 // ---------------------------------------------------------------- show, OK, Cancel
 
-void TFParGen::showEvent(QShowEvent* event)
-{
-    TPlexarDialog::showEvent(event);
-    if (y() < 0)
-        move(x(), 0);
-}
-
 void TFParGen::FormShow()
 {
     // The title area's text, before the show fits the texts.

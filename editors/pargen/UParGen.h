@@ -70,7 +70,6 @@ public:
 
 protected:
     void Build_Controls() override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void Cancel_Requested() override { Btn_CancelClick(); }
 
